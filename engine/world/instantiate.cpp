@@ -1,0 +1,85 @@
+#include "engine/object/behaviour.h"
+#include "engine/object/field_copy.h"
+#include "engine/platform/log.h"
+#include "engine/world/world.h"
+
+namespace engine {
+namespace {
+
+struct CloneJob {
+    const Component* from;
+    Component* to;
+};
+
+GameObject* CloneNode(Scene& scene, const GameObject* src, Transform* parent, ObjectRemap& remap,
+                      std::vector<CloneJob>& jobs) {
+    // The active flag is set before the node joins its parent so the cached hierarchy flag is right;
+    // no hook runs until the whole tree is built and its fields copied.
+    GameObject* dst = scene.CreateObject(src->name(), parent);
+    dst->SetLayer(src->layer());
+    remap[src] = dst;
+    remap[src->transform()] = dst->transform();
+    Transform* st = src->transform();
+    Transform* dt = dst->transform();
+    Vector3 euler = st->localEulerAngles();
+    dt->SetLocalPosition(st->localPosition());
+    if (Quaternion::Euler(euler) == st->localRotation())
+        dt->SetLocalEulerAngles(euler);
+    else
+        dt->SetLocalRotation(st->localRotation());
+    dt->SetLocalScale(st->localScale());
+    for (auto& c : src->components()) {
+        if (c.get() == st) continue;
+        const ClassInfo& type = c->GetClass();
+        if (!type.CanCreate()) {
+            Log::Error("[ENGINE] Instantiate: " + type.name() + " on " + src->name() + " cannot be cloned");
+            continue;
+        }
+        auto* copy = static_cast<Component*>(type.Create());
+        detail::AttachComponentUnwoken(dst, copy);
+        remap[c.get()] = copy;
+        jobs.push_back({c.get(), copy});
+    }
+    if (!src->activeSelf()) detail::SetActiveSelfUnwoken(dst, false);
+    for (Transform* child : st->children()) CloneNode(scene, child->gameObject(), dt, remap, jobs);
+    return dst;
+}
+
+}  // namespace
+
+namespace detail {
+
+GameObject* InstantiateTree(const GameObject* original, Transform* parent, const Vector3* position,
+                            const Quaternion* rotation, const Object* find, Object** found) {
+    if (!original) {
+        Log::Error("[ENGINE] Instantiate of a missing object");
+        return nullptr;
+    }
+    World* w = World::Current();
+    if (!w) return nullptr;
+    Scene& scene = parent ? *parent->gameObject()->scene() : w->scene();
+    ObjectRemap remap;
+    std::vector<CloneJob> jobs;
+    GameObject* root = CloneNode(scene, original, parent, remap, jobs);
+    for (const CloneJob& j : jobs) CopyFields(j.from->GetClass(), *j.to, *j.from, remap);
+    if (position) root->transform()->SetPosition(*position);
+    if (rotation) root->transform()->SetRotation(*rotation);
+    if (found) {
+        auto it = remap.find(find);
+        *found = it == remap.end() ? nullptr : it->second;
+    }
+    if (scene.isLive()) scene.WakeTree(root);
+    return root;
+}
+
+}  // namespace detail
+
+GameObject* Instantiate(const GameObject* original, Transform* parent) {
+    return detail::InstantiateTree(original, parent, nullptr, nullptr, nullptr, nullptr);
+}
+
+GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
+    return detail::InstantiateTree(original, parent, &position, &rotation, nullptr, nullptr);
+}
+
+}  // namespace engine

@@ -1,0 +1,254 @@
+#include "engine/world/world.h"
+
+#include <algorithm>
+
+#include "engine/object/behaviour.h"
+#include "engine/platform/log.h"
+#include "engine/platform/random.h"
+#include "engine/tween/tween_manager.h"
+
+namespace engine {
+namespace {
+World* g_current = nullptr;
+
+std::vector<void (*)()>& ClassStateResets() {
+    static std::vector<void (*)()> resets;
+    return resets;
+}
+
+enum TickList { kFixed = 0, kUpdate = 1, kLate = 2 };
+constexpr unsigned kTickBits[3] = {kTickFixedUpdate, kTickUpdate, kTickLateUpdate};
+}  // namespace
+
+void RegisterEngineClasses();  // engine/world/engine_classes.cpp
+
+void ResetClassState() {
+    for (auto reset : ClassStateResets()) reset();
+}
+
+bool OnResetClassState(void (*reset)()) {
+    ClassStateResets().push_back(reset);
+    return true;
+}
+
+World* World::Current() { return g_current; }
+
+World::World(WorldDef def) : def_(def) {
+    previous_ = g_current;
+    g_current = this;
+    RegisterEngineClasses();
+    ResetClassState();
+    Random::InitState(def.seed);
+    time_.fixedDeltaTime = def.fixedDeltaTime;
+    assets_ = std::make_unique<Scene>(nullptr, "Assets");
+    scene_ = std::make_unique<Scene>(this, "Main");
+    tweens_ = std::make_unique<TweenManager>();
+}
+
+World::~World() {
+    Quit();
+    // Tear the live scene down with its hooks (OnDisable, OnDestroy), then the systems it used.
+    for (int guard = 0; guard < 16 && !scene_->roots().empty(); ++guard) {
+        std::vector<Ref<GameObject>> roots;
+        for (Transform* t : scene_->roots()) roots.emplace_back(t->gameObject());
+        for (auto& r : roots)
+            if (r) scene_->DestroyNow(r.get());
+    }
+    for (auto& s : systems_) s.system->OnWorldShutdown();
+    routines_.Clear();
+    invokes_.Clear();
+    tweens_->Clear();
+    scene_.reset();
+    assets_.reset();
+    systems_.clear();
+    ResetClassState();
+    g_current = previous_;
+}
+
+void World::Quit() {
+    if (quitDone_) return;
+    quitDone_ = true;
+    quitting_ = true;
+    // Every behaviour hears it, awake or not, so none mistakes the shutdown for gameplay.
+    std::vector<Ref<Behaviour>> all;
+    for (Transform* r : scene_->roots())
+        for (Behaviour* b : r->gameObject()->GetComponentsInChildren<Behaviour>(true)) all.emplace_back(b);
+    for (auto& b : all)
+        if (b) b->OnApplicationQuit();
+}
+
+// The one place that says what runs before what in a frame.
+void World::RunFrame(double realDelta) {
+    RunPhase(FramePhase::Input);
+    if (paused_) {
+        RunPhase(FramePhase::Render);
+        return;
+    }
+    AdvanceTime(realDelta);
+    RunFixedSteps();
+    RunStarts();
+    RunTick(kUpdate);
+    routines_.ResumeFrame();
+    invokes_.RunDue(time_.time);
+    RunPhase(FramePhase::Navigation);
+    tweens_->Update(time_.deltaTime, time_.unscaledDeltaTime);
+    RunPhase(FramePhase::Animation);
+    RunTick(kLate);
+    RunPhase(FramePhase::Render);
+    routines_.ResumeEndOfFrame();
+    RunDestructions();
+    CompactTicks();
+}
+
+void World::RunPhase(FramePhase phase) {
+    unsigned bit = PhaseBit(phase);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        if (systems_[i].system->phases() & bit) systems_[i].system->RunPhase(phase);
+}
+
+void World::AdvanceTime(double realDelta) {
+    realDelta = std::max(0.0, realDelta);
+    ++time_.frameCount;
+    time_.unscaledDeltaTime = float(realDelta);
+    time_.unscaledTime += realDelta;
+    double game = std::min(realDelta * double(time_.timeScale), time_.maximumDeltaTime);
+    time_.deltaTime = float(game);
+    time_.time += game;
+}
+
+void World::RunFixedSteps() {
+    const double step = time_.fixedDeltaTime;
+    // Steps are counted, not accumulated, so 50 steps take exactly one second of game time.
+    while (double(time_.fixedStepCount + 1) * step <= time_.time + 1e-9) {
+        ++time_.fixedStepCount;
+        time_.fixedTime = double(time_.fixedStepCount) * step;
+        time_.inFixedStep = true;
+        RunTick(kFixed);
+        RunPhase(FramePhase::FixedStep);
+        time_.inFixedStep = false;
+    }
+}
+
+void World::RunStarts() {
+    if (pendingStart_.empty()) return;
+    std::vector<Ref<Behaviour>> batch;
+    batch.swap(pendingStart_);
+    for (auto& ref : batch) {
+        Behaviour* b = ref.get();
+        if (!b) continue;
+        b->inPendingStart_ = false;
+        if (b->started_ || b->destroyed_ || !b->isActiveAndEnabled()) continue;
+        b->started_ = true;
+        b->Start();
+    }
+}
+
+void World::RunTick(int list) {
+    auto& v = ticks_[list];
+    const size_t n = v.size();  // behaviours registered during the pass wait for the next frame
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = v[i];
+        if (!b || !b->started_ || !b->enabled_ || b->destroyed_ || !b->gameObject()->activeInHierarchy()) continue;
+        switch (list) {
+            case kFixed: b->FixedUpdate(); break;
+            case kUpdate: b->Update(); break;
+            default: b->LateUpdate(); break;
+        }
+    }
+}
+
+void World::RegisterBehaviour(Behaviour* b) {
+    unsigned flags = b->GetClass().tickFlags();
+    for (int l = 0; l < 3; ++l)
+        if ((flags & kTickBits[l]) && b->tickSlot_[l] < 0) {
+            b->tickSlot_[l] = int(ticks_[l].size());
+            ticks_[l].push_back(b);
+        }
+}
+
+void World::UnregisterBehaviour(Behaviour* b) {
+    for (int l = 0; l < 3; ++l) {
+        int slot = b->tickSlot_[l];
+        if (slot >= 0 && size_t(slot) < ticks_[l].size() && ticks_[l][size_t(slot)] == b) {
+            ticks_[l][size_t(slot)] = nullptr;
+            ++tickHoles_;
+        }
+        b->tickSlot_[l] = -1;
+    }
+}
+
+void World::CompactTicks() {
+    if (tickHoles_ < 256) return;
+    for (int l = 0; l < 3; ++l) {
+        auto& v = ticks_[l];
+        size_t w = 0;
+        for (size_t r = 0; r < v.size(); ++r)
+            if (v[r]) {
+                v[r]->tickSlot_[l] = int(w);
+                v[w++] = v[r];
+            }
+        v.resize(w);
+    }
+    tickHoles_ = 0;
+}
+
+void World::QueueStart(Behaviour* b) {
+    if (b->started_ || b->inPendingStart_) return;
+    b->inPendingStart_ = true;
+    pendingStart_.emplace_back(b);
+}
+
+void World::QueueDestroy(Object* o, double delaySeconds) {
+    if (delaySeconds <= 0) {
+        if (auto* go = dynamic_cast<GameObject*>(o)) {
+            if (go->destroyPending_) return;
+            go->destroyPending_ = true;
+        } else if (auto* c = dynamic_cast<Component*>(o)) {
+            if (c->destroyPending_) return;
+            c->destroyPending_ = true;
+        }
+    }
+    pendingDestroy_.push_back({Ref<Object>(o), time_.time + std::max(0.0, delaySeconds)});
+}
+
+void World::RunDestructions() {
+    // OnDestroy may destroy more: keep going until nothing due is left.
+    for (int guard = 0; guard < 64 && !pendingDestroy_.empty(); ++guard) {
+        std::vector<PendingDestroy> due;
+        auto split = std::stable_partition(pendingDestroy_.begin(), pendingDestroy_.end(),
+                                           [&](const PendingDestroy& p) { return p.dueTime > time_.time + 1e-9; });
+        due.assign(std::make_move_iterator(split), std::make_move_iterator(pendingDestroy_.end()));
+        pendingDestroy_.erase(split, pendingDestroy_.end());
+        if (due.empty()) break;
+        for (auto& p : due) {
+            Object* o = p.object.get();
+            if (!o) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                go->scene()->DestroyNow(go);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                c->gameObject()->scene()->DestroyNow(c);
+            else
+                delete o;  // a free-standing asset made at run time
+        }
+    }
+}
+
+void Destroy(Object* object, float delaySeconds) {
+    if (!object) return;
+    World* w = World::Current();
+    if (!w) return;
+    if (auto* t = dynamic_cast<Transform*>(object)) {
+        Log::Error("[ENGINE] Destroy: the Transform of " + t->name() + " cannot be destroyed; destroy its object");
+        return;
+    }
+    auto* go = dynamic_cast<GameObject*>(object);
+    auto* c = dynamic_cast<Component*>(object);
+    Scene* s = go ? go->scene() : (c ? c->gameObject()->scene() : nullptr);
+    if (!s || !s->isLive()) {
+        Log::Error("[ENGINE] Destroy: " + object->name() + " is not in the live scene (templates are not destroyed)");
+        return;
+    }
+    w->QueueDestroy(object, delaySeconds);
+}
+
+}  // namespace engine
