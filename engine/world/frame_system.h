@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class GameObject;
+
 enum class FramePhase {
     Input,       // input and UI events, before time advances
     FixedStep,   // after every FixedUpdate pass: the physics step and its trigger events
@@ -20,6 +22,8 @@ public:
     virtual unsigned phases() const = 0;
     // Called before the scene is torn down, while objects still live.
     virtual void OnWorldShutdown() {}
+    // A tree was instantiated into the live scene; called before any of its Awake runs.
+    virtual void OnInstantiated(GameObject& root) { (void)root; }
 };
 
 constexpr unsigned PhaseBit(FramePhase p) { return 1u << unsigned(p); }

@@ -68,7 +68,10 @@ GameObject* InstantiateTree(const GameObject* original, Transform* parent, const
         auto it = remap.find(find);
         *found = it == remap.end() ? nullptr : it->second;
     }
-    if (scene.isLive()) scene.WakeTree(root);
+    if (scene.isLive()) {
+        w->NotifyInstantiated(*root);
+        scene.WakeTree(root);
+    }
     return root;
 }
 

@@ -100,6 +100,10 @@ void World::RunFrame(double realDelta) {
     CompactTicks();
 }
 
+void World::NotifyInstantiated(GameObject& root) {
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnInstantiated(root);
+}
+
 void World::RunPhase(FramePhase phase) {
     unsigned bit = PhaseBit(phase);
     for (size_t i = 0; i < systems_.size(); ++i)

@@ -80,6 +80,7 @@ public:
     void QueueStart(Behaviour* b);
     void QueueDestroy(Object* o, double delaySeconds = 0);
     void ReportUpdateTiming(bool on) { reportTiming_ = on; }
+    void NotifyInstantiated(GameObject& root);
 
 private:
     void RunPhase(FramePhase phase);

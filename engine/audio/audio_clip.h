@@ -1,0 +1,34 @@
+// AudioClip: decoded sound, kept in memory as 32-bit float samples (interleaved when stereo) at the
+// file's own rate; sources resample it as they play. Loaded from WAV under Sounds/.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object/class_info.h"
+
+namespace engine {
+
+class AudioClip : public Object {
+    ENGINE_CLASS(AudioClip, Object)
+
+    AudioClip() = default;
+    AudioClip(std::string name, int channels, int frequency, std::vector<float> samples);
+
+    int channels() const { return channels_; }
+    int frequency() const { return frequency_; }   // frames per second
+    int samples() const;                           // frames (one per channel set)
+    float length() const;                          // seconds
+    const std::vector<float>& data() const { return data_; }
+
+    // Decodes a WAV file (any PCM or float format SDL reads). Null and `error` set on failure.
+    static std::unique_ptr<AudioClip> LoadWav(const std::string& path, std::string& error);
+
+private:
+    int channels_ = 1;
+    int frequency_ = 48000;
+    std::vector<float> data_;
+};
+
+}  // namespace engine

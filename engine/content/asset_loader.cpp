@@ -1,0 +1,18 @@
+#include "engine/content/asset_loader.h"
+
+namespace engine {
+namespace {
+std::vector<AssetLoader>& Loaders() {
+    static std::vector<AssetLoader> loaders;
+    return loaders;
+}
+}  // namespace
+
+bool RegisterAssetLoader(std::string extension, const ClassInfo& type, AssetLoadFn load) {
+    Loaders().push_back({std::move(extension), &type, load});
+    return true;
+}
+
+const std::vector<AssetLoader>& AssetLoaders() { return Loaders(); }
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+// Asset loaders: how a file under the content root becomes an asset object. Each module registers the
+// file kinds it decodes (audio: ".wav"; content: ".png", ".json"), and Resources picks the loader by
+// the requested type and the file's extension. Loaders run on the main thread.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object/class_info.h"
+
+namespace engine {
+
+// Decodes the file at `fullPath` into a new asset, or returns null and sets `error` (one line, without
+// the path: the caller adds it).
+using AssetLoadFn = std::unique_ptr<Object> (*)(const std::string& fullPath, std::string& error);
+
+struct AssetLoader {
+    std::string extension;   // with the dot, lower case: ".wav"
+    const ClassInfo* type;   // the class it produces
+    AssetLoadFn load;
+};
+
+// Returns true so it can initialise a static in the module's .cpp.
+bool RegisterAssetLoader(std::string extension, const ClassInfo& type, AssetLoadFn load);
+const std::vector<AssetLoader>& AssetLoaders();
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#include "engine/render/texture.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Color Texture2D::GetPixel(int x, int y) const {
+    if (width_ <= 0 || height_ <= 0) return Color::clear();
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const uint8_t* p = &pixels_[size_t(y * width_ + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+Vector2 Sprite::size() const {
+    const Texture2D* t = texture_.get();
+    return t ? Vector2{float(t->width()), float(t->height())} : Vector2{};
+}
+
+ENGINE_REGISTER_CLASS(Texture2D);
+ENGINE_REGISTER_CLASS(Sprite);
+
+}  // namespace engine
