@@ -13,6 +13,8 @@ bool RegisterAssetLoader(std::string extension, const ClassInfo& type, AssetLoad
     return true;
 }
 
-const std::vector<AssetLoader>& AssetLoaders() { return Loaders(); }
+const std::vector<AssetLoader>& AssetLoaders() {
+    return Loaders();
+}
 
 }  // namespace engine

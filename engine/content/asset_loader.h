@@ -16,8 +16,8 @@ namespace engine {
 using AssetLoadFn = std::unique_ptr<Object> (*)(const std::string& fullPath, std::string& error);
 
 struct AssetLoader {
-    std::string extension;   // with the dot, lower case: ".wav"
-    const ClassInfo* type;   // the class it produces
+    std::string extension;  // with the dot, lower case: ".wav"
+    const ClassInfo* type;  // the class it produces
     AssetLoadFn load;
 };
 

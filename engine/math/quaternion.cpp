@@ -60,7 +60,8 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
     Vector3 f = forward.normalized();
     if (f.sqrMagnitude() < 1e-10f) return identity();
     Vector3 r = Vector3::Cross(up, f);
-    if (r.sqrMagnitude() < 1e-10f) r = Vector3::Cross(std::fabs(f.z) < 0.9f ? Vector3::forward() : Vector3::right(), f);
+    if (r.sqrMagnitude() < 1e-10f)
+        r = Vector3::Cross(std::fabs(f.z) < 0.9f ? Vector3::forward() : Vector3::right(), f);
     r = r.normalized();
     Vector3 u = Vector3::Cross(f, r);
     // Columns of the matrix are r, u, f.
@@ -93,7 +94,8 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
         d = -d;
     }
     if (d > 0.9995f) {
-        Quaternion r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
+        Quaternion r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                     a.w + (b.w - a.w) * t};
         return r.normalized();
     }
     float th = std::acos(d);
@@ -110,10 +112,22 @@ float Quaternion::Angle(Quaternion a, Quaternion b) {
 Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion r, Vector3 s) {
     Matrix4x4 o;
     Vector3 cx = r * Vector3{s.x, 0, 0}, cy = r * Vector3{0, s.y, 0}, cz = r * Vector3{0, 0, s.z};
-    o.m[0][0] = cx.x; o.m[0][1] = cx.y; o.m[0][2] = cx.z; o.m[0][3] = 0;
-    o.m[1][0] = cy.x; o.m[1][1] = cy.y; o.m[1][2] = cy.z; o.m[1][3] = 0;
-    o.m[2][0] = cz.x; o.m[2][1] = cz.y; o.m[2][2] = cz.z; o.m[2][3] = 0;
-    o.m[3][0] = t.x;  o.m[3][1] = t.y;  o.m[3][2] = t.z;  o.m[3][3] = 1;
+    o.m[0][0] = cx.x;
+    o.m[0][1] = cx.y;
+    o.m[0][2] = cx.z;
+    o.m[0][3] = 0;
+    o.m[1][0] = cy.x;
+    o.m[1][1] = cy.y;
+    o.m[1][2] = cy.z;
+    o.m[1][3] = 0;
+    o.m[2][0] = cz.x;
+    o.m[2][1] = cz.y;
+    o.m[2][2] = cz.z;
+    o.m[2][3] = 0;
+    o.m[3][0] = t.x;
+    o.m[3][1] = t.y;
+    o.m[3][2] = t.z;
+    o.m[3][3] = 1;
     return o;
 }
 
@@ -175,7 +189,8 @@ Matrix4x4 Matrix4x4::Inverse() const {
     Matrix4x4 o;
     if (std::fabs(det) < 1e-20f) return o;
     float* d = &o.m[0][0];
-    for (int i = 0; i < 16; ++i) d[i] = inv[i] / det;
+    for (int i = 0; i < 16; ++i)
+        d[i] = inv[i] / det;
     return o;
 }
 

@@ -36,7 +36,8 @@ RoutineHandle Behaviour::StartCoroutine(Routine routine) {
     World* w = World::Current();
     if (!routine.valid()) return {};
     if (!w || !gameObject() || !gameObject()->activeInHierarchy() || !gameObject()->scene()->isLive()) {
-        Log::Error("[ENGINE] StartCoroutine on " + name() + ": the object is not active, the routine does not run");
+        Log::Error("[ENGINE] StartCoroutine on " + name() +
+                   ": the object is not active, the routine does not run");
         return {};
     }
     return w->routines().Start(*this, std::move(routine));
@@ -55,8 +56,8 @@ namespace {
 const OperationInfo* FindOp(const Behaviour& b, std::string_view name, const char* what) {
     const OperationInfo* op = b.GetClass().FindOperation(name);
     if (!op)
-        Log::Error(std::string("[ENGINE] ") + what + ": " + b.GetClass().name() + " has no named operation '" +
-                   std::string(name) + "' (declare it in its Describe)");
+        Log::Error(std::string("[ENGINE] ") + what + ": " + b.GetClass().name() +
+                   " has no named operation '" + std::string(name) + "' (declare it in its Describe)");
     return op;
 }
 }  // namespace

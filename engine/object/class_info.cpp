@@ -17,7 +17,9 @@ const ClassInfo& Object::StaticClass() {
     static const ClassInfo info = ClassInfo::Build<Object>("Object");
     return info;
 }
-const ClassInfo& Object::GetClass() const { return StaticClass(); }
+const ClassInfo& Object::GetClass() const {
+    return StaticClass();
+}
 
 bool ClassInfo::IsA(const ClassInfo& other) const {
     for (const ClassInfo* c = this; c; c = c->base_)
@@ -34,10 +36,12 @@ const FieldInfo* ClassInfo::FindField(std::string_view name) const {
 
 std::vector<const FieldInfo*> ClassInfo::AllFields() const {
     std::vector<const ClassInfo*> chain;
-    for (const ClassInfo* c = this; c; c = c->base_) chain.push_back(c);
+    for (const ClassInfo* c = this; c; c = c->base_)
+        chain.push_back(c);
     std::vector<const FieldInfo*> out;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        for (const FieldInfo& f : (*it)->fields_) out.push_back(&f);
+        for (const FieldInfo& f : (*it)->fields_)
+            out.push_back(&f);
     return out;
 }
 

@@ -32,14 +32,27 @@ class Behaviour;
 class GameObject;
 class Transform;
 
-enum class FieldKind { Bool, Int, Float, String, Vector2, Vector3, Quaternion, Color, Enum, ObjectRef, List, Struct };
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    String,
+    Vector2,
+    Vector3,
+    Quaternion,
+    Color,
+    Enum,
+    ObjectRef,
+    List,
+    Struct
+};
 
 struct FieldInfo;
 
 // Describes one member type. Built once per C++ type by FieldTypeOf<T>().
 struct FieldType {
     FieldKind kind = FieldKind::Int;
-    const char* name = "";                    // for messages: "float", "Ref<Transform>", "list<int>"
+    const char* name = "";  // for messages: "float", "Ref<Transform>", "list<int>"
     void (*copy)(void* dst, const void* src) = nullptr;  // plain value copy (not for refs, lists, structs)
     // ObjectRef: the class the reference must point to.
     const ClassInfo* (*refClass)() = nullptr;
@@ -143,9 +156,13 @@ struct IsRef<Ref<T>> : std::true_type {
     using Target = T;
 };
 template <class T>
-concept HasEnumNames = requires { EnumNames<T>::Get(); };
+concept HasEnumNames = requires {
+    EnumNames<T>::Get();
+};
 template <class T>
-concept DescribedStruct = requires(std::vector<FieldInfo>& out) { T::DescribeStruct(out); };
+concept DescribedStruct = requires(std::vector<FieldInfo>& out) {
+    T::DescribeStruct(out);
+};
 
 template <class T>
 void CopyValue(void* dst, const void* src) {
@@ -259,7 +276,9 @@ public:
         OperationInfo op;
         op.name = name;
         op.member = std::make_shared<Method>(method);
-        op.call = +[](Behaviour& self, const void* m) { (static_cast<T&>(self).*(*static_cast<const Method*>(m)))(); };
+        op.call = +[](Behaviour& self, const void* m) {
+            (static_cast<T&>(self).*(*static_cast<const Method*>(m)))();
+        };
         info_.operations_.push_back(std::move(op));
         return *this;
     }
@@ -285,7 +304,7 @@ ClassInfo ClassInfo::Build(const char* name) {
         if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Hook>) f |= kTickLateUpdate;
         info.tickFlags_ = f;
     }
-    if constexpr (requires(ClassBuilder<T>& b) { static_cast<void (*)(ClassBuilder<T>&)>(&T::Describe); }) {
+    if constexpr (requires(ClassBuilder<T> & b) { static_cast<void (*)(ClassBuilder<T>&)>(&T::Describe); }) {
         ClassBuilder<T> b(info);
         T::Describe(b);
     }
@@ -295,19 +314,22 @@ ClassInfo ClassInfo::Build(const char* name) {
 }  // namespace engine
 
 // Declares a class's description. Put it first in the class body; it leaves the access at public.
-#define ENGINE_CLASS(Class, Base)                                                                    \
-    friend class ::engine::ClassInfo;                                                                \
-                                                                                                     \
-public:                                                                                              \
-    using Super = Base;                                                                              \
-    static const ::engine::ClassInfo& StaticClass() {                                                \
-        static const ::engine::ClassInfo info = ::engine::ClassInfo::Build<Class>(#Class);           \
-        return info;                                                                                 \
-    }                                                                                                \
-    const ::engine::ClassInfo& GetClass() const override { return StaticClass(); }                   \
-                                                                                                     \
+#define ENGINE_CLASS(Class, Base)                                                          \
+    friend class ::engine::ClassInfo;                                                      \
+                                                                                           \
+public:                                                                                    \
+    using Super = Base;                                                                    \
+    static const ::engine::ClassInfo& StaticClass() {                                      \
+        static const ::engine::ClassInfo info = ::engine::ClassInfo::Build<Class>(#Class); \
+        return info;                                                                       \
+    }                                                                                      \
+    const ::engine::ClassInfo& GetClass() const override {                                 \
+        return StaticClass();                                                              \
+    }                                                                                      \
+                                                                                           \
 public:
 
 // Lets templates name the class. Put it in exactly one .cpp.
-#define ENGINE_REGISTER_CLASS(Class) \
-    [[maybe_unused]] static const bool engine_registered_##Class = ::engine::ClassInfo::Register(Class::StaticClass())
+#define ENGINE_REGISTER_CLASS(Class)                               \
+    [[maybe_unused]] static const bool engine_registered_##Class = \
+        ::engine::ClassInfo::Register(Class::StaticClass())

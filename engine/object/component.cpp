@@ -9,9 +9,13 @@ Component::~Component() {
     if (gameObject_) name_ = gameObject_->name();
 }
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
-const std::string& Component::name() const { return gameObject_ ? gameObject_->name() : name_; }
+const std::string& Component::name() const {
+    return gameObject_ ? gameObject_->name() : name_;
+}
 
 void Component::SetName(std::string name) {
     if (gameObject_) gameObject_->SetName(std::move(name));

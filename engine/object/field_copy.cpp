@@ -19,19 +19,24 @@ void CopyFieldValue(const FieldType& type, void* dst, const void* src, const Obj
             size_t n = type.listSize(src);
             type.listResize(dst, n);
             for (size_t i = 0; i < n; ++i)
-                CopyFieldValue(*type.element, type.listAt(dst, i), type.listAt(const_cast<void*>(src), i), remap);
+                CopyFieldValue(*type.element, type.listAt(dst, i), type.listAt(const_cast<void*>(src), i),
+                               remap);
             break;
         }
         case FieldKind::Struct:
-            for (const FieldInfo& f : *type.structFields()) CopyFieldValue(*f.type, f.In(dst), f.In(src), remap);
+            for (const FieldInfo& f : *type.structFields())
+                CopyFieldValue(*f.type, f.In(dst), f.In(src), remap);
             break;
-        default: type.copy(dst, src); break;
+        default:
+            type.copy(dst, src);
+            break;
     }
 }
 
 void CopyFields(const ClassInfo& type, Object& dst, const Object& src, const ObjectRemap& remap) {
     for (const FieldInfo* f : type.AllFields())
-        CopyFieldValue(*f->type, f->In(static_cast<void*>(&dst)), f->In(static_cast<const void*>(&src)), remap);
+        CopyFieldValue(*f->type, f->In(static_cast<void*>(&dst)), f->In(static_cast<const void*>(&src)),
+                       remap);
 }
 
 }  // namespace engine

@@ -31,7 +31,8 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 
 GameObject::~GameObject() {
     // Components go first, the transform last, so every component still sees its object.
-    while (components_.size() > 1) components_.pop_back();
+    while (components_.size() > 1)
+        components_.pop_back();
     components_.clear();
 }
 

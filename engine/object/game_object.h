@@ -60,7 +60,8 @@ class GameObject final : public Object {
 
     Component* GetComponent(const ClassInfo& type) const;
     Component* GetComponentInChildren(const ClassInfo& type, bool includeInactive) const;
-    void GetComponentsInChildren(const ClassInfo& type, bool includeInactive, std::vector<Component*>& out) const;
+    void GetComponentsInChildren(const ClassInfo& type, bool includeInactive,
+                                 std::vector<Component*>& out) const;
     Component* GetComponentInParent(const ClassInfo& type) const;
 
     bool IsDestroyPending() const { return destroyPending_; }
@@ -117,7 +118,8 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
         if (!includeInactive && !go->activeInHierarchy_) return;
         for (auto& c : go->components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (Transform* child : go->transform_->children()) self(self, child->gameObject());
+        for (Transform* child : go->transform_->children())
+            self(self, child->gameObject());
     };
     visit(visit, this);
     return out;

@@ -83,9 +83,15 @@ Object::~Object() {
     --t.live;
 }
 
-const std::string& Object::name() const { return name_; }
-void Object::SetName(std::string name) { name_ = std::move(name); }
+const std::string& Object::name() const {
+    return name_;
+}
+void Object::SetName(std::string name) {
+    name_ = std::move(name);
+}
 
-int LiveObjectCount() { return Table().live; }
+int LiveObjectCount() {
+    return Table().live;
+}
 
 }  // namespace engine

@@ -56,8 +56,7 @@ public:
         if (object) handle_ = static_cast<const Object*>(object)->handle();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     // The object, or nullptr when it is missing or destroyed.
     T* get() const { return static_cast<T*>(detail::LookupObject(handle_)); }

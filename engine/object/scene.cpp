@@ -28,7 +28,8 @@ Scene::~Scene() {
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
     out.reserve(roots_.size());
-    for (Transform* t : roots_) out.push_back(t->gameObject());
+    for (Transform* t : roots_)
+        out.push_back(t->gameObject());
     return out;
 }
 
@@ -79,7 +80,8 @@ void Scene::RemoveRoot(Transform* t) {
 
 void Scene::CollectTree(GameObject* go, std::vector<GameObject*>& out) const {
     out.push_back(go);
-    for (Transform* c : go->transform_->children_) CollectTree(c->gameObject(), out);
+    for (Transform* c : go->transform_->children_)
+        CollectTree(c->gameObject(), out);
 }
 
 // ---- lifecycle --------------------------------------------------------------------------------
@@ -88,7 +90,8 @@ namespace {
 // Hooks may add or remove components: walk handles taken before the first call.
 void SnapshotComponents(const GameObject* g, std::vector<Ref<Component>>& out) {
     out.clear();
-    for (auto& c : g->components()) out.emplace_back(c.get());
+    for (auto& c : g->components())
+        out.emplace_back(c.get());
 }
 }  // namespace
 
@@ -138,7 +141,8 @@ void Scene::RefreshActivation(GameObject* go) {
         if (now == g->activeInHierarchy_) return;
         g->activeInHierarchy_ = now;
         changed.push_back(g);
-        for (Transform* c : g->transform_->children_) self(self, c->gameObject());
+        for (Transform* c : g->transform_->children_)
+            self(self, c->gameObject());
     };
     update(update, go);
     if (changed.empty() || !world_) return;
@@ -170,7 +174,8 @@ void Scene::RefreshActivation(GameObject* go) {
 void Scene::DestroyNow(GameObject* go) {
     std::vector<GameObject*> tree;
     CollectTree(go, tree);
-    for (GameObject* g : tree) g->destroyPending_ = true;
+    for (GameObject* g : tree)
+        g->destroyPending_ = true;
     if (world_) {
         std::vector<Ref<GameObject>> refs(tree.begin(), tree.end());
         std::vector<Ref<Component>> comps;
@@ -200,7 +205,8 @@ void Scene::DestroyNow(GameObject* go) {
 void Scene::DestroyNow(Component* c) {
     GameObject* go = c->gameObject();
     if (c == go->transform_) {
-        Log::Error("[ENGINE] Destroy: the Transform of " + go->name() + " cannot be destroyed; destroy the object");
+        Log::Error("[ENGINE] Destroy: the Transform of " + go->name() +
+                   " cannot be destroyed; destroy the object");
         return;
     }
     Ref<Component> alive(c);
@@ -222,7 +228,8 @@ void Scene::DestroyNow(Component* c) {
 
 void Scene::Free(GameObject* go) {
     std::vector<Transform*> children = go->transform_->children_;
-    for (Transform* c : children) Free(c->gameObject());
+    for (Transform* c : children)
+        Free(c->gameObject());
     go->transform_->children_.clear();
     if (world_) {
         for (auto& c : go->components_)

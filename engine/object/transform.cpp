@@ -64,7 +64,8 @@ Quaternion Transform::rotation() const {
 
 Vector3 Transform::lossyScale() const {
     Vector3 s = localScale_;
-    for (Transform* p = parent_; p; p = p->parent_) s = Vector3::Scale(s, p->localScale_);
+    for (Transform* p = parent_; p; p = p->parent_)
+        s = Vector3::Scale(s, p->localScale_);
     return s;
 }
 
@@ -112,7 +113,8 @@ void Transform::Translate(Vector3 delta, Space relativeTo) {
 
 Transform* Transform::root() const {
     const Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return const_cast<Transform*>(t);
 }
 
@@ -187,7 +189,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         scene->AddRoot(this);
     if (worldPositionStays) {
         localPosition_ = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
-        localRotation_ = parent ? (Quaternion::Inverse(parent->rotation()) * worldRot).normalized() : worldRot;
+        localRotation_ =
+            parent ? (Quaternion::Inverse(parent->rotation()) * worldRot).normalized() : worldRot;
         eulerHintValid_ = false;
         Vector3 ps = parent ? parent->lossyScale() : Vector3::one();
         auto safeDiv = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
@@ -217,7 +220,8 @@ Transform* Transform::Find(std::string_view path) const {
 void Transform::MarkDirty() {
     worldDirty_ = true;
     version_ = ++g_transformVersion;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_)
+        c->MarkDirty();
 }
 
 }  // namespace engine

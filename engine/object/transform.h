@@ -49,7 +49,9 @@ class Transform : public Component {
 
     // Turns so that forward points at `target` (world), up as close to `worldUp` as possible.
     void LookAt(Vector3 target, Vector3 worldUp = Vector3::up());
-    void LookAt(const Transform& target, Vector3 worldUp = Vector3::up()) { LookAt(target.position(), worldUp); }
+    void LookAt(const Transform& target, Vector3 worldUp = Vector3::up()) {
+        LookAt(target.position(), worldUp);
+    }
     enum class Space { Self, World };
     void Rotate(Vector3 eulerDegrees, Space relativeTo = Space::Self);
     void Rotate(Vector3 axis, float degrees, Space relativeTo = Space::Self);

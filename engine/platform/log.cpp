@@ -33,10 +33,14 @@ LogState& State() {
 
 spdlog::level::level_enum ToSpd(LogLevel l) {
     switch (l) {
-        case LogLevel::Debug: return spdlog::level::debug;
-        case LogLevel::Info: return spdlog::level::info;
-        case LogLevel::Warning: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
+        case LogLevel::Debug:
+            return spdlog::level::debug;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -45,10 +49,14 @@ spdlog::level::level_enum ToSpd(LogLevel l) {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -61,14 +69,25 @@ void Write(LogLevel level, std::string_view text) {
     // A sink may add or remove sinks while it runs: walk a copy.
     if (s.sinks.empty()) return;
     std::vector<SinkEntry> snapshot = s.sinks;
-    for (auto& e : snapshot) e.sink(level, text);
+    for (auto& e : snapshot)
+        e.sink(level, text);
 }
 
-void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
-void Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Error(std::string_view text) { Write(LogLevel::Error, text); }
-void SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
+void Debug(std::string_view text) {
+    Write(LogLevel::Debug, text);
+}
+void Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
+void SetConsoleLevel(LogLevel level) {
+    State().consoleLevel = level;
+}
 
 SinkId AddSink(Sink sink) {
     LogState& s = State();
@@ -88,7 +107,9 @@ LogCapture::LogCapture() {
     id_ = Log::AddSink([this](LogLevel l, std::string_view t) { lines_.push_back({l, std::string(t)}); });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(id_);
+}
 
 int LogCapture::Count(LogLevel level, std::string_view fragment) const {
     return int(std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) {

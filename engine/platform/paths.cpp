@@ -40,7 +40,9 @@ std::string UserDataDir() {
     return dir;
 }
 
-void SetUserDataDir(const std::string& dir) { DataOverride() = dir; }
+void SetUserDataDir(const std::string& dir) {
+    DataOverride() = dir;
+}
 
 std::string ResourcesDir() {
     if (!ResourcesOverride().empty()) return ResourcesOverride();
@@ -50,6 +52,8 @@ std::string ResourcesDir() {
     return ZAPPER_DEFAULT_RESOURCES;
 }
 
-void SetResourcesDir(const std::string& dir) { ResourcesOverride() = dir; }
+void SetResourcesDir(const std::string& dir) {
+    ResourcesOverride() = dir;
+}
 
 }  // namespace engine::Paths

@@ -10,9 +10,13 @@ std::mt19937& Generator() {
 }
 }  // namespace
 
-void InitState(uint32_t seed) { Generator().seed(seed); }
+void InitState(uint32_t seed) {
+    Generator().seed(seed);
+}
 
-uint32_t NextUInt() { return Generator()(); }
+uint32_t NextUInt() {
+    return Generator()();
+}
 
 int Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
@@ -20,8 +24,12 @@ int Range(int min, int maxExclusive) {
     return int(int64_t(min) + int64_t((uint64_t(NextUInt()) * span) >> 32));
 }
 
-float value() { return float(double(NextUInt()) / 4294967295.0); }
+float value() {
+    return float(double(NextUInt()) / 4294967295.0);
+}
 
-float Range(float min, float max) { return min + (max - min) * value(); }
+float Range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 }  // namespace engine::Random

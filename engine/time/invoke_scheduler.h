@@ -24,7 +24,11 @@ public:
     void Clear() { calls_.clear(); }
     size_t pendingCount() const { return calls_.size(); }
 
+    // Delays arrive as floats: a call due "at 0.1 s" must run on the frame whose time is 0.1.
+    static constexpr double kDueTolerance = 1e-6;
+
 private:
+    void Sweep();
     struct Call {
         uint64_t order;
         Ref<Behaviour> owner;
@@ -35,6 +39,7 @@ private:
     };
     std::vector<Call> calls_;
     uint64_t nextOrder_ = 1;
+    bool running_ = false;
 };
 
 }  // namespace engine

@@ -26,7 +26,8 @@ void RoutinePromise::unhandled_exception() {
     }
 }
 
-std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(std::coroutine_handle<RoutinePromise> h) noexcept {
+std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(
+    std::coroutine_handle<RoutinePromise> h) noexcept {
     RoutinePromise& p = h.promise();
     p.done = true;
     if (p.parent) {
@@ -42,7 +43,8 @@ void RoutinePromise::WaitAwaiter::await_suspend(std::coroutine_handle<RoutinePro
     RoutineScheduler::OnWait(h.promise().entry, kind, seconds, h);
 }
 
-std::coroutine_handle<> RoutinePromise::ChildAwaiter::await_suspend(std::coroutine_handle<RoutinePromise> h) noexcept {
+std::coroutine_handle<> RoutinePromise::ChildAwaiter::await_suspend(
+    std::coroutine_handle<RoutinePromise> h) noexcept {
     Routine::Handle c = child.Release();
     // Keep ownership of the child's frame in a fresh Routine so the parent's frame destroys it.
     child = Routine(c);
@@ -69,9 +71,12 @@ Routine::~Routine() {
 
 // ---- scheduler --------------------------------------------------------------------------------
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
-void RoutineScheduler::OnWait(detail::RoutineEntry* e, detail::WaitKind kind, double seconds, Routine::Handle leaf) {
+void RoutineScheduler::OnWait(detail::RoutineEntry* e, detail::WaitKind kind, double seconds,
+                              Routine::Handle leaf) {
     if (!e) return;
     e->leaf = leaf;
     e->wait = kind;
@@ -162,15 +167,20 @@ void RoutineScheduler::Resume(bool endOfFrame) {
         }
         bool due = false;
         switch (e.wait) {
-            case detail::WaitKind::NextFrame: due = !endOfFrame && time_.frameCount > e.waitFrame; break;
+            case detail::WaitKind::NextFrame:
+                due = !endOfFrame && time_.frameCount > e.waitFrame;
+                break;
             case detail::WaitKind::Seconds:
-                due = !endOfFrame && time_.frameCount > e.waitFrame && time_.time >= e.wakeAt;
+                due = !endOfFrame && time_.frameCount > e.waitFrame && time_.time >= e.wakeAt - 1e-6;
                 break;
             case detail::WaitKind::Realtime:
-                due = !endOfFrame && time_.frameCount > e.waitFrame && time_.unscaledTime >= e.wakeAt;
+                due = !endOfFrame && time_.frameCount > e.waitFrame && time_.unscaledTime >= e.wakeAt - 1e-6;
                 break;
-            case detail::WaitKind::EndOfFrame: due = endOfFrame; break;
-            default: break;
+            case detail::WaitKind::EndOfFrame:
+                due = endOfFrame;
+                break;
+            default:
+                break;
         }
         if (due) RunStep(e);
     }
@@ -188,7 +198,8 @@ size_t RoutineScheduler::liveCount() const {
 }
 
 void RoutineScheduler::Clear() {
-    for (size_t i = 0; i < entries_.size(); ++i) Cancel(*entries_[i]);
+    for (size_t i = 0; i < entries_.size(); ++i)
+        Cancel(*entries_[i]);
     entries_.clear();
     deadCount_ = 0;
 }

@@ -3,5 +3,7 @@
 namespace engine {
 void TweenManager::Update(float, float) {}
 void TweenManager::Clear() {}
-size_t TweenManager::activeCount() const { return 0; }
+size_t TweenManager::activeCount() const {
+    return 0;
+}
 }  // namespace engine

@@ -26,6 +26,8 @@ public:
     virtual void OnInstantiated(GameObject& root) { (void)root; }
 };
 
-constexpr unsigned PhaseBit(FramePhase p) { return 1u << unsigned(p); }
+constexpr unsigned PhaseBit(FramePhase p) {
+    return 1u << unsigned(p);
+}
 
 }  // namespace engine

@@ -41,7 +41,8 @@ GameObject* CloneNode(Scene& scene, const GameObject* src, Transform* parent, Ob
         jobs.push_back({c.get(), copy});
     }
     if (!src->activeSelf()) detail::SetActiveSelfUnwoken(dst, false);
-    for (Transform* child : st->children()) CloneNode(scene, child->gameObject(), dt, remap, jobs);
+    for (Transform* child : st->children())
+        CloneNode(scene, child->gameObject(), dt, remap, jobs);
     return dst;
 }
 
@@ -61,7 +62,8 @@ GameObject* InstantiateTree(const GameObject* original, Transform* parent, const
     ObjectRemap remap;
     std::vector<CloneJob> jobs;
     GameObject* root = CloneNode(scene, original, parent, remap, jobs);
-    for (const CloneJob& j : jobs) CopyFields(j.from->GetClass(), *j.to, *j.from, remap);
+    for (const CloneJob& j : jobs)
+        CopyFields(j.from->GetClass(), *j.to, *j.from, remap);
     if (position) root->transform()->SetPosition(*position);
     if (rotation) root->transform()->SetRotation(*rotation);
     if (found) {
@@ -81,7 +83,8 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
     return detail::InstantiateTree(original, parent, nullptr, nullptr, nullptr, nullptr);
 }
 
-GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
+GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
+                        Transform* parent) {
     return detail::InstantiateTree(original, parent, &position, &rotation, nullptr, nullptr);
 }
 

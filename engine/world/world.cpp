@@ -23,7 +23,8 @@ constexpr unsigned kTickBits[3] = {kTickFixedUpdate, kTickUpdate, kTickLateUpdat
 void RegisterEngineClasses();  // engine/world/engine_classes.cpp
 
 void ResetClassState() {
-    for (auto reset : ClassStateResets()) reset();
+    for (auto reset : ClassStateResets())
+        reset();
 }
 
 bool OnResetClassState(void (*reset)()) {
@@ -31,7 +32,9 @@ bool OnResetClassState(void (*reset)()) {
     return true;
 }
 
-World* World::Current() { return g_current; }
+World* World::Current() {
+    return g_current;
+}
 
 World::World(WorldDef def) : def_(def) {
     previous_ = g_current;
@@ -50,11 +53,13 @@ World::~World() {
     // Tear the live scene down with its hooks (OnDisable, OnDestroy), then the systems it used.
     for (int guard = 0; guard < 16 && !scene_->roots().empty(); ++guard) {
         std::vector<Ref<GameObject>> roots;
-        for (Transform* t : scene_->roots()) roots.emplace_back(t->gameObject());
+        for (Transform* t : scene_->roots())
+            roots.emplace_back(t->gameObject());
         for (auto& r : roots)
             if (r) scene_->DestroyNow(r.get());
     }
-    for (auto& s : systems_) s.system->OnWorldShutdown();
+    for (auto& s : systems_)
+        s.system->OnWorldShutdown();
     routines_.Clear();
     invokes_.Clear();
     tweens_->Clear();
@@ -72,7 +77,8 @@ void World::Quit() {
     // Every behaviour hears it, awake or not, so none mistakes the shutdown for gameplay.
     std::vector<Ref<Behaviour>> all;
     for (Transform* r : scene_->roots())
-        for (Behaviour* b : r->gameObject()->GetComponentsInChildren<Behaviour>(true)) all.emplace_back(b);
+        for (Behaviour* b : r->gameObject()->GetComponentsInChildren<Behaviour>(true))
+            all.emplace_back(b);
     for (auto& b : all)
         if (b) b->OnApplicationQuit();
 }
@@ -101,7 +107,8 @@ void World::RunFrame(double realDelta) {
 }
 
 void World::NotifyInstantiated(GameObject& root) {
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnInstantiated(root);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i].system->OnInstantiated(root);
 }
 
 void World::RunPhase(FramePhase phase) {
@@ -152,11 +159,18 @@ void World::RunTick(int list) {
     const size_t n = v.size();  // behaviours registered during the pass wait for the next frame
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = v[i];
-        if (!b || !b->started_ || !b->enabled_ || b->destroyed_ || !b->gameObject()->activeInHierarchy()) continue;
+        if (!b || !b->started_ || !b->enabled_ || b->destroyed_ || !b->gameObject()->activeInHierarchy())
+            continue;
         switch (list) {
-            case kFixed: b->FixedUpdate(); break;
-            case kUpdate: b->Update(); break;
-            default: b->LateUpdate(); break;
+            case kFixed:
+                b->FixedUpdate();
+                break;
+            case kUpdate:
+                b->Update();
+                break;
+            default:
+                b->LateUpdate();
+                break;
         }
     }
 }
@@ -219,8 +233,9 @@ void World::RunDestructions() {
     // OnDestroy may destroy more: keep going until nothing due is left.
     for (int guard = 0; guard < 64 && !pendingDestroy_.empty(); ++guard) {
         std::vector<PendingDestroy> due;
-        auto split = std::stable_partition(pendingDestroy_.begin(), pendingDestroy_.end(),
-                                           [&](const PendingDestroy& p) { return p.dueTime > time_.time + 1e-9; });
+        auto split =
+            std::stable_partition(pendingDestroy_.begin(), pendingDestroy_.end(),
+                                  [&](const PendingDestroy& p) { return p.dueTime > time_.time + 1e-9; });
         due.assign(std::make_move_iterator(split), std::make_move_iterator(pendingDestroy_.end()));
         pendingDestroy_.erase(split, pendingDestroy_.end());
         if (due.empty()) break;
@@ -242,14 +257,16 @@ void Destroy(Object* object, float delaySeconds) {
     World* w = World::Current();
     if (!w) return;
     if (auto* t = dynamic_cast<Transform*>(object)) {
-        Log::Error("[ENGINE] Destroy: the Transform of " + t->name() + " cannot be destroyed; destroy its object");
+        Log::Error("[ENGINE] Destroy: the Transform of " + t->name() +
+                   " cannot be destroyed; destroy its object");
         return;
     }
     auto* go = dynamic_cast<GameObject*>(object);
     auto* c = dynamic_cast<Component*>(object);
     Scene* s = go ? go->scene() : (c ? c->gameObject()->scene() : nullptr);
     if (!s || !s->isLive()) {
-        Log::Error("[ENGINE] Destroy: " + object->name() + " is not in the live scene (templates are not destroyed)");
+        Log::Error("[ENGINE] Destroy: " + object->name() +
+                   " is not in the live scene (templates are not destroyed)");
         return;
     }
     w->QueueDestroy(object, delaySeconds);

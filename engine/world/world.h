@@ -9,6 +9,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/object/behaviour.h"
 #include "engine/object/scene.h"
 #include "engine/time/invoke_scheduler.h"
 #include "engine/time/routine_scheduler.h"
