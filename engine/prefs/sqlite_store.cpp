@@ -111,7 +111,7 @@ SqliteStore::OpenResult SqliteStore::Prepare() {
             return r;
         }
     } else if (appId != kApplicationId) {
-        return {Status::Damaged, "a database of another program (no preference table)"};
+        return {Status::Damaged, "another program's database"};
     } else if (version != kFormatVersion) {
         return {Status::Damaged, "unknown preference format version " + std::to_string(version)};
     }

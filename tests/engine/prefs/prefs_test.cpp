@@ -11,7 +11,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/trace.h"
-#include "engine/prefs/prefs_fixture.h"
+#include "prefs_fixture.h"
 
 namespace {
 
