@@ -59,7 +59,10 @@ void TraceWrite(const Json& key, const Json& value) {
 }
 
 std::string Quoted(std::string_view key) {
-    return "\"" + std::string(key) + "\"";
+    std::string q;
+    q.reserve(key.size() + 2);
+    q.append(1, '"').append(key).append(1, '"');
+    return q;
 }
 
 void Write(std::string_view key, const Value& v) {

@@ -7,8 +7,8 @@
 // replaces the old value and type.
 //
 // Write policy: every Set/Delete is its own committed transaction (WAL journal, synchronous NORMAL),
-// about 24 us each on ext4, so a value survives the process being killed right after the call
-// returns. A write-behind flushed per frame would save those microseconds, but the game writes a
+// 25-40 us each on ext4 (bench_prefs), so a value survives the process being killed right after the
+// call returns. A write-behind flushed per frame would save those microseconds, but the game writes a
 // handful of keys per level, and a crash would then lose exactly the progress just earned. (Power
 // loss can still drop the last writes under NORMAL; it never corrupts the file.)
 //
@@ -39,7 +39,7 @@ struct PrefEntry {
 class PlayerPrefs {
 public:
     // Reads: the stored value, or `defaultValue` when the key is absent or holds another type.
-    // A prepared SQLite look-up: a few microseconds.
+    // A prepared SQLite look-up: about 4 us.
     static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
