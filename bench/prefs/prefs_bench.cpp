@@ -55,6 +55,19 @@ void BM_GetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_GetInt)->Unit(benchmark::kMicrosecond);
 
+// Open and check (quick_check reads every page) a store of 500 keys, then close it.
+void BM_OpenAndClose(benchmark::State& state) {
+    TempStore store;
+    for (int i = 0; i < 500; ++i)
+        engine::PlayerPrefs::SetString("key" + std::to_string(i), std::string(40, 'v'));
+    engine::PlayerPrefs::Close();
+    for (auto _ : state) {
+        engine::PlayerPrefs::Open(store.dir);
+        engine::PlayerPrefs::Close();
+    }
+}
+BENCHMARK(BM_OpenAndClose)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
