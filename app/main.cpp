@@ -1,21 +1,49 @@
-// zapper: the program. For now the engine's demo loop; the game arrives with later work.
+// zapper: aim the remote, zap the robots. Parses the command line and hands over to app::Run.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <regex>
 
-#include "engine/platform/log.h"
-#include "engine/world/world.h"
+#include "app/options.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{"Zapper - aim the remote, zap the robots"};
-    int frames = 60;
-    bool headless = false;
-    app.add_flag("--headless", headless, "run without a window, with fixed 1/60 s frames");
-    app.add_option("--frames", frames, "number of frames to run, then exit")->check(CLI::NonNegativeNumber);
-    CLI11_PARSE(app, argc, argv);
+    app::Options o;
+    CLI::App cli{"Zapper: a one-finger 3D game. Drag to aim the TV remote; press its buttons to zap robots."};
+    cli.add_flag("--headless", o.headless, "run without a window or audio device, with fixed 1/60 s frames");
+    cli.add_option("--frames", o.frames, "run N frames, then quit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", o.seed, "seed of the random generator (reproducible runs)");
+    cli.add_option("--data-dir", o.dataDir, "folder for saves and settings (default $XDG_DATA_HOME/zapper)");
+    cli.add_option("--resources", o.resourcesDir, "content root (default Src/Resources)")->check(CLI::ExistingDirectory);
+    cli.add_option("--trace", o.traceFile, "write what happens as JSON lines to FILE");
+    cli.add_option("--script", o.scriptFile, "play the timed input steps of a JSON FILE")->check(CLI::ExistingFile);
+    cli.add_option("--dump", o.dumpFile, "write a JSON snapshot of the game to FILE at exit");
+    cli.add_option("--screenshot", o.screenshotFile, "render the last frame (see --frames) to a PNG FILE and quit");
+    cli.add_option("--ads", o.adsMode, "advert behaviour: watch, skip, none, fail, instant")
+        ->check(CLI::IsMember({"watch", "skip", "none", "fail", "instant"}));
+    cli.add_option("--autoplay", o.autoplayLevels, "let the bot play N levels, then quit")->check(CLI::NonNegativeNumber);
+    std::string size;
+    cli.add_option("--size", size, "window or screen size WxH in pixels (default 540x1170)");
+    cli.add_flag("--check-content", o.checkContent, "load every template, scene, sprite and clip; report problems");
+    cli.add_flag("--reset-progress", o.resetProgress, "erase saved progress and settings before starting");
+    cli.add_flag("--dev-keys", o.devKeys, "development keys J, H, G act on the robots");
+    cli.add_flag("--unlock-all", o.unlockAll, "own every remote button for this run (not saved)");
 
-    engine::World world;
-    for (int i = 0; i < frames; ++i) world.RunFrame(1.0 / 60.0);
-    std::printf("Zapper: the engine ran %d frames. There is no game yet.\n", frames);
-    return 0;
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "zapper: %s\nRun `zapper --help` for the options.\n", e.what());
+        return 2;
+    }
+    if (!size.empty()) {
+        std::smatch m;
+        if (!std::regex_match(size, m, std::regex(R"((\d{2,5})x(\d{2,5}))"))) {
+            std::fprintf(stderr, "zapper: --size wants WIDTHxHEIGHT, e.g. 540x1170 (got '%s')\n", size.c_str());
+            return 2;
+        }
+        o.width = std::stoi(m[1]);
+        o.height = std::stoi(m[2]);
+    }
+    return app::Run(o);
 }

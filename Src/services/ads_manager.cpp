@@ -1,0 +1,168 @@
+#include "services/ads_manager.h"
+
+#include "engine/platform/trace.h"
+#include "engine/time/time.h"
+#include "engine/world/world.h"
+#include "services/advert_card.h"
+#include "services/qv_config.h"
+#include "services/sound_manager.h"
+
+namespace Quovar::GameUtils {
+
+namespace {
+[[maybe_unused]] const bool modeReset = engine::OnResetClassState(&AdsManager::ResetMode);
+
+SoundManager* Sounds() {
+    QVManager* qv = QVManager::instance.get();
+    return qv ? qv->soundManager() : nullptr;
+}
+}  // namespace
+
+const char* AdsModeName(AdsMode m) {
+    switch (m) {
+        case AdsMode::Watch: return "watch";
+        case AdsMode::Skip: return "skip";
+        case AdsMode::None: return "none";
+        case AdsMode::Fail: return "fail";
+        case AdsMode::Instant: return "instant";
+    }
+    return "watch";
+}
+
+bool ParseAdsMode(const std::string& text, AdsMode& out) {
+    for (AdsMode m : {AdsMode::Watch, AdsMode::Skip, AdsMode::None, AdsMode::Fail, AdsMode::Instant})
+        if (text == AdsModeName(m)) {
+            out = m;
+            return true;
+        }
+    return false;
+}
+
+void AdsManager::Describe(engine::ClassBuilder<AdsManager>& c) {
+    c.Field("interstitialSeconds", &AdsManager::interstitialSeconds);
+    c.Field("rewardedSeconds", &AdsManager::rewardedSeconds);
+    c.Field("card", &AdsManager::card);
+}
+
+void AdsManager::Record(const char* type, const char* event) const {
+    engine::Trace::Record("ad", {{"type", type}, {"event", event}});
+}
+
+float AdsManager::Interval() const {
+    QVManager* qv = QVManager::instance.get();
+    return qv && qv->qvConfig() ? qv->qvConfig()->InterstitialInterval : 30.0f;
+}
+
+void AdsManager::ShowInterstitial(std::function<void()> action, float delai, bool force) {
+    Record("interstitial", "requested");
+    QVManager* qv = QVManager::instance.get();
+    bool enabled = !(qv && qv->qvConfig()) || qv->qvConfig()->Interstitial;
+    bool loaded = mode != AdsMode::None;
+    bool may = _interstitialAllowed && enabled && (_countdown <= 0 || force) && loaded && !IsShowing();
+    if (!may) {
+        _interstitialAllowed = true;
+        Record("interstitial", "skipped");
+        if (action) action();
+        return;
+    }
+    _interstitialAction = std::move(action);
+    if (SoundManager* s = Sounds()) s->PauseMusic();
+    if (delai > 0) {
+        _pendingDelay = delai;  // the card shows once the delay has passed (real time)
+        _showing = Showing::Interstitial;
+        return;
+    }
+    Show(Showing::Interstitial);
+}
+
+void AdsManager::ShowRewarded(std::function<void(bool)> action) {
+    Record("rewarded", "requested");
+    QVManager* qv = QVManager::instance.get();
+    bool enabled = !(qv && qv->qvConfig()) || qv->qvConfig()->Rewarded;
+    if (!enabled || mode == AdsMode::None || IsShowing()) {
+        Record("rewarded", "skipped");
+        if (action) action(false);
+        return;
+    }
+    _rewardedAction = std::move(action);
+    if (SoundManager* s = Sounds()) s->PauseMusic();
+    _rewardEarned = false;
+    Show(Showing::Rewarded);
+}
+
+void AdsManager::Show(Showing kind) {
+    const char* type = kind == Showing::Interstitial ? "interstitial" : "rewarded";
+    _pendingDelay = -1;
+    if (mode == AdsMode::Fail) {
+        // The service could not display it: the next one is loaded and nothing is called back.
+        _showing = Showing::None;
+        _interstitialAction = nullptr;
+        _rewardedAction = nullptr;
+        Record(type, "failed");
+        return;
+    }
+    _showing = kind;
+    _savedTimeScale = engine::Time::timeScale();
+    engine::Time::SetTimeScale(0);
+    if (kind == Showing::Interstitial)
+        interstitialVisible = true;
+    else
+        rewardedVisible = true;
+    _remaining = kind == Showing::Interstitial ? interstitialSeconds : rewardedSeconds;
+    _settleNextFrame = mode == AdsMode::Skip || mode == AdsMode::Instant;
+    if (card) card->Open(kind == Showing::Rewarded, _remaining);
+    Record(type, "shown");
+}
+
+void AdsManager::CloseAdvert() {
+    if (_showing == Showing::None || _pendingDelay > 0) return;
+    Finish(false);
+}
+
+void AdsManager::Finish(bool completed) {
+    Showing kind = _showing;
+    const char* type = kind == Showing::Interstitial ? "interstitial" : "rewarded";
+    if (kind == Showing::Rewarded && completed) {
+        _rewardEarned = true;
+        Record(type, "rewarded");
+    }
+    _showing = Showing::None;
+    interstitialVisible = false;
+    rewardedVisible = false;
+    engine::Time::SetTimeScale(_savedTimeScale);
+    if (card) card->Close();
+    if (SoundManager* s = Sounds()) s->UnPauseMusic();
+    Record(type, "closed");
+    if (kind == Showing::Interstitial) {
+        auto action = std::move(_interstitialAction);
+        _interstitialAction = nullptr;
+        if (action) action();
+        _countdown = Interval();
+    } else {
+        auto action = std::move(_rewardedAction);
+        _rewardedAction = nullptr;
+        if (action) action(_rewardEarned);
+    }
+}
+
+void AdsManager::Update() {
+    const float dt = engine::Time::unscaledDeltaTime();
+    if (_countdown > 0) _countdown -= dt;
+    if (_showing == Showing::None) return;
+    if (_pendingDelay > 0) {
+        _pendingDelay -= dt;
+        if (_pendingDelay <= 0) Show(Showing::Interstitial);
+        return;
+    }
+    if (_settleNextFrame) {
+        Finish(mode == AdsMode::Instant);
+        return;
+    }
+    _remaining -= dt;
+    if (card) card->SetRemaining(std::max(0.0f, _remaining));
+    if (_remaining <= 0) Finish(true);
+}
+
+ENGINE_REGISTER_CLASS(AdsManager);
+
+}  // namespace Quovar::GameUtils

@@ -1,0 +1,70 @@
+// AdsManager: interstitial and rewarded adverts, served by a local advert service that shows one of
+// the game's own house cards full screen. While a card is shown the game's time scale is 0 and the
+// music paused. Every request ends in exactly one callback, except a display failure, which calls
+// nothing back. The mode (--ads) picks what the service does, for tests and scripts:
+//   watch    cards shown and watched to the end (the default)
+//   skip     shown and closed at once: a rewarded advert gives false
+//   none     no advert available: callbacks at once (rewarded: false)
+//   fail     the display fails: no callback
+//   instant  shown and completed within one frame (rewarded: true)
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "services/qv_manager.h"
+
+namespace Quovar::GameUtils {
+
+class AdvertCard;
+
+enum class AdsMode { Watch, Skip, None, Fail, Instant };
+const char* AdsModeName(AdsMode mode);
+bool ParseAdsMode(const std::string& text, AdsMode& out);
+
+class AdsManager : public BaseManager {
+    ENGINE_CLASS(AdsManager, BaseManager)
+
+    static inline AdsMode mode = AdsMode::Watch;
+
+    bool rewardedVisible = false;
+    bool interstitialVisible = false;
+
+    float interstitialSeconds = 3;  // how long an interstitial card stays, real time
+    float rewardedSeconds = 5;      // how long a rewarded card must be watched, real time
+    engine::Ref<AdvertCard> card;   // the full-screen card (scene data); none headless is fine
+
+    // `action` once: after the advert closes, or at once when none is shown; never on a display failure.
+    void ShowInterstitial(std::function<void()> action, float delai = -1, bool force = false);
+    // `action(true)` when the reward was earned, `action(false)` when closed early or none was ready.
+    void ShowRewarded(std::function<void(bool)> action);
+    // The card's close control.
+    void CloseAdvert();
+
+    bool IsShowing() const { return _showing != Showing::None; }
+    float interstitialCountdown() const { return _countdown; }
+
+    void Update() override;
+    static void Describe(engine::ClassBuilder<AdsManager>& c);
+    static void ResetMode() { mode = AdsMode::Watch; }
+
+private:
+    enum class Showing { None, Interstitial, Rewarded };
+    void Show(Showing kind);
+    void Finish(bool completed);
+    void Record(const char* type, const char* event) const;
+    float Interval() const;
+
+    Showing _showing = Showing::None;
+    bool _interstitialAllowed = false;
+    float _countdown = 0;
+    float _pendingDelay = -1;  // an interstitial waiting its `delai` before showing
+    float _remaining = 0;      // real seconds left on the card
+    bool _rewardEarned = false;
+    bool _settleNextFrame = false;  // skip / instant modes close at the next frame
+    float _savedTimeScale = 1;
+    std::function<void()> _interstitialAction;
+    std::function<void(bool)> _rewardedAction;
+};
+
+}  // namespace Quovar::GameUtils

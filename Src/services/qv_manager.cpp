@@ -1,0 +1,59 @@
+#include "services/qv_manager.h"
+
+#include "engine/platform/analytics.h"
+#include "engine/prefs/prefs.h"
+#include "engine/world/world.h"
+#include "services/ads_manager.h"
+#include "services/no_internet_manager.h"
+#include "services/qv_config.h"
+#include "services/qv_data_manager.h"
+#include "services/setting_manager.h"
+#include "services/sound_manager.h"
+#include "services/vibration_manager.h"
+
+namespace Quovar::GameUtils {
+
+engine::Ref<QVManager> QVManager::instance;
+
+namespace {
+[[maybe_unused]] const bool instanceReset = engine::OnResetClassState(&QVManager::ResetInstance);
+}
+
+void QVManager::Awake() {
+    if (instance && instance.get() != this) {
+        engine::Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    BaseManager::Awake();
+    // Each manager lives on a child object (inactive ones included: panels start hidden).
+    _soundManager = GetComponentInChildren<SoundManager>(true);
+    _vibrationManager = GetComponentInChildren<VibrationManager>(true);
+    _adsManager = GetComponentInChildren<AdsManager>(true);
+    _settingManager = GetComponentInChildren<SettingManager>(true);
+    _noInternetManager = GetComponentInChildren<NoInternetManager>(true);
+    _dataManager = GetComponentInChildren<QVDataManager>(true);
+    _qvConfig = GetComponentInChildren<QVConfig>(true);
+    int launches = engine::PlayerPrefs::GetInt(PLAYER_LAUNCH_COUNT, 0) + 1;
+    engine::PlayerPrefs::SetInt(PLAYER_LAUNCH_COUNT, launches);
+    engine::Analytics::Report("launch", {{"launchCount", launches}});
+}
+
+void QVManager::OnGameStarted(int level) {
+    if (HasGameStarted) return;
+    HasGameStarted = true;
+    int games = engine::PlayerPrefs::GetInt(PLAYER_GAME_COUNT, 0) + 1;
+    engine::PlayerPrefs::SetInt(PLAYER_GAME_COUNT, games);
+    engine::Analytics::Report("started", {{"level", level}, {"gameCount", games}});
+}
+
+void QVManager::OnGameFinished(bool levelComplete, float score) {
+    if (!HasGameStarted) return;
+    HasGameStarted = false;
+    engine::Analytics::Report("finished", {{"completion", levelComplete}, {"score", score}});
+}
+
+ENGINE_REGISTER_CLASS(BaseManager);
+ENGINE_REGISTER_CLASS(QVManager);
+
+}  // namespace Quovar::GameUtils

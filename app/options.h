@@ -1,0 +1,33 @@
+// The program's command line, parsed once in main() (CLI11 stays there: it is slow to compile).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<int> frames;  // run this many frames, then quit
+    uint32_t seed = 1;
+    std::string dataDir;        // empty: $XDG_DATA_HOME/zapper
+    std::string resourcesDir;   // empty: Src/Resources
+    std::string traceFile;
+    std::string scriptFile;
+    std::string dumpFile;
+    std::string screenshotFile;
+    std::string adsMode = "watch";
+    int autoplayLevels = 0;
+    int width = 540;
+    int height = 1170;
+    bool checkContent = false;
+    bool resetProgress = false;
+    bool devKeys = false;
+    bool unlockAll = false;
+};
+
+// Runs the program; returns the exit status (0 success, 2 bad arguments or content errors).
+int Run(const Options& options);
+
+}  // namespace app
