@@ -64,25 +64,28 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     for (size_t i = 0; i < n; ++i) {
         detail::TweenRecord& r = *slots_[order_[i]];
         if (!r.alive) continue;
-        if (!Alive(r)) {  // the target died: end quietly
+        Object* target = r.target.get();
+        if (r.hasTarget && !target) {  // the target died: end quietly
             Drop(r);
             continue;
         }
-        Advance(r, r.unscaled ? unscaledDeltaTime : deltaTime);
+        Advance(r, target, r.unscaled ? unscaledDeltaTime : deltaTime);
     }
     --busy_;
     if (busy_ == 0) Compact();
 }
 
-void TweenManager::Advance(detail::TweenRecord& r, double dt) {
+// `target` is r's live target (null without one); callbacks may end either, so it is checked again
+// after each.
+void TweenManager::Advance(detail::TweenRecord& r, Object* target, double dt) {
     dt = std::max(0.0, dt);
     if (!r.started) {
         r.delayElapsed += dt;
         if (r.delayElapsed < r.delay - kTimeEpsilon) return;
         dt = std::max(0.0, r.delayElapsed - r.delay);  // what is left of this frame after the delay
         r.started = true;
-        if (r.driver) r.driver->Capture(r.target.get());
-        if (!Alive(r)) return;
+        if (r.driver) r.driver->Capture(target);
+        if (!r.alive) return;  // a getter killed it
     }
     if (r.duration <= 0) {
         // Nothing to interpolate: a finite tween ends now, an endless one completes a loop per frame.
@@ -90,7 +93,7 @@ void TweenManager::Advance(detail::TweenRecord& r, double dt) {
             Finish(r, true);
             return;
         }
-        ApplyProgress(r, EaseValue(r.ease, Reversed(r, r.completedLoops) ? 0.0f : 1.0f));
+        if (r.driver) r.driver->Apply(target, Reversed(r, r.completedLoops) ? 0.0f : 1.0f);
         ++r.completedLoops;
         if (r.onStepComplete) r.onStepComplete();
         return;
@@ -107,12 +110,13 @@ void TweenManager::Advance(detail::TweenRecord& r, double dt) {
         if (r.onStepComplete) {
             r.onStepComplete();
             if (!Alive(r)) return;  // killed itself, or its target, from the callback
+            target = r.target.get();
         }
     }
     float t = float(r.loopElapsed / r.duration);
     if (Reversed(r, r.completedLoops)) t = 1 - t;
-    ApplyProgress(r, EaseValue(r.ease, t));
-    if (r.onUpdate && Alive(r)) r.onUpdate();
+    if (r.driver) r.driver->Apply(target, EaseValue(r.ease, t));
+    if (r.onUpdate) r.onUpdate();
 }
 
 void TweenManager::ApplyProgress(detail::TweenRecord& r, float progress) {

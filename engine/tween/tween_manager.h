@@ -72,7 +72,7 @@ public:
 
 private:
     bool Alive(const detail::TweenRecord& r) const;
-    void Advance(detail::TweenRecord& r, double dt);
+    void Advance(detail::TweenRecord& r, Object* target, double dt);
     void ApplyProgress(detail::TweenRecord& r, float progress);
     // Ends a tween at its end value; `natural` also runs OnStepComplete before OnComplete.
     void Finish(detail::TweenRecord& r, bool natural);
