@@ -1,0 +1,56 @@
+// The program: sets up saves, content and the trace, loads the main scene and runs the frame loop
+// (fixed 1/60 s frames headless, real time in a window) until the frame budget, a script or the
+// window says to stop; then quits cleanly and writes the dump.
+#include <cstdio>
+#include <memory>
+
+#include "app/options.h"
+#include "app/run_loop.h"
+#include "core/content_counts.h"
+#include "engine/content/content_check.h"
+#include "engine/content/resources.h"
+#include "engine/platform/log.h"
+#include "engine/platform/paths.h"
+#include "engine/platform/trace.h"
+#include "engine/prefs/prefs.h"
+
+namespace app {
+namespace {
+
+int CheckContentAndReport() {
+    const std::string root = engine::Paths::ResourcesDir();
+    engine::ContentReport report = engine::CheckContent(root);
+    std::vector<std::string> problems = report.problems;
+    for (const std::string& p : Quovar::CheckCatalogueCounts(root)) problems.push_back(p);
+    for (const std::string& p : problems) std::printf("%s\n", p.c_str());
+    std::printf("checked %d files under %s (%d templates, %d scenes, %d pictures, %d sounds, %d data): %zu problem%s\n",
+                report.filesChecked(), root.c_str(), report.templates, report.scenes, report.pictures, report.sounds,
+                report.dataFiles, problems.size(), problems.size() == 1 ? "" : "s");
+    return problems.empty() ? 0 : 2;
+}
+
+}  // namespace
+
+int Run(const Options& o) {
+    if (!o.resourcesDir.empty()) engine::Paths::SetResourcesDir(o.resourcesDir);
+    if (!o.dataDir.empty()) engine::Paths::SetUserDataDir(o.dataDir);
+    if (o.checkContent) return CheckContentAndReport();
+
+    engine::PlayerPrefs::Open(engine::Paths::UserDataDir());
+    if (o.resetProgress) {
+        engine::PlayerPrefs::DeleteAll();
+        engine::Log::Info("[ZAPPER] progress and settings erased (--reset-progress)");
+    }
+    if (!o.traceFile.empty() && !engine::Trace::OpenFile(o.traceFile)) {
+        std::fprintf(stderr, "zapper: cannot write the trace file %s\n", o.traceFile.c_str());
+        return 2;
+    }
+    int status = RunGame(o);
+
+    engine::PlayerPrefs::Save();
+    engine::PlayerPrefs::Close();
+    engine::Trace::Close();
+    return status;
+}
+
+}  // namespace app
