@@ -37,7 +37,8 @@ T* Load(std::string_view path) {
     return static_cast<T*>(Load(path, T::StaticClass()));
 }
 
-// Every resource of `type` in `folder` or below, sorted by path; each is named after its file stem.
+// Every resource of `type` in `folder` or below, sorted by path; each is named after its file stem
+// (a template's root takes its "name" key instead when the file gives one).
 // Text files that are not templates are left out when templates are asked for. A missing folder
 // gives an empty list.
 std::vector<Object*> LoadAll(std::string_view folder, const ClassInfo& type);

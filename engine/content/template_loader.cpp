@@ -269,7 +269,7 @@ void Builder::ApplyOverrides(GameObject* nestedRoot, const Json& overrides, cons
                          JsonKindName(overrides));
         return;
     }
-    for (auto& [below, spec] : overrides.items()) {
+    for (auto& [below, changes] : overrides.items()) {
         if (IsComment(below)) continue;
         GameObject* target = nestedRoot;
         if (!below.empty()) {
@@ -281,12 +281,12 @@ void Builder::ApplyOverrides(GameObject* nestedRoot, const Json& overrides, cons
             continue;
         }
         const std::string at = Display(Join(path, below));
-        if (!spec.is_object()) {
-            Error(at,
-                  std::string("expected an object of components and object keys, got ") + JsonKindName(spec));
+        if (!changes.is_object()) {
+            Error(at, std::string("expected an object of components and object keys, got ") +
+                          JsonKindName(changes));
             continue;
         }
-        for (auto& [key, value] : spec.items()) {
+        for (auto& [key, value] : changes.items()) {
             if (IsComment(key)) continue;
             if (key == "name") {
                 std::string name;
