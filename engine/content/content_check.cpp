@@ -8,7 +8,6 @@
 #include "engine/content/content_files.h"
 #include "engine/content/resources.h"
 #include "engine/content/template_loader.h"
-#include "engine/content/text_asset.h"
 #include "engine/object/scene.h"
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
