@@ -54,11 +54,10 @@ bool Animator::EnsureController() const {
                 values_.push_back(p.defaultValue);
             state_ = ctrl_->defaultState;
         }
-        auto* self = const_cast<Animator*>(this);
-        self->time_ = 0;
-        self->entered_ = true;
-        self->blendLength_ = 0;
-        self->bonesResolved_ = false;
+        time_ = 0;
+        entered_ = true;
+        blendLength_ = 0;
+        bonesResolved_ = false;
     }
     return ctrl_ != nullptr;
 }

@@ -83,17 +83,18 @@ private:
     void ApplyPose(float deltaSeconds);
     int Parameter(std::string_view name, AnimatorParameter::Type type) const;
 
-    // Mutable: the controller loads lazily from const readers too.
+    // Mutable: the controller loads lazily, from const readers too, and loading resets the playback.
     mutable std::shared_ptr<const AnimatorController> ctrl_;
     mutable std::string loadedPath_;
     mutable std::vector<bool> values_;  // per parameter: bool value or trigger set
     mutable int state_ = -1;
-    float time_ = 0;       // seconds into the state, not wrapped
-    bool entered_ = true;  // the next advance starts a fresh state: events at 0 fire
-    float blendTime_ = 0, blendLength_ = 0;
+    mutable float time_ = 0;       // seconds into the state, not wrapped
+    mutable bool entered_ = true;  // the next advance starts a fresh state: events at 0 fire
+    mutable float blendLength_ = 0;
+    mutable bool bonesResolved_ = false;
+    float blendTime_ = 0;
     std::vector<Bone> bones_;
     std::vector<Offset> scratch_;
-    bool bonesResolved_ = false;
     mutable std::vector<std::string> reported_;  // names already logged as unknown
 };
 
