@@ -27,6 +27,8 @@ void Enemy::Describe(engine::ClassBuilder<Enemy>& c) {
     c.Field("_spotBlackHole", &Enemy::_spotBlackHole);
 }
 
+engine::Rigidbody* Enemy::rb() const { return _rb.get(); }
+
 ENGINE_REGISTER_CLASS(Enemy);
 
 }  // namespace Quovar

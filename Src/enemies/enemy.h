@@ -42,7 +42,9 @@ class Enemy : public QVBehaviour {
     engine::Ref<engine::GameObject> _prefBlackHole;
     engine::Ref<engine::Transform> _spotBlackHole;
 
-    engine::Rigidbody* rb() const { return _rb.get(); }
+    engine::Rigidbody* rb() const;
+    // The name of the last state operation applied ("StateEnemy", "StateOff"...), for dumps and tests.
+    const std::string& lastState() const { return _lastState; }
 
     static void Describe(engine::ClassBuilder<Enemy>& c);
 
@@ -59,6 +61,7 @@ protected:
     bool _activated = false;
     bool _isAttacking = false;
     float _delayEnableRb = 0;
+    std::string _lastState;
 };
 
 }  // namespace Quovar

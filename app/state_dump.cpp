@@ -1,0 +1,85 @@
+#include "app/state_dump.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "core/data_manager.h"
+#include "core/game.h"
+#include "core/map.h"
+#include "enemies/enemy.h"
+#include "engine/prefs/prefs.h"
+#include "engine/world/world.h"
+#include "player/character.h"
+#include "player/player.h"
+
+namespace app {
+namespace {
+
+using engine::Json;
+using Quovar::QVBehaviour;
+
+Json Vec(engine::Vector3 v) { return Json::array({v.x, v.y, v.z}); }
+
+Json Robots(const Quovar::Map* map) {
+    Json out = Json::array();
+    engine::World* w = engine::World::Current();
+    if (!w) return out;
+    for (Quovar::Enemy* e : w->scene().FindAll<Quovar::Enemy>()) {
+        int step = -1;
+        if (map && e->hisStep)
+            for (size_t i = 0; i < map->steps.size(); ++i)
+                if (map->steps[i] == e->hisStep) step = int(i);
+        const char* side = e->isEnemy ? "enemy" : (e->isAlly ? "ally" : "neutral");
+        out.push_back({{"name", e->name()},
+                       {"state", e->lastState()},
+                       {"side", side},
+                       {"step", step},
+                       {"active", e->gameObject()->activeInHierarchy()},
+                       {"position", Vec(e->transform()->position())},
+                       {"scale", Vec(e->transform()->localScale())},
+                       {"hp", e->hp}});
+    }
+    return out;
+}
+
+}  // namespace
+
+Json DumpState() {
+    Json d = Json::object();
+    Quovar::Game* game = QVBehaviour::GAME.get();
+    Quovar::Player* player = QVBehaviour::PLAYER.get();
+    Quovar::Map* map = game ? game->map.get() : nullptr;
+    d["state"] = game ? Quovar::Game::StateName(game->state()) : "None";
+    d["level"] = QVBehaviour::DATAMANAGER ? QVBehaviour::DATAMANAGER->GetLevel() : Quovar::DataManager::DEFAULT_LEVEL;
+    d["map"] = map ? Json(map->name()) : Json();
+    d["actualStep"] = map ? map->actualStep : -1;
+    d["steps"] = map ? int(map->steps.size()) : 0;
+    if (player && player->character) {
+        d["character"] = {{"euler", Vec(player->character->transform()->localEulerAngles())},
+                          {"position", Vec(player->character->transform()->position())},
+                          {"skin", player->character->name()}};
+    } else {
+        d["character"] = nullptr;
+    }
+    d["target"] = player && player->target() ? Json(player->target()->name()) : Json();
+    d["powerLimit"] = player ? player->powerLimit() : 0;
+    d["powerLimitMax"] = player ? player->powerLimitMax() : 0;
+    d["unlocked"] = player ? int(player->currentButtonUnlock()) : 0;
+    Json prefs = Json::object();
+    for (const engine::PrefEntry& e : engine::PlayerPrefs::AllEntries()) prefs[e.key] = e.value;
+    d["prefs"] = prefs;
+    d["robots"] = Robots(map);
+    return d;
+}
+
+bool WriteDump(const std::string& path) {
+    std::ofstream out(path);
+    if (!out) {
+        std::fprintf(stderr, "zapper: cannot write the dump file %s\n", path.c_str());
+        return false;
+    }
+    out << DumpState().dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+    return bool(out);
+}
+
+}  // namespace app

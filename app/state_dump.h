@@ -1,0 +1,15 @@
+// The state dump (--dump FILE): one JSON object describing the game at exit: its state, saved
+// progress, the map and its current step, the character's angles, target and charges, the unlocked
+// buttons, every stored preference, and every robot.
+#pragma once
+
+#include <string>
+
+#include "engine/content/json.h"
+
+namespace app {
+
+engine::Json DumpState();
+bool WriteDump(const std::string& path);
+
+}  // namespace app
