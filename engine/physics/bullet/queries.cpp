@@ -35,7 +35,7 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
         int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ShapeSlot* s = WorldImpl::ShapeAt(r.m_collisionObject, index);
         if (!s || !OnMask(*s, layerMask)) return m_closestHitFraction;
-        // A ray that starts inside a collider does not see it (Bullet may report it at fraction 0).
+        // A ray that starts inside a collider does not see it, whatever Bullet's convex cast reports.
         if (ShapeContainsLocal(s->world, WorldImpl::ShapePose(*s).invXform(from)))
             return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;

@@ -27,8 +27,8 @@
 //     child into its place.
 // 10. With forceUpdateAllAabbs off (static and sleeping objects are not refreshed each step) an object
 //     placed outside a step keeps its old AABB: updateSingleAabb after every placement.
-// 11. A ray starting inside a convex shape may report it at fraction 0: hits whose shape contains the
-//     ray's origin are dropped.
+// 11. Whether a ray starting inside a shape reports it is up to Bullet's convex cast (3.24 did not for
+//     our shapes, measured): hits whose shape contains the ray's origin are dropped, whatever it does.
 // 12. Bullet multiplies the friction and restitution of the two bodies: the combine callbacks average
 //     them instead.
 // 13. A kinematic body derives its velocity from its previous pose: a body that (re)joins starts with
