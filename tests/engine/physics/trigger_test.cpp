@@ -43,11 +43,13 @@ struct TriggerScene : ::testing::Test {
         robot->AddComponent<Listener>();
         Body(robot)->SetIsKinematic(true);
     }
-    // Walks the robot along x at 3 units per second for `seconds`.
+    // Walks the robot along x at 3 units per second for `seconds` (while it lives).
     void Walk(float seconds, float direction = 1) {
+        engine::Ref<GameObject> alive(robot);
         for (int i = 0; i < int(seconds * 60); ++i) {
-            robot->transform()->SetPosition(robot->transform()->position() +
-                                            Vector3(direction * 0.05f, 0, 0));
+            if (alive)
+                alive->transform()->Translate(Vector3(direction * 0.05f, 0, 0),
+                                              engine::Transform::Space::World);
             world.RunFrame(1.0 / 60);
         }
     }
