@@ -62,7 +62,8 @@ class Collider : public Behaviour {
     Bounds bounds() const;
     // Appends the shape's surface as world-space triangles (three points each) facing outwards:
     // (v1 - v0) x (v2 - v0) points out of the shape, so a box's top face yields +Y normals.
-    // Box: 12 triangles; sphere: 112; capsule: 136. Works for disabled colliders and templates too.
+    // Box: 12 triangles; sphere: 168; capsule: 192 (168 when it is a sphere). Works for disabled
+    // colliders and templates too (it reads the transform, not the physics world).
     void AppendWorldTriangles(std::vector<Vector3>& out) const;
 
     // Creation order of colliders, used wherever physics reports several colliders (stable, unique).

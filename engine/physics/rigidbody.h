@@ -2,7 +2,8 @@
 // and write their transform after each fixed step; kinematic bodies follow their transform (game code,
 // tweens, agents move them) and push dynamic bodies out of the way. The body's shape is made of the
 // enabled colliders on its object and its descendants (down to the next Rigidbody); its centre of mass
-// is their volume-weighted centre.
+// is their volume-weighted centre. Disabling the component or deactivating its object takes the body
+// out of the world; its colliders then become static (or join the next Rigidbody up).
 //
 // Forces, impulses and velocity changes added between steps accumulate and apply at the next fixed
 // step (a kinematic body ignores them). Writing a dynamic body's transform teleports it at the next
@@ -83,8 +84,9 @@ class Rigidbody : public Behaviour {
     float maxAngularVelocity() const { return maxAngularVelocity_; }
     void SetMaxAngularVelocity(float radiansPerSecond);
 
-    // Velocity of the centre of mass (units per second). Setting it on a dynamic body takes effect at
-    // once and wakes it; on a kinematic body it is ignored (its velocity follows its motion).
+    // Velocity of the centre of mass (units per second); a kinematic body reports its motion over the
+    // last step. Setting it on a dynamic body takes effect at once and wakes it; on a kinematic body
+    // it is ignored. Forces added since the last step are not in it yet.
     Vector3 velocity() const;
     void SetVelocity(Vector3 v);
     Vector3 angularVelocity() const;  // radians per second, world axes

@@ -4,14 +4,40 @@
 
 namespace engine::physics_internal {
 
+void SetBoxHalfExtents(btBoxShape& box, const btVector3& h) {
+    btScalar margin = btMin(btScalar(0.04), h[h.minAxis()] * btScalar(0.2));
+    box.btConvexInternalShape::setMargin(margin);  // the base call: btBoxShape's own keeps the old size
+    box.setImplicitShapeDimensions(h - btVector3(margin, margin, margin));
+}
+
+void SetCapsuleSize(btCapsuleShape& capsule, btScalar radius, btScalar halfHeight) {
+    btVector3 dims(radius, radius, radius);
+    dims[capsule.getUpAxis()] = halfHeight;
+    capsule.setImplicitShapeDimensions(dims);
+    capsule.btConvexInternalShape::setMargin(radius);  // btCapsuleShape's own setMargin ignores it
+}
+
 std::unique_ptr<btCollisionShape> CreateShape(const WorldShape& s) {
     switch (s.kind) {
-        case WorldShape::Kind::Box:
-            return std::make_unique<ResizableBox>(ToBt(s.halfExtents));
+        case WorldShape::Kind::Box: {
+            auto box = std::make_unique<btBoxShape>(ToBt(s.halfExtents));
+            SetBoxHalfExtents(*box, ToBt(s.halfExtents));
+            return box;
+        }
         case WorldShape::Kind::Sphere:
             return std::make_unique<btSphereShape>(s.radius);
-        case WorldShape::Kind::Capsule:
-            return std::make_unique<ResizableCapsule>(s.axis, s.radius, s.halfHeight);
+        case WorldShape::Kind::Capsule: {
+            std::unique_ptr<btCapsuleShape> capsule;
+            btScalar height = s.halfHeight * 2;
+            if (s.axis == 0)
+                capsule = std::make_unique<btCapsuleShapeX>(s.radius, height);
+            else if (s.axis == 2)
+                capsule = std::make_unique<btCapsuleShapeZ>(s.radius, height);
+            else
+                capsule = std::make_unique<btCapsuleShape>(s.radius, height);
+            SetCapsuleSize(*capsule, s.radius, s.halfHeight);
+            return capsule;
+        }
     }
     return nullptr;
 }
@@ -20,7 +46,7 @@ bool ResizeShape(btCollisionShape& shape, const WorldShape& s) {
     switch (s.kind) {
         case WorldShape::Kind::Box:
             if (shape.getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
-            static_cast<ResizableBox&>(shape).SetHalfExtents(ToBt(s.halfExtents));
+            SetBoxHalfExtents(static_cast<btBoxShape&>(shape), ToBt(s.halfExtents));
             return true;
         case WorldShape::Kind::Sphere:
             if (shape.getShapeType() != SPHERE_SHAPE_PROXYTYPE) return false;
@@ -28,9 +54,9 @@ bool ResizeShape(btCollisionShape& shape, const WorldShape& s) {
             return true;
         case WorldShape::Kind::Capsule: {
             if (shape.getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
-            auto& capsule = static_cast<ResizableCapsule&>(shape);
+            auto& capsule = static_cast<btCapsuleShape&>(shape);
             if (capsule.getUpAxis() != s.axis) return false;
-            capsule.SetSize(s.radius, s.halfHeight);
+            SetCapsuleSize(capsule, s.radius, s.halfHeight);
             return true;
         }
     }

@@ -27,34 +27,11 @@ inline btTransform MakeTransform(Vector3 p, Quaternion q) {
     return btTransform(ToBt(q), ToBt(p));
 }
 
-// A box whose half extents can change without a new shape. Its margin shrinks with it, so a box
-// smaller than Bullet's default margin (0.04) keeps its true size.
-class ResizableBox final : public btBoxShape {
-public:
-    explicit ResizableBox(const btVector3& halfExtents) : btBoxShape(halfExtents) {
-        SetHalfExtents(halfExtents);
-    }
-    void SetHalfExtents(const btVector3& h) {
-        btScalar smallest = h.minAxis() >= 0 ? h[h.minAxis()] : btScalar(0);
-        btScalar margin = btMin(btScalar(0.04), smallest * btScalar(0.2));
-        btConvexInternalShape::setMargin(margin);
-        m_implicitShapeDimensions = h - btVector3(margin, margin, margin);
-    }
-};
-
-// A capsule along axis 0/1/2 whose radius and half height (between the cap centres) can change.
-class ResizableCapsule final : public btCapsuleShape {
-public:
-    ResizableCapsule(int axis, btScalar radius, btScalar halfHeight) {
-        m_upAxis = axis;
-        SetSize(radius, halfHeight);
-    }
-    void SetSize(btScalar radius, btScalar halfHeight) {
-        m_implicitShapeDimensions.setValue(radius, radius, radius);
-        m_implicitShapeDimensions[m_upAxis] = halfHeight;
-        m_collisionMargin = radius;  // a capsule's whole radius is its margin
-    }
-};
+// Boxes and capsules are resized in place through their implicit dimensions (no subclass, so Bullet's
+// own vtables are used). A box's margin shrinks with it, so a box smaller than Bullet's default margin
+// (0.04) keeps its true size; a capsule's whole radius is its margin.
+void SetBoxHalfExtents(btBoxShape& box, const btVector3& halfExtents);
+void SetCapsuleSize(btCapsuleShape& capsule, btScalar radius, btScalar halfHeight);
 
 // The Bullet shape for a world shape, sized (scale is already in it).
 std::unique_ptr<btCollisionShape> CreateShape(const WorldShape& s);

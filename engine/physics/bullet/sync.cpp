@@ -60,7 +60,7 @@ void WorldImpl::RefreshShapes(BodySlot& b) {
     for (auto& sp : b.shapes) {
         ShapeSlot& s = *sp;
         Collider& c = *s.collider;
-        uint64_t version = c.transform()->version();
+        uint64_t version = s.transform->version();
         if (!c.shapeChanged_ && version == s.seenVersion) continue;
         if (c.shapeChanged_) b.dirty = true;  // material or fields
         c.shapeChanged_ = false;
@@ -73,7 +73,9 @@ void WorldImpl::RefreshShapes(BodySlot& b) {
         }
         if (GeometryDiffers(s.world, ws)) {
             // Resize in place when the kind allows it; a new shape object means a re-add (Rebuild).
-            if (!ResizeShape(*s.shape, ws)) {
+            if (ResizeShape(*s.shape, ws)) {
+                b.resized = true;
+            } else {
                 retired_.push_back(std::move(s.shape));
                 s.shape = CreateShape(ws);
             }
@@ -169,7 +171,7 @@ void WorldImpl::WriteBack(BodySlot& b) {
     // Record what we wrote, so the next sync does not take it for game code moving the body.
     b.seenVersion = b.transform->version();
     for (auto& s : b.shapes)
-        s->seenVersion = s->collider->transform()->version();
+        s->seenVersion = s->transform->version();
 }
 
 }  // namespace engine::physics_internal

@@ -144,6 +144,11 @@ void WorldImpl::Withdraw(BodySlot& b) {
     b.inWorld = false;
 }
 
+void WorldImpl::CleanPairs(BodySlot& b) {
+    if (btBroadphaseProxy* proxy = b.object->getBroadphaseHandle())
+        dynamics_.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher_);
+}
+
 void WorldImpl::ApplyGravity(BodySlot& b) {
     btRigidBody* r = b.rigid();
     if (!r) return;
@@ -212,6 +217,7 @@ void WorldImpl::AddCollider(Collider& c) {
     if (c.slot_) return;
     auto s = std::make_unique<ShapeSlot>();
     s->collider = &c;
+    s->transform = c.transform();
     c.slot_ = s.get();
     AttachShape(std::move(s));
 }
@@ -220,7 +226,7 @@ void WorldImpl::AttachShape(std::unique_ptr<ShapeSlot> sp) {
     ShapeSlot& s = *sp;
     Collider& c = *s.collider;
     s.world = c.worldShape();
-    s.seenVersion = c.transform()->version();
+    s.seenVersion = s.transform->version();
     c.shapeChanged_ = false;
     if (!s.shape || !ResizeShape(*s.shape, s.world)) s.shape = CreateShape(s.world);
     Rigidbody* rb = FindRigidbody(c);
@@ -327,6 +333,7 @@ void WorldImpl::Rebuild(BodySlot& b) {
             Withdraw(b);
             b.object->setCollisionShape(shape);
         }
+        b.resized = false;  // nothing pairs with a trigger
         b.object->setWorldTransform(BodyPose(b));
         Insert(b);
         return;
@@ -368,6 +375,8 @@ void WorldImpl::Rebuild(BodySlot& b) {
         proxy && (proxy->m_collisionFilterGroup != GroupOf(b) || proxy->m_collisionFilterMask != MaskOf(b));
     if (r->getCollisionShape() != shape || filterChanged) Withdraw(b);
     r->setCollisionShape(shape);
+    if (b.resized && b.inWorld) CleanPairs(b);
+    b.resized = false;
 
     if (!b.shapes.empty()) {
         const Collider& first = *b.shapes.front()->collider;

@@ -23,8 +23,9 @@
 //  7. The default sleeping thresholds (0.8 u/s, 1 rad/s) stop slowly rolling bodies dead: 0.1 here.
 //  8. The default convex margin (0.04) is larger than a small box: box margins shrink with the box.
 //  9. A body whose shape object changes must leave and re-enter the broadphase (pair algorithms depend
-//     on the shape); compounds are rebuilt in collider order, since removing a child swaps the last
-//     child into its place.
+//     on the shape), and one whose shape is resized in place keeps stale contact points: its pairs are
+//     cleaned. Compounds are rebuilt in collider order, since removing a child swaps the last child
+//     into its place.
 // 10. With forceUpdateAllAabbs off (static and sleeping objects are not refreshed each step) an object
 //     placed outside a step keeps its old AABB: updateSingleAabb after every placement.
 // 11. Whether a ray starting inside a shape reports it is up to Bullet's convex cast (3.24 did not for
@@ -61,6 +62,7 @@ struct BodySlot;
 
 struct ShapeSlot {
     Collider* collider = nullptr;
+    const Transform* transform = nullptr;  // the collider's, cached: read at every sync
     BodySlot* body = nullptr;
     std::unique_ptr<btCollisionShape> shape;
     WorldShape world;  // as last read (its centre/rotation are stale on moving bodies)
@@ -84,6 +86,7 @@ struct BodySlot {
     bool dirty = true;       // shape, material or mass properties to rebuild
     bool fresh = true;       // no step since it joined or switched: no velocity from its placement
     bool moveWrite = false;  // a kinematic MovePosition to write back after the step
+    bool resized = false;    // a shape changed size in place: its contact points are stale
     size_t index = 0;        // position in WorldImpl::bodies_
 
     btRigidBody* rigid() const { return trigger ? nullptr : static_cast<btRigidBody*>(object.get()); }
@@ -143,6 +146,7 @@ private:
     BodySlot& NewBody(Transform* t, Rigidbody* rb, Motion motion, bool trigger);
     void DeleteBody(BodySlot& b);
     void Insert(BodySlot& b);
+    void CleanPairs(BodySlot& b);
     void Withdraw(BodySlot& b);
     void SetMotion(BodySlot& b, Motion m);
     std::unique_ptr<ShapeSlot> DetachShape(ShapeSlot& s);
