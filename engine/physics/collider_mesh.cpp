@@ -1,5 +1,8 @@
 // World-space triangles of colliders, for the navigation mesh builder.
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/physics/collider.h"
 
@@ -51,7 +54,8 @@ struct Emitter {
         for (size_t r = 0; r + 1 < rings.size(); ++r) {
             auto [h0, rho0] = rings[r];
             auto [h1, rho1] = rings[r + 1];
-            if (std::fabs(h1 - h0) < 1e-9f && std::fabs(rho1 - rho0) < 1e-9f) continue;
+            if (std::fabs(h1 - h0) < 1e-6f && std::fabs(rho1 - rho0) < 1e-6f)
+                continue;  // a sphere-like capsule
             for (int i = 0; i < kSlices; ++i) {
                 float p0 = kTwoPi * float(i) / kSlices, p1 = kTwoPi * float(i + 1) / kSlices;
                 Vector3 a = Around(h0, rho0, p0), b = Around(h0, rho0, p1);
