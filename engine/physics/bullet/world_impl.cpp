@@ -310,10 +310,15 @@ void WorldImpl::RemoveRigidbody(Rigidbody& rb, bool teardown) {
     DeleteBody(*b);
     for (auto& s : orphans) {
         s->body = nullptr;
-        if (teardown)
-            s->collider->slot_ = nullptr;  // the scene is being freed: the collider goes with it
-        else
-            AttachShape(std::move(s));  // to the next body up, or static
+        Collider& c = *s->collider;
+        // A collider going away with its body (deactivated or destroyed with it) just leaves; the
+        // others join the next body up, or become static.
+        if (!teardown && c.isActiveAndEnabled() && !c.IsDestroyPending()) {
+            AttachShape(std::move(s));
+        } else {
+            c.slot_ = nullptr;
+            if (!teardown) ForgetPairs(c.order_);
+        }
     }
 }
 

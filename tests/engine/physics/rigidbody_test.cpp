@@ -235,3 +235,21 @@ TEST(Rigidbody, KinematicBodyStillPushesAfterRestingForLong) {
     EXPECT_GT(crate->transform()->position().x, 0.3f);
     EXPECT_NEAR(pusher->transform()->position().x, 0.0f, 1e-4f) << "a kinematic body is not pushed back";
 }
+
+TEST(Rigidbody, LeavesTheWorldWithItsObjectAndComesBackWithIt) {
+    engine::World world;
+    GameObject* go = Box("Robot", {0, 5, 0});
+    Body(go);
+    auto& physics = world.GetSystem<engine::PhysicsWorld>();
+    ASSERT_EQ(physics.objectCount(), 1);
+    go->SetActive(false);
+    EXPECT_EQ(physics.objectCount(), 0) << "its collider leaves with it, it does not stay behind as static";
+    RunFor(world, 0.5f);
+    EXPECT_FLOAT_EQ(go->transform()->position().y, 5.0f);
+    go->SetActive(true);
+    RunFor(world, 0.5f);
+    EXPECT_LT(go->transform()->position().y, 4.0f);
+    engine::Destroy(go);
+    world.RunFrame(1.0 / 60);
+    EXPECT_EQ(physics.objectCount(), 0);
+}
