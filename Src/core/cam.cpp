@@ -4,6 +4,8 @@
 
 namespace Quovar {
 
+void Cam::Describe(engine::ClassBuilder<Cam>& c) { c.Field("qvCamera", &Cam::qvCamera); }
+
 void Cam::UpdateCam() {
     if (engine::Camera* c = qvCamera.get()) c->fieldOfView = 72;
 }

@@ -18,7 +18,7 @@ class Cam : public QVBehaviour {
     // Vertical field of view of the driven camera: 72 degrees.
     void UpdateCam();
 
-    static void Describe(engine::ClassBuilder<Cam>& c) { c.Field("qvCamera", &Cam::qvCamera); }
+    static void Describe(engine::ClassBuilder<Cam>& c);
 };
 
 }  // namespace Quovar

@@ -23,12 +23,7 @@ class Map : public QVBehaviour {
 
     Step* currentStep() const;
 
-    static void Describe(engine::ClassBuilder<Map>& c) {
-        c.Field("powerLimit", &Map::powerLimit);
-        c.Field("stepsParent", &Map::stepsParent);
-        c.Field("boss", &Map::boss);
-        c.Field("addSono", &Map::addSono);
-    }
+    static void Describe(engine::ClassBuilder<Map>& c);
 };
 
 }  // namespace Quovar

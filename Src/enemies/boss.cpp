@@ -5,5 +5,13 @@
 #include "engine/ui/graphic.h"
 
 namespace Quovar {
-ENGINE_REGISTER_CLASS(Boss);
+
+void Boss::Describe(engine::ClassBuilder<Boss>& c) {
+    c.Field("hp", &Boss::hp);
+    c.Field("fxPuff", &Boss::fxPuff);
+    c.Field("bossIconSprite", &Boss::bossIconSprite);
 }
+
+ENGINE_REGISTER_CLASS(Boss);
+
+}  // namespace Quovar

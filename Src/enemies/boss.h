@@ -19,11 +19,7 @@ class Boss : public QVBehaviour {
     engine::Ref<engine::GameObject> fxPuff;
     engine::Ref<engine::Sprite> bossIconSprite;
 
-    static void Describe(engine::ClassBuilder<Boss>& c) {
-        c.Field("hp", &Boss::hp);
-        c.Field("fxPuff", &Boss::fxPuff);
-        c.Field("bossIconSprite", &Boss::bossIconSprite);
-    }
+    static void Describe(engine::ClassBuilder<Boss>& c);
 
 protected:
     engine::Ref<engine::Image> _hpBar;

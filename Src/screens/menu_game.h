@@ -15,7 +15,7 @@ class MenuGame : public AMenu {
 
     engine::Ref<engine::Image> bossFillBar;
 
-    static void Describe(engine::ClassBuilder<MenuGame>& c) { c.Field("bossFillBar", &MenuGame::bossFillBar); }
+    static void Describe(engine::ClassBuilder<MenuGame>& c);
 };
 
 }  // namespace Quovar

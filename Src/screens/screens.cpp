@@ -39,6 +39,8 @@ void OnClick(engine::Ref<engine::Button>& b, const engine::Object* owner, std::f
 
 }  // namespace
 
+void MenuGame::Describe(engine::ClassBuilder<MenuGame>& c) { c.Field("bossFillBar", &MenuGame::bossFillBar); }
+
 // ---- home ----
 
 void MenuHome::Describe(engine::ClassBuilder<MenuHome>& c) {

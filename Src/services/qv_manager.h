@@ -29,13 +29,13 @@ class QVManager : public BaseManager {
 
     bool HasGameStarted = false;
 
-    SoundManager* soundManager() const { return _soundManager.get(); }
-    VibrationManager* vibrationManager() const { return _vibrationManager.get(); }
-    AdsManager* adsManager() const { return _adsManager.get(); }
-    SettingManager* settingManager() const { return _settingManager.get(); }
-    NoInternetManager* noInternetManager() const { return _noInternetManager.get(); }
-    QVDataManager* dataManager() const { return _dataManager.get(); }
-    QVConfig* qvConfig() const { return _qvConfig.get(); }
+    SoundManager* soundManager() const;
+    VibrationManager* vibrationManager() const;
+    AdsManager* adsManager() const;
+    SettingManager* settingManager() const;
+    NoInternetManager* noInternetManager() const;
+    QVDataManager* dataManager() const;
+    QVConfig* qvConfig() const;
 
     void Awake() override;
 
