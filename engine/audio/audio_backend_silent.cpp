@@ -35,6 +35,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> CreateSilentAudioBackend(Mixer& mixer) { return std::make_unique<SilentBackend>(mixer); }
+std::unique_ptr<AudioBackend> CreateSilentAudioBackend(Mixer& mixer) {
+    return std::make_unique<SilentBackend>(mixer);
+}
 
 }  // namespace engine

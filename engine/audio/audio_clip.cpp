@@ -11,8 +11,12 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
     name_ = std::move(name);
 }
 
-int AudioClip::samples() const { return channels_ > 0 ? int(data_->size()) / channels_ : 0; }
-float AudioClip::length() const { return frequency_ > 0 ? float(samples()) / float(frequency_) : 0.0f; }
+int AudioClip::samples() const {
+    return channels_ > 0 ? int(data_->size()) / channels_ : 0;
+}
+float AudioClip::length() const {
+    return frequency_ > 0 ? float(samples()) / float(frequency_) : 0.0f;
+}
 
 // Decoding lives in audio_wav.cpp.
 

@@ -17,9 +17,9 @@ class AudioClip : public Object {
     AudioClip(std::string name, int channels, int frequency, std::vector<float> samples);
 
     int channels() const { return channels_; }
-    int frequency() const { return frequency_; }   // frames per second
-    int samples() const;                           // frames (one per channel set)
-    float length() const;                          // seconds
+    int frequency() const { return frequency_; }  // frames per second
+    int samples() const;                          // frames (one per channel set)
+    float length() const;                         // seconds
     const std::vector<float>& data() const { return *data_; }
 
     // Decodes a WAV file (any PCM or float format SDL reads). Null and `error` set on failure.

@@ -19,7 +19,9 @@ void AudioListener::OnDisable() {
     registered_ = false;
 }
 
-AudioListener::~AudioListener() { OnDisable(); }
+AudioListener::~AudioListener() {
+    OnDisable();
+}
 
 ENGINE_REGISTER_CLASS(AudioListener);
 

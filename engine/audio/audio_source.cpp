@@ -70,7 +70,8 @@ void AudioSource::Stop() {
     if (system_) {
         Mixer& mixer = system_->mixer();
         mixer.Stop(main_);
-        for (const OneShot& o : oneShots_) mixer.Stop(o.id);
+        for (const OneShot& o : oneShots_)
+            mixer.Stop(o.id);
     }
     main_ = {};
     oneShots_.clear();
@@ -80,14 +81,16 @@ void AudioSource::Pause() {
     if (!system_) return;
     Mixer& mixer = system_->mixer();
     mixer.SetVoicePaused(main_, true);
-    for (const OneShot& o : oneShots_) mixer.SetVoicePaused(o.id, true);
+    for (const OneShot& o : oneShots_)
+        mixer.SetVoicePaused(o.id, true);
 }
 
 void AudioSource::UnPause() {
     if (!system_) return;
     Mixer& mixer = system_->mixer();
     mixer.SetVoicePaused(main_, false);
-    for (const OneShot& o : oneShots_) mixer.SetVoicePaused(o.id, false);
+    for (const OneShot& o : oneShots_)
+        mixer.SetVoicePaused(o.id, false);
 }
 
 bool AudioSource::isPlaying() const {
@@ -100,7 +103,9 @@ bool AudioSource::isPlaying() const {
     return false;
 }
 
-float AudioSource::time() const { return system_ ? float(system_->mixer().TimeSeconds(main_)) : 0.0f; }
+float AudioSource::time() const {
+    return system_ ? float(system_->mixer().TimeSeconds(main_)) : 0.0f;
+}
 
 ENGINE_REGISTER_CLASS(AudioSource);
 

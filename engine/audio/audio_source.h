@@ -22,23 +22,25 @@ class AudioSource : public Behaviour {
     ENGINE_CLASS(AudioSource, Behaviour)
 
     Ref<AudioClip> clip;
-    float volume = 1;        // 0..1
-    float pitch = 1;         // playback speed; 0..16 (0 holds the sound)
-    bool loop = false;       // applies to the main voice
+    float volume = 1;   // 0..1
+    float pitch = 1;    // playback speed; 0..16 (0 holds the sound)
+    bool loop = false;  // applies to the main voice
     bool playOnAwake = true;
-    bool mute = false;       // keeps playing, silently
-    float spatialBlend = 0;  // 0 = 2D, 1 = fully positional
-    float minDistance = 1;   // world units: full volume up to here
-    float maxDistance = 500; // silent from here on
+    bool mute = false;        // keeps playing, silently
+    float spatialBlend = 0;   // 0 = 2D, 1 = fully positional
+    float minDistance = 1;    // world units: full volume up to here
+    float maxDistance = 500;  // silent from here on
 
     // Plays `clip` from its beginning on the main voice, replacing what that voice played. One-shots
     // keep going. Logs a warning and does nothing when the source is disabled or inactive.
     void Play();
     // Plays `oneShot` once over whatever is playing, at volume x volumeScale (0..1).
     void PlayOneShot(AudioClip* oneShot, float volumeScale = 1);
-    void PlayOneShot(const Ref<AudioClip>& oneShot, float volumeScale = 1) { PlayOneShot(oneShot.get(), volumeScale); }
-    void Stop();      // every voice of this source
-    void Pause();     // every voice; UnPause resumes them where they were
+    void PlayOneShot(const Ref<AudioClip>& oneShot, float volumeScale = 1) {
+        PlayOneShot(oneShot.get(), volumeScale);
+    }
+    void Stop();   // every voice of this source
+    void Pause();  // every voice; UnPause resumes them where they were
     void UnPause();
 
     // Some voice of this source is playing and not paused.

@@ -18,8 +18,12 @@ bool g_headless = false;
 constexpr float kMaxPan = 0.8f;
 }  // namespace
 
-void AudioSystem::SetHeadless(bool headless) { g_headless = headless; }
-bool AudioSystem::headless() { return g_headless; }
+void AudioSystem::SetHeadless(bool headless) {
+    g_headless = headless;
+}
+bool AudioSystem::headless() {
+    return g_headless;
+}
 
 AudioSystem::AudioSystem(World& world) : world_(world) {
     if (!g_headless) {
@@ -33,8 +37,10 @@ AudioSystem::AudioSystem(World& world) : world_(world) {
 AudioSystem::~AudioSystem() {
     mixer_.StopAll();
     backend_.reset();
-    for (AudioSource* s : sources_) s->system_ = nullptr, s->registered_ = false;
-    for (AudioListener* l : listeners_) l->system_ = nullptr, l->registered_ = false;
+    for (AudioSource* s : sources_)
+        s->system_ = nullptr, s->registered_ = false;
+    for (AudioListener* l : listeners_)
+        l->system_ = nullptr, l->registered_ = false;
 }
 
 void AudioSystem::SetPaused(bool paused) {
@@ -42,10 +48,16 @@ void AudioSystem::SetPaused(bool paused) {
     RefreshPause();
 }
 
-void AudioSystem::RefreshPause() { mixer_.SetPaused(paused_ || world_.paused()); }
+void AudioSystem::RefreshPause() {
+    mixer_.SetPaused(paused_ || world_.paused());
+}
 
-bool AudioSystem::hasDevice() const { return backend_->hasDevice(); }
-const char* AudioSystem::backendName() const { return backend_->name(); }
+bool AudioSystem::hasDevice() const {
+    return backend_->hasDevice();
+}
+const char* AudioSystem::backendName() const {
+    return backend_->name();
+}
 
 std::vector<SoundingVoice> AudioSystem::Sounding() const {
     std::vector<SoundingVoice> out;
@@ -57,22 +69,34 @@ std::vector<SoundingVoice> AudioSystem::Sounding() const {
 void AudioSystem::RunPhase(FramePhase phase) {
     if (phase != FramePhase::Render) return;
     RefreshPause();
-    for (AudioSource* s : sources_) Push(*s);
+    for (AudioSource* s : sources_)
+        Push(*s);
     mixer_.Collect();
     // A paused world's clocks stand still (its delta is last frame's), so no time passes for sound.
     backend_->Advance(world_.paused() ? 0.0 : double(world_.time().unscaledDeltaTime));
 }
 
-void AudioSystem::OnWorldShutdown() { mixer_.StopAll(); }
+void AudioSystem::OnWorldShutdown() {
+    mixer_.StopAll();
+}
 
-void AudioSystem::AddSource(AudioSource* source) { sources_.push_back(source); }
-void AudioSystem::RemoveSource(AudioSource* source) { std::erase(sources_, source); }
-void AudioSystem::AddListener(AudioListener* listener) { listeners_.push_back(listener); }
-void AudioSystem::RemoveListener(AudioListener* listener) { std::erase(listeners_, listener); }
+void AudioSystem::AddSource(AudioSource* source) {
+    sources_.push_back(source);
+}
+void AudioSystem::RemoveSource(AudioSource* source) {
+    std::erase(sources_, source);
+}
+void AudioSystem::AddListener(AudioListener* listener) {
+    listeners_.push_back(listener);
+}
+void AudioSystem::RemoveListener(AudioListener* listener) {
+    std::erase(listeners_, listener);
+}
 
 VoiceParams AudioSystem::ParamsFor(const AudioSource& source, float volumeScale, bool loop) const {
     VoiceParams p;
-    p.volume = source.mute ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f) * std::clamp(volumeScale, 0.0f, 1.0f);
+    p.volume =
+        source.mute ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f) * std::clamp(volumeScale, 0.0f, 1.0f);
     p.pitch = source.pitch;
     p.loop = loop;
     const float blend = std::clamp(source.spatialBlend, 0.0f, 1.0f);
@@ -101,7 +125,8 @@ void AudioSystem::Push(AudioSource& source) {
             source.main_ = {};
     }
     std::erase_if(source.oneShots_, [this](const AudioSource::OneShot& o) { return !mixer_.IsActive(o.id); });
-    for (const auto& o : source.oneShots_) mixer_.Set(o.id, ParamsFor(source, o.volumeScale, false));
+    for (const auto& o : source.oneShots_)
+        mixer_.Set(o.id, ParamsFor(source, o.volumeScale, false));
 }
 
 }  // namespace engine

@@ -79,7 +79,8 @@ namespace {
 std::unique_ptr<Object> LoadWavAsset(const std::string& fullPath, std::string& error) {
     return AudioClip::LoadWav(fullPath, error);
 }
-[[maybe_unused]] const bool g_wavLoader = RegisterAssetLoader(".wav", AudioClip::StaticClass(), &LoadWavAsset);
+[[maybe_unused]] const bool g_wavLoader =
+    RegisterAssetLoader(".wav", AudioClip::StaticClass(), &LoadWavAsset);
 }  // namespace
 
 }  // namespace engine

@@ -20,9 +20,15 @@ constexpr float kKnee = 0.8f;
 // the frame the voice has reached (31 bits).
 constexpr uint64_t kEndedBit = 1ull << 31;
 constexpr uint64_t kFrameMask = kEndedBit - 1;
-uint32_t StatusGeneration(uint64_t s) { return uint32_t(s >> 32); }
-bool StatusEnded(uint64_t s) { return (s & kEndedBit) != 0; }
-uint32_t StatusFrame(uint64_t s) { return uint32_t(s & kFrameMask); }
+uint32_t StatusGeneration(uint64_t s) {
+    return uint32_t(s >> 32);
+}
+bool StatusEnded(uint64_t s) {
+    return (s & kEndedBit) != 0;
+}
+uint32_t StatusFrame(uint64_t s) {
+    return uint32_t(s & kFrameMask);
+}
 
 VoiceParams Clamped(VoiceParams p) {
     p.volume = std::isfinite(p.volume) ? std::clamp(p.volume, 0.0f, 4.0f) : 0.0f;
@@ -78,7 +84,7 @@ struct Mixer::Slot {
     uint32_t generation = 0;
     bool active = false;  // as last sent; Alive() also consults the consumer's status
     bool paused = false;
-    uint64_t order = 0;   // start counter, for taking over the oldest voice
+    uint64_t order = 0;  // start counter, for taking over the oldest voice
     int rate = kSampleRate;
     std::shared_ptr<const std::vector<float>> samples;
     std::string clipName;
@@ -90,7 +96,8 @@ Mixer::Mixer()
       status_(new std::atomic<uint64_t>[kMaxVoices]),
       queue_(std::make_unique<SpscQueue<Command, 1024>>()),
       slots_(new Slot[kMaxVoices]) {
-    for (int i = 0; i < kMaxVoices; ++i) status_[i].store(0, std::memory_order_relaxed);
+    for (int i = 0; i < kMaxVoices; ++i)
+        status_[i].store(0, std::memory_order_relaxed);
 }
 
 Mixer::~Mixer() = default;
@@ -145,7 +152,8 @@ VoiceId Mixer::Play(const AudioClip& clip, const VoiceParams& params, bool start
         // Take over the oldest one-shot; only loops left: the oldest loop.
         for (int pass = 0; pass < 2 && pick < 0; ++pass)
             for (int i = 0; i < kMaxVoices; ++i)
-                if ((pass == 1 || !slots_[i].params.loop) && (pick < 0 || slots_[i].order < slots_[pick].order))
+                if ((pass == 1 || !slots_[i].params.loop) &&
+                    (pick < 0 || slots_[i].order < slots_[pick].order))
                     pick = i;
     }
     Slot& s = slots_[pick];
@@ -227,7 +235,9 @@ void Mixer::SetPaused(bool paused) {
     Push(c);
 }
 
-bool Mixer::IsActive(VoiceId id) const { return Find(id) != nullptr; }
+bool Mixer::IsActive(VoiceId id) const {
+    return Find(id) != nullptr;
+}
 
 bool Mixer::IsPaused(VoiceId id) const {
     const Slot* s = Find(id);
@@ -276,7 +286,8 @@ void Mixer::SetConsumerLock(LockFn fn, void* context) {
 
 void Mixer::Drain() {
     Command c;
-    while (queue_->TryPop(c)) Apply(c);
+    while (queue_->TryPop(c))
+        Apply(c);
 }
 
 void Mixer::Apply(const Command& c) {
@@ -312,9 +323,14 @@ void Mixer::Apply(const Command& c) {
             v.stepR = (v.targetR - v.gainR) / float(kRampFrames);
             v.ramp = kRampFrames;
             break;
-        case Command::Op::Pause: v.paused = c.flag; break;
-        case Command::Op::Stop: v.active = false; break;
-        default: break;
+        case Command::Op::Pause:
+            v.paused = c.flag;
+            break;
+        case Command::Op::Stop:
+            v.active = false;
+            break;
+        default:
+            break;
     }
 }
 
@@ -327,7 +343,8 @@ void Mixer::Mix(float* out, int frames) {
             Voice& v = voices_[i];
             if (v.active && !v.paused) MixVoice(v, out, frames);
         }
-        for (int i = 0; i < frames * kChannels; ++i) out[i] = Limit(out[i]);
+        for (int i = 0; i < frames * kChannels; ++i)
+            out[i] = Limit(out[i]);
     }
     Publish();
 }
