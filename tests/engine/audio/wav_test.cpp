@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -96,4 +97,24 @@ TEST_F(WavFiles, WavFilesAreRegisteredAsClipAssets) {
     auto* clip = dynamic_cast<AudioClip*>(object.get());
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->samples(), 2);
+}
+
+// The shipped sounds: every file decodes and holds a sensible clip.
+TEST(SoundContent, EveryShippedClipDecodes) {
+    // Tests run from the repository root; ZAPPER_SOURCE_DIR says so explicitly when it is set.
+    const char* root = std::getenv("ZAPPER_SOURCE_DIR");
+    const auto sounds = std::filesystem::path(root ? root : ".") / "Src/Resources/Sounds";
+    ASSERT_TRUE(std::filesystem::is_directory(sounds)) << sounds;
+    int clips = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sounds)) {
+        if (entry.path().extension() != ".wav") continue;
+        SCOPED_TRACE(entry.path().string());
+        std::string error;
+        auto clip = AudioClip::LoadWav(entry.path().string(), error);
+        ASSERT_TRUE(clip) << error;
+        EXPECT_GT(clip->length(), 0.02f);
+        EXPECT_LT(clip->length(), 20.0f);
+        ++clips;
+    }
+    EXPECT_GT(clips, 0);
 }
