@@ -43,7 +43,8 @@ class AudioSource : public Behaviour {
     void Pause();  // every voice; UnPause resumes them where they were
     void UnPause();
 
-    // Some voice of this source is playing and not paused.
+    // Some voice of this source is playing and not paused by Pause (a pause of all audio, for focus
+    // loss, leaves it true).
     bool isPlaying() const;
     // Seconds into the main voice's clip (0 when it is not playing).
     float time() const;

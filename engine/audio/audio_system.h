@@ -7,6 +7,7 @@
 // loss) holds every voice where it is and silences the output; so does a paused World.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
