@@ -2,7 +2,6 @@
 
 #include "core/step.h"
 #include "engine/anim/animator.h"
-#include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/material.h"
 

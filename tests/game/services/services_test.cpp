@@ -1,0 +1,152 @@
+#include "engine/audio/audio_system.h"
+#include "engine/platform/trace.h"
+#include "engine/time/time.h"
+#include "support/game_fixture.h"
+#include "support/service_layer.h"
+
+using engine::Trace;
+using Quovar::GameUtils::AdsManager;
+using Quovar::GameUtils::AdsMode;
+
+namespace {
+
+class ServicesTest : public testing_support::GameFixture {
+protected:
+    ServicesTest() { engine::AudioSystem::SetHeadless(true); }
+    testing_support::ServiceLayer s = testing_support::BuildServiceLayer();
+
+    int Sounds(const std::string& name) {
+        int n = 0;
+        for (auto& v : Trace::Values("sound", "name"))
+            if (v == name) ++n;
+        return n;
+    }
+};
+
+TEST_F(ServicesTest, EffectThrottleAndHapticThrottle) {
+    struct Case {
+        const char* what;
+        double secondsBetween;  // 0: the same frame
+        int expected;
+    };
+    for (const Case& c : {Case{"same frame", 0, 1}, Case{"after the delta", 0.05, 2}}) {
+        Trace::Clear();
+        s.sound->PlayEffect("Win", 1, "", 0.03f);
+        s.vibration->HeavyImpact(0.03f, "");
+        if (c.secondsBetween > 0) Frames(int(c.secondsBetween * 60) + 1);
+        s.sound->PlayEffect("Win", 1, "", 0.03f);
+        s.vibration->HeavyImpact(0.03f, "");
+        EXPECT_EQ(Sounds("Win"), c.expected) << c.what;
+        EXPECT_EQ(Trace::Count("haptic"), c.expected) << c.what;
+        Frames(10);
+    }
+}
+
+TEST_F(ServicesTest, SettingOrConfigurationOffCreatesNoChannel) {
+    s.settings->ToggleSoundEffect();  // off
+    s.sound->PlayEffect("Win", 1, "", 0.03f);
+    EXPECT_TRUE(s.sound->channels().empty());
+    s.settings->ToggleSoundEffect();  // on again
+    s.config->SoundEffect = false;
+    s.sound->PlayEffect("Win", 1, "", 0.03f);
+    EXPECT_TRUE(s.sound->channels().empty());
+    EXPECT_EQ(Sounds("Win"), 0);
+}
+
+TEST_F(ServicesTest, UnknownEffectIsLoggedAndSilent) {
+    engine::LogCapture log;
+    s.sound->PlayEffect("NoSuchClip", 1, "", 0.03f);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "[SOUNDMANAGER] EFFECT NOT FOUND NoSuchClip"), 1);
+    s.sound->PlayEffect("Win", 1, "", 0.03f);
+    s.sound->PauseEffect("Win");  // a one-shot channel
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "[SOUNDMANAGER] EFFECT NOT FOUND OR NOT LOOPING Win"), 1);
+}
+
+TEST_F(ServicesTest, PausedLoopStaysSilentUntilRequestedAgainWhichRestartsIt) {
+    s.sound->PlayEffect("RythmDrums", 0.5f, 1.0f, true, "", 0.03f);
+    Frames(30);
+    auto* source = s.sound->channels().at("RythmDrums").audioSource.get();
+    ASSERT_TRUE(source->isPlaying());
+    s.sound->PauseEffect("RythmDrums");
+    Frames(30);
+    EXPECT_FALSE(source->isPlaying());
+    s.sound->PlayEffect("RythmDrums", 0.5f, 1.0f, true, "", 0.03f);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_LT(source->time(), 0.05f);  // from the beginning
+}
+
+TEST_F(ServicesTest, AdvertModesCallBackAsPromised) {
+    struct Case {
+        AdsMode mode;
+        bool rewarded;
+        int calls;        // callbacks after the card settles
+        bool value;       // rewarded result
+        bool scaleZero;   // time scale 0 while shown
+    };
+    const Case cases[] = {
+        {AdsMode::Watch, false, 1, false, true},  {AdsMode::Watch, true, 1, true, true},
+        {AdsMode::Skip, false, 1, false, true},   {AdsMode::Skip, true, 1, false, true},
+        {AdsMode::None, false, 1, false, false},  {AdsMode::None, true, 1, false, false},
+        {AdsMode::Fail, false, 0, false, false},  {AdsMode::Fail, true, 0, false, false},
+        {AdsMode::Instant, false, 1, false, true}, {AdsMode::Instant, true, 1, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(Quovar::GameUtils::AdsModeName(c.mode)) + (c.rewarded ? " rewarded" : " interstitial"));
+        AdsManager::mode = c.mode;
+        s.ads->ShowInterstitial([] {});  // the first interstitial after launch never shows
+        int calls = 0;
+        bool value = false;
+        if (c.rewarded)
+            s.ads->ShowRewarded([&](bool v) { ++calls, value = v; });
+        else
+            s.ads->ShowInterstitial([&] { ++calls; }, -1, true);
+        Frames(1);
+        EXPECT_EQ(engine::Time::timeScale() == 0, c.scaleZero && c.mode == AdsMode::Watch);
+        Frames(60 * 6);
+        EXPECT_EQ(calls, c.calls);
+        if (c.rewarded) EXPECT_EQ(value, c.value);
+        EXPECT_EQ(engine::Time::timeScale(), 1);
+        EXPECT_FALSE(s.ads->IsShowing());
+    }
+}
+
+TEST_F(ServicesTest, FirstInterstitialCallsBackAtOnceAndNoRewardedAdvertCallsBackFalseInside) {
+    int calls = 0;
+    s.ads->ShowInterstitial([&] { ++calls; });
+    EXPECT_EQ(calls, 1);
+    AdsManager::mode = AdsMode::None;
+    bool got = true;
+    int rewardedCalls = 0;
+    s.ads->ShowRewarded([&](bool v) { got = v, ++rewardedCalls; });
+    EXPECT_EQ(rewardedCalls, 1);
+    EXPECT_FALSE(got);
+}
+
+TEST_F(ServicesTest, GameTimeWaitsWhileAnAdvertIsShown) {
+    s.ads->ShowInterstitial([] {});
+    bool fired = false;
+    s.ads->InvokeCallback(0.5f, [&] { fired = true; });
+    s.ads->ShowInterstitial([] {}, -1, true);
+    ASSERT_TRUE(s.ads->interstitialVisible);
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+    Frames(60);  // the card lasts 3 s of real time
+    EXPECT_FALSE(fired);
+    Frames(60 * 3);
+    EXPECT_FALSE(s.ads->interstitialVisible);
+    Frames(40);
+    EXPECT_TRUE(fired);
+}
+
+TEST_F(ServicesTest, LevelHooksPairUp) {
+    s.qv->OnGameStarted(3);
+    s.qv->OnGameStarted(4);  // ignored: the pair is open
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("QV_PLAYER_GAME_COUNT"), 1);
+    s.qv->OnGameFinished(true, 0);
+    s.qv->OnGameFinished(true, 0);  // ignored: nothing is open
+    s.qv->OnGameStarted(5);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("QV_PLAYER_GAME_COUNT"), 2);
+    auto reports = Trace::Values("report", "event");
+    EXPECT_EQ(reports, (std::vector<engine::Json>{"launch", "started", "finished", "started"}));
+}
+
+}  // namespace
