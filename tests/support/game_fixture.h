@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "engine/platform/paths.h"
 #include "engine/platform/trace.h"
 #include "engine/prefs/prefs.h"
 #include "engine/world/world.h"
@@ -14,10 +15,14 @@ namespace testing_support {
 
 class GameFixture : public ::testing::Test {
 protected:
-    GameFixture() { engine::PlayerPrefs::Open(data.path()); }
+    GameFixture() {
+        engine::Paths::SetUserDataDir(data.path());  // saves and reports stay in the test's folder
+        engine::PlayerPrefs::Open(data.path());
+    }
     ~GameFixture() override {
         world.reset();
         engine::PlayerPrefs::Close();
+        engine::Paths::SetUserDataDir("");
     }
     void Frames(int n, double dt = 1.0 / 60.0) {
         for (int i = 0; i < n; ++i) world->RunFrame(dt);
