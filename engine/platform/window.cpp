@@ -106,6 +106,32 @@ void Window::Present() {
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
 }
 
+void Window::HandleSynthetic(const SyntheticEvent& ev, World* world) {
+    using Kind = SyntheticEvent::Kind;
+    SDL_Event e{};
+    switch (ev.kind) {
+        case Kind::FingerDown:
+        case Kind::FingerMotion:
+        case Kind::FingerUp:
+            e.type = ev.kind == Kind::FingerDown ? SDL_FINGERDOWN : ev.kind == Kind::FingerUp ? SDL_FINGERUP : SDL_FINGERMOTION;
+            e.tfinger.touchId = SDL_TouchID(ev.touchId);
+            e.tfinger.fingerId = SDL_FingerID(ev.fingerId);
+            e.tfinger.x = ev.x;
+            e.tfinger.y = ev.y;
+            break;
+        default:
+            e.type = SDL_WINDOWEVENT;
+            e.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(window_));
+            e.window.event = ev.kind == Kind::FocusLost     ? SDL_WINDOWEVENT_FOCUS_LOST
+                             : ev.kind == Kind::FocusGained ? SDL_WINDOWEVENT_FOCUS_GAINED
+                             : ev.kind == Kind::Minimized   ? SDL_WINDOWEVENT_MINIMIZED
+                             : ev.kind == Kind::Restored    ? SDL_WINDOWEVENT_RESTORED
+                                                            : SDL_WINDOWEVENT_CLOSE;
+            break;
+    }
+    Handle(&e, world);
+}
+
 bool Window::PollEvents(World* world) {
     SDL_Event e;
     while (SDL_PollEvent(&e))

@@ -70,8 +70,15 @@ public:
     void Present() override;
     const char* kind() const override { return offscreen_ ? "offscreen window" : "window"; }
 
-    // Sends an SDL event through the same translation as real input (tests, scripted input).
-    void HandleEventForTest(const void* sdlEvent, World* world) { Handle(sdlEvent, world); }
+    // A platform event made by hand (tests, scripted input), sent through the same translation as real
+    // ones: fingers at normalised window coordinates (0..1), focus, minimising, closing.
+    struct SyntheticEvent {
+        enum class Kind { FingerDown, FingerMotion, FingerUp, FocusLost, FocusGained, Minimized, Restored, Close };
+        Kind kind = Kind::FingerDown;
+        int64_t touchId = 0, fingerId = 0;
+        float x = 0, y = 0;
+    };
+    void HandleSynthetic(const SyntheticEvent& event, World* world);
 
 private:
     Window() = default;
