@@ -1,0 +1,151 @@
+#include <epoxy/egl.h>
+#include <epoxy/gl.h>
+// epoxy first: it must precede any other GL header. EGL_NO_X11 comes from the build.
+
+#include "engine/platform/gl_context.h"
+
+#include <SDL.h>
+
+#include "engine/platform/log.h"
+#include "engine/platform/window.h"
+
+namespace engine {
+namespace {
+
+std::string EglErrorText() {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "0x%04x", unsigned(eglGetError()));
+    return buf;
+}
+
+}  // namespace
+
+std::unique_ptr<OffscreenGLContext> OffscreenGLContext::Create(int width, int height, std::string& error) {
+    if (!epoxy_has_egl()) {
+        error = "no EGL library";
+        return nullptr;
+    }
+    // Mesa's surfaceless platform needs no display server; plain eglGetDisplay would need X.
+    EGLDisplay dpy = EGL_NO_DISPLAY;
+    if (epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless"))
+        dpy = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (dpy == EGL_NO_DISPLAY) {
+        error = "EGL has no surfaceless platform";
+        return nullptr;
+    }
+    EGLint major = 0, minor = 0;
+    if (!eglInitialize(dpy, &major, &minor)) {
+        error = "eglInitialize failed (" + EglErrorText() + ")";
+        return nullptr;
+    }
+    if (!eglBindAPI(EGL_OPENGL_API)) {
+        error = "EGL offers no desktop OpenGL";
+        eglTerminate(dpy);
+        return nullptr;
+    }
+    const EGLint configAttribs[] = {EGL_SURFACE_TYPE,
+                                    0,
+                                    EGL_RED_SIZE,
+                                    8,
+                                    EGL_GREEN_SIZE,
+                                    8,
+                                    EGL_BLUE_SIZE,
+                                    8,
+                                    EGL_ALPHA_SIZE,
+                                    8,
+                                    EGL_DEPTH_SIZE,
+                                    24,
+                                    EGL_RENDERABLE_TYPE,
+                                    EGL_OPENGL_BIT,
+                                    EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(dpy, configAttribs, &config, 1, &count) || count < 1) {
+        error = "no EGL configuration for RGBA8 + depth";
+        eglTerminate(dpy);
+        return nullptr;
+    }
+    const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                     3,
+                                     EGL_CONTEXT_MINOR_VERSION,
+                                     3,
+                                     EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                     EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                     EGL_NONE};
+    EGLContext ctx = eglCreateContext(dpy, config, EGL_NO_CONTEXT, contextAttribs);
+    if (ctx == EGL_NO_CONTEXT) {
+        error = "no OpenGL 3.3 core context (" + EglErrorText() + ")";
+        eglTerminate(dpy);
+        return nullptr;
+    }
+    if (!eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, ctx)) {
+        error = "eglMakeCurrent failed (" + EglErrorText() + ")";
+        eglDestroyContext(dpy, ctx);
+        eglTerminate(dpy);
+        return nullptr;
+    }
+    std::unique_ptr<OffscreenGLContext> c(new OffscreenGLContext());
+    c->display_ = dpy;
+    c->context_ = ctx;
+    c->Resize(width, height);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        error = "the offscreen framebuffer is incomplete";
+        return nullptr;
+    }
+    return c;
+}
+
+OffscreenGLContext::~OffscreenGLContext() {
+    auto dpy = static_cast<EGLDisplay>(display_);
+    if (!dpy) return;
+    if (MakeCurrent()) {
+        glDeleteFramebuffers(1, &fbo_);
+        glDeleteRenderbuffers(1, &colour_);
+        glDeleteRenderbuffers(1, &depth_);
+    }
+    ContextDestroyed();
+    eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(dpy, static_cast<EGLContext>(context_));
+    // The display stays initialised: other contexts in the process may share it, and terminating it
+    // under Mesa invalidates them.
+}
+
+bool OffscreenGLContext::MakeCurrent() {
+    auto dpy = static_cast<EGLDisplay>(display_);
+    auto ctx = static_cast<EGLContext>(context_);
+    if (eglGetCurrentContext() == ctx) return true;
+    return eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, ctx) == EGL_TRUE;
+}
+
+void OffscreenGLContext::Resize(int width, int height) {
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+    if (!fbo_) {
+        glGenFramebuffers(1, &fbo_);
+        glGenRenderbuffers(1, &colour_);
+        glGenRenderbuffers(1, &depth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+}
+
+std::unique_ptr<GLSurface> CreateOffscreenSurface(int width, int height, std::string& error) {
+    std::string eglError;
+    if (auto egl = OffscreenGLContext::Create(width, height, eglError)) return egl;
+    WindowDef def;
+    def.width = width;
+    def.height = height;
+    def.offscreen = true;
+    def.vsync = false;
+    std::string sdlError;
+    if (auto w = Window::Create(def, sdlError)) return w;
+    error = "EGL surfaceless: " + eglError + "; SDL offscreen: " + sdlError;
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,268 @@
+#include <epoxy/gl.h>
+// epoxy first: it must precede any other GL header.
+
+#include "engine/platform/window.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/platform/log.h"
+#include "engine/world/world.h"
+
+namespace engine {
+
+std::unique_ptr<Window> Window::Create(const WindowDef& def, std::string& error) {
+    // One code path for mouse and touch: the mouse arrives as finger 0 (see PollEvents).
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // A hint never overrides SDL_VIDEODRIVER from the environment.
+    if (def.offscreen && !SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("SDL video does not start: ") + SDL_GetError();
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool offscreen = driver && std::string(driver) == "offscreen";
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    // Blob shadows use destination alpha as scratch.
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    int w = std::max(1, def.width), h = std::max(1, def.height);
+    SDL_Window* win =
+        SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!win) {
+        // Some X servers have no visual with alpha: try again without it (shadows then stay off).
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+        win =
+            SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    }
+    if (!win) {
+        error = std::string("no window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_GLContext ctx = SDL_GL_CreateContext(win);
+    if (!ctx) {
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        SDL_DestroyWindow(win);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(win, ctx);
+    if (def.vsync && !offscreen)
+        SDL_GL_SetSwapInterval(1);
+    else
+        SDL_GL_SetSwapInterval(0);
+
+    std::unique_ptr<Window> out(new Window());
+    out->window_ = win;
+    out->context_ = ctx;
+    out->offscreen_ = offscreen;
+    Uint32 shown = SDL_GetWindowFlags(win);
+    out->minimized_ = (shown & SDL_WINDOW_MINIMIZED) != 0;
+    return out;
+}
+
+Window::~Window() {
+    ContextDestroyed();
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+    // Only the video part: audio may still be running on SDL.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::MakeCurrent() {
+    auto* win = static_cast<SDL_Window*>(window_);
+    auto ctx = static_cast<SDL_GLContext>(context_);
+    if (SDL_GL_GetCurrentContext() == ctx && SDL_GL_GetCurrentWindow() == win) return true;
+    return SDL_GL_MakeCurrent(win, ctx) == 0;
+}
+
+int Window::drawableWidth() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
+    return std::max(1, w);
+}
+
+int Window::drawableHeight() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
+    return std::max(1, h);
+}
+
+void Window::Present() {
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+}
+
+void Window::HandleSynthetic(const SyntheticEvent& ev, World* world) {
+    using Kind = SyntheticEvent::Kind;
+    SDL_Event e{};
+    switch (ev.kind) {
+        case Kind::FingerDown:
+        case Kind::FingerMotion:
+        case Kind::FingerUp:
+            e.type = ev.kind == Kind::FingerDown ? SDL_FINGERDOWN : ev.kind == Kind::FingerUp ? SDL_FINGERUP : SDL_FINGERMOTION;
+            e.tfinger.touchId = SDL_TouchID(ev.touchId);
+            e.tfinger.fingerId = SDL_FingerID(ev.fingerId);
+            e.tfinger.x = ev.x;
+            e.tfinger.y = ev.y;
+            break;
+        default:
+            e.type = SDL_WINDOWEVENT;
+            e.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(window_));
+            e.window.event = ev.kind == Kind::FocusLost     ? SDL_WINDOWEVENT_FOCUS_LOST
+                             : ev.kind == Kind::FocusGained ? SDL_WINDOWEVENT_FOCUS_GAINED
+                             : ev.kind == Kind::Minimized   ? SDL_WINDOWEVENT_MINIMIZED
+                             : ev.kind == Kind::Restored    ? SDL_WINDOWEVENT_RESTORED
+                                                            : SDL_WINDOWEVENT_CLOSE;
+            break;
+    }
+    Handle(&e, world);
+}
+
+bool Window::PollEvents(World* world) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        Handle(&e, world);
+    return !quit_;
+}
+
+int Window::FingerId(int64_t touch, int64_t finger, bool release) {
+    // SDL's finger ids can be large and arbitrary: hand out small ones, reused once a finger lifts.
+    int free = -1;
+    for (size_t i = 0; i < fingers_.size(); ++i) {
+        FingerSlot& s = fingers_[i];
+        if (s.used && s.touch == touch && s.finger == finger) {
+            if (release) s.used = false;
+            return int(i);
+        }
+        if (!s.used && free < 0) free = int(i);
+    }
+    if (free < 0) {
+        fingers_.push_back({touch, finger, false});
+        free = int(fingers_.size() - 1);
+    }
+    fingers_[size_t(free)] = {touch, finger, !release};
+    return free;
+}
+
+void Window::Handle(const void* event, World* world) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(event);
+    auto* win = static_cast<SDL_Window*>(window_);
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.windowID != SDL_GetWindowID(win)) break;
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    quit_ = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focused_ = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focused_ = true;
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    minimized_ = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    minimized_ = false;
+                    break;
+                default:
+                    break;
+            }
+            UpdatePause(world);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            WindowInputEvent out;
+            out.type = e.type == SDL_FINGERDOWN ? WindowInputEvent::Type::FingerDown
+                       : e.type == SDL_FINGERUP ? WindowInputEvent::Type::FingerUp
+                                                : WindowInputEvent::Type::FingerMove;
+            bool release = e.type == SDL_FINGERUP;
+            // A motion of a finger we never saw go down (the mouse hovering) is not a touch.
+            if (e.type == SDL_FINGERMOTION) {
+                bool known = false;
+                for (auto& s : fingers_)
+                    known |= s.used && s.touch == int64_t(e.tfinger.touchId) &&
+                             s.finger == int64_t(e.tfinger.fingerId);
+                if (!known) break;
+            }
+            out.finger = FingerId(int64_t(e.tfinger.touchId), int64_t(e.tfinger.fingerId), release);
+            out.x = e.tfinger.x * float(drawableWidth());
+            out.y = e.tfinger.y * float(drawableHeight());
+            if (sink_) sink_(out);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            WindowInputEvent out;
+            out.type =
+                e.type == SDL_KEYDOWN ? WindowInputEvent::Type::KeyDown : WindowInputEvent::Type::KeyUp;
+            out.key = SDL_GetKeyName(e.key.keysym.sym);
+            if (sink_) sink_(out);
+            break;
+        }
+        // Mouse events are not used: with the mouse-to-touch hint the mouse also arrives as finger 0, and
+        // events a touch screen synthesises (which == SDL_TOUCH_MOUSEID) would count twice.
+        default:
+            break;
+    }
+}
+
+void Window::UpdatePause(World* world) {
+    bool want = !focused_ || minimized_;
+    if (want == pausedByWindow_) return;
+    pausedByWindow_ = want;
+    if (!world) return;
+    // Only undo a pause this window gave: a pause set by the game stays.
+    if (want && !world->paused()) {
+        world->SetPaused(true);
+        gavePause_ = true;
+    } else if (!want && gavePause_) {
+        world->SetPaused(false);
+        gavePause_ = false;
+    }
+}
+
+double FrameClock::Next(bool paused) {
+    Clock::time_point now = Clock::now();
+    double out = nominal_;
+    if (started_ && !paused && !wasPaused_) out = std::chrono::duration<double>(now - last_).count();
+    started_ = true;
+    wasPaused_ = paused;
+    last_ = now;
+    return out;
+}
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return false;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+// Window: the game's SDL2 window with its OpenGL 3.3 core context — portrait, resizable, high-DPI
+// aware. With offscreen set (or SDL_VIDEODRIVER=offscreen) SDL renders through EGL with no X server.
+//
+// The program's loop:
+//     auto window = Window::Create({.width = w, .height = h}, error);
+//     world.GetSystem<RenderSystem>().SetSurface(window.get());
+//     window->SetInputSink(...);                  // fingers and keys, see WindowInputEvent
+//     FrameClock clock;
+//     while (window->PollEvents(&world)) {        // false: the player closed the window
+//         world.RunFrame(clock.Next(world.paused()));
+//         window->Present();
+//     }
+//     world.Quit();
+//
+// Focus loss and minimising pause the world (World::SetPaused); getting them back resumes it. The
+// window never touches the time scale, and FrameClock throws the paused time away.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/gl_context.h"
+
+namespace engine {
+
+class World;
+
+struct WindowDef {
+    std::string title = "Zapper";
+    int width = 540;  // screen points (the drawable may be larger on high-DPI displays)
+    int height = 1170;
+    bool resizable = true;
+    bool offscreen = false;  // use SDL's offscreen video driver (EGL, no display needed)
+    bool vsync = true;
+};
+
+// Input as the window hands it over: fingers (real touches and the mouse, which SDL reports as a
+// finger) in drawable pixels with y going down from the top, and keys by SDL's key name ("J", "Space").
+struct WindowInputEvent {
+    enum class Type { FingerDown, FingerMove, FingerUp, KeyDown, KeyUp };
+    Type type = Type::FingerDown;
+    int finger = 0;  // small id, stable while the finger is down (the mouse is finger 0)
+    float x = 0, y = 0;
+    std::string key;  // keys only
+};
+using WindowInputSink = std::function<void(const WindowInputEvent&)>;
+
+class Window final : public GLSurface {
+public:
+    // Null (and `error` set) when no window or no GL 3.3 core context can be made.
+    static std::unique_ptr<Window> Create(const WindowDef& def, std::string& error);
+    ~Window() override;
+
+    // Handles every pending event: input goes to the sink; focus and minimising pause or resume
+    // `world` (may be null). Returns false once closing the window was asked for.
+    bool PollEvents(World* world);
+    void SetInputSink(WindowInputSink sink) { sink_ = std::move(sink); }
+
+    // True while the window has given the world a pause (unfocused or minimised).
+    bool pausedByWindow() const { return pausedByWindow_; }
+    bool isOffscreen() const { return offscreen_; }
+
+    bool MakeCurrent() override;
+    int drawableWidth() const override;
+    int drawableHeight() const override;
+    uint32_t framebuffer() const override { return 0; }
+    void Present() override;
+    const char* kind() const override { return offscreen_ ? "offscreen window" : "window"; }
+
+    // A platform event made by hand (tests, scripted input), sent through the same translation as real
+    // ones: fingers at normalised window coordinates (0..1), focus, minimising, closing.
+    struct SyntheticEvent {
+        enum class Kind { FingerDown, FingerMotion, FingerUp, FocusLost, FocusGained, Minimized, Restored, Close };
+        Kind kind = Kind::FingerDown;
+        int64_t touchId = 0, fingerId = 0;
+        float x = 0, y = 0;
+    };
+    void HandleSynthetic(const SyntheticEvent& event, World* world);
+
+private:
+    Window() = default;
+    void Handle(const void* sdlEvent, World* world);
+    void UpdatePause(World* world);
+    int FingerId(int64_t touch, int64_t finger, bool release);
+
+    void* window_ = nullptr;   // SDL_Window*
+    void* context_ = nullptr;  // SDL_GLContext
+    WindowInputSink sink_;
+    bool offscreen_ = false;
+    bool focused_ = true;
+    bool minimized_ = false;
+    bool pausedByWindow_ = false;
+    bool gavePause_ = false;  // this window set the world's pause flag
+    bool quit_ = false;
+    struct FingerSlot {
+        int64_t touch, finger;
+        bool used;
+    };
+    std::vector<FingerSlot> fingers_;
+};
+
+// Real time between frames for World::RunFrame. The first frame after a pause (and the very first frame)
+// gets one nominal frame instead of the time that passed, so resuming never jumps the game forward.
+class FrameClock {
+public:
+    explicit FrameClock(double nominalSeconds = 1.0 / 60.0) : nominal_(nominalSeconds) {}
+    // Seconds since the previous call; `paused` tells whether the world is paused now.
+    double Next(bool paused);
+
+private:
+    using Clock = std::chrono::steady_clock;
+    double nominal_;
+    Clock::time_point last_{};
+    bool started_ = false;
+    bool wasPaused_ = false;
+};
+
+// Parses "WxH" (e.g. "540x1170"); false for anything else or sizes outside 1..16384.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
+
+}  // namespace engine

@@ -1,0 +1,575 @@
+#include <epoxy/gl.h>
+// epoxy first: it must precede any other GL header.
+
+#include "engine/render/gl_renderer.h"
+
+#include <cstddef>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/texture.h"
+
+namespace engine {
+namespace {
+
+const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 i_row0;
+layout(location = 4) in vec4 i_row1;
+layout(location = 5) in vec4 i_row2;
+layout(location = 6) in vec3 i_n0;
+layout(location = 7) in vec3 i_n1;
+layout(location = 8) in vec3 i_n2;
+layout(location = 9) in vec4 i_color;
+layout(location = 10) in vec4 i_emission;
+uniform mat4 u_viewProj;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+out vec4 v_emission;
+void main() {
+    vec4 p = vec4(a_pos, 1.0);
+    vec3 w = vec3(dot(i_row0, p), dot(i_row1, p), dot(i_row2, p));
+    v_world = w;
+    v_normal = mat3(i_n0, i_n1, i_n2) * a_normal;
+    v_uv = vec2(a_uv.x, 1.0 - a_uv.y);
+    v_color = i_color;
+    v_emission = i_emission;
+    gl_Position = u_viewProj * vec4(w, 1.0);
+}
+)";
+
+const char* kLitFragment = R"(#version 330 core
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+in vec4 v_emission;
+uniform sampler2D u_tex;
+uniform vec3 u_toLight;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform vec3 u_cameraPos;
+uniform float u_opaque;
+out vec4 o_color;
+void main() {
+    vec4 base = v_color * texture(u_tex, v_uv);
+    vec3 rgb = base.rgb;
+    if (v_emission.w < 0.5) {
+        vec3 n = normalize(v_normal);
+        float ndl = max(dot(n, u_toLight), 0.0);
+        vec3 h = normalize(u_toLight + normalize(u_cameraPos - v_world));
+        float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) * 0.25 : 0.0;
+        rgb = base.rgb * (u_ambient + u_lightColor * ndl) + u_lightColor * spec;
+    }
+    o_color = vec4(rgb + v_emission.rgb, mix(base.a, 1.0, u_opaque));
+}
+)";
+
+const char* kFlatVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_matrix;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = u_matrix * vec4(a_pos, 1.0);
+}
+)";
+
+const char* kFlatFragment = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_tex;
+uniform int u_mode;
+uniform vec3 u_skyTop;
+uniform vec3 u_skyBottom;
+out vec4 o_color;
+void main() {
+    if (u_mode == 0) {
+        o_color = v_color * texture(u_tex, v_uv);
+    } else if (u_mode == 1) {
+        float r = length(v_uv * 2.0 - 1.0);
+        o_color = vec4(v_color.rgb, v_color.a * (1.0 - smoothstep(0.55, 1.0, r)));
+    } else if (u_mode == 2) {
+        float r = length(v_uv * 2.0 - 1.0);
+        o_color = vec4(0.0, 0.0, 0.0, 1.0 - v_color.a * (1.0 - smoothstep(0.35, 1.0, r)));
+    } else if (u_mode == 3) {
+        o_color = vec4(0.0, 0.0, 0.0, 1.0);
+    } else {
+        vec3 d = normalize(v_color.xyz);
+        o_color = vec4(mix(u_skyBottom, u_skyTop, smoothstep(-0.35, 0.65, d.y)), 1.0);
+    }
+}
+)";
+
+GLuint Compile(GLenum type, const char* src, std::string& error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader compile: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const char* vs, const char* fs, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return 0;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("shader link: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+void Identity(float out[16]) {
+    for (int i = 0; i < 16; ++i)
+        out[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+}
+
+}  // namespace
+
+struct GLRenderer::State {
+    std::weak_ptr<const int> context;
+    GLuint lit = 0, flat = 0;
+    struct {
+        GLint viewProj, tex, toLight, lightColor, ambient, cameraPos, opaque;
+    } litU{};
+    struct {
+        GLint matrix, tex, mode, skyTop, skyBottom;
+    } flatU{};
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+    };
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    GLuint instanceVbo = 0;
+    GLsizeiptr instanceCapacity = 0;
+    GLuint flatVao = 0, flatVbo = 0;
+    GLsizeiptr flatCapacity = 0;
+    GLuint white = 0;
+    struct GpuTexture {
+        Ref<Texture2D> texture;
+        GLuint name = 0;
+        uint32_t revision = 0;
+    };
+    std::vector<GpuTexture> textures;  // Texture2D::gpuHandle - 1
+    std::vector<uint32_t> freeTextureSlots;
+    std::vector<MeshInstance> instanceScratch;
+    std::vector<FlatVertex> flatScratch;
+    int64_t frames = 0;
+
+    GpuMesh& MeshFor(const Mesh* m);
+    GLuint TextureFor(const Texture2D* t);
+    void SweepTextures();
+    void DrawBatch(const MeshBatch& b, size_t& instanceOffset, RenderStats& stats);
+    void DrawFlat(const std::vector<FlatBatch>& batches, int base, RenderStats& stats);
+};
+
+GLRenderer::GLRenderer() : s_(std::make_unique<State>()) {}
+
+std::unique_ptr<GLRenderer> GLRenderer::Create(std::weak_ptr<const int> context, std::string& error) {
+    if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 core is needed, the context offers " + std::to_string(epoxy_gl_version());
+        return nullptr;
+    }
+    std::unique_ptr<GLRenderer> r(new GLRenderer());
+    State& s = *r->s_;
+    s.context = std::move(context);
+    s.lit = Link(kLitVertex, kLitFragment, error);
+    if (!s.lit) return nullptr;
+    s.flat = Link(kFlatVertex, kFlatFragment, error);
+    if (!s.flat) return nullptr;
+    s.litU = {glGetUniformLocation(s.lit, "u_viewProj"), glGetUniformLocation(s.lit, "u_tex"),
+              glGetUniformLocation(s.lit, "u_toLight"),  glGetUniformLocation(s.lit, "u_lightColor"),
+              glGetUniformLocation(s.lit, "u_ambient"),  glGetUniformLocation(s.lit, "u_cameraPos"),
+              glGetUniformLocation(s.lit, "u_opaque")};
+    s.flatU = {glGetUniformLocation(s.flat, "u_matrix"), glGetUniformLocation(s.flat, "u_tex"),
+               glGetUniformLocation(s.flat, "u_mode"), glGetUniformLocation(s.flat, "u_skyTop"),
+               glGetUniformLocation(s.flat, "u_skyBottom")};
+    glUseProgram(s.lit);
+    glUniform1i(s.litU.tex, 0);
+    glUseProgram(s.flat);
+    glUniform1i(s.flatU.tex, 0);
+
+    glGenBuffers(1, &s.instanceVbo);
+    glGenVertexArrays(1, &s.flatVao);
+    glGenBuffers(1, &s.flatVbo);
+    glBindVertexArray(s.flatVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.flatVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
+                          (void*)offsetof(FlatVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), (void*)offsetof(FlatVertex, uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), (void*)offsetof(FlatVertex, color));
+    glBindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &s.white);
+    glBindTexture(GL_TEXTURE_2D, s.white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    if (glGetError() != GL_NO_ERROR) {
+        error = "GL objects could not be created";
+        return nullptr;
+    }
+    return r;
+}
+
+GLRenderer::~GLRenderer() {
+    State& s = *s_;
+    if (s.context.expired()) return;  // the context and its objects are gone already
+    for (auto& [mesh, g] : s.meshes) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ibo);
+    }
+    for (auto& t : s.textures) {
+        if (t.name) glDeleteTextures(1, &t.name);
+        if (Texture2D* tex = t.texture.get()) tex->gpuHandle = 0;
+    }
+    glDeleteTextures(1, &s.white);
+    glDeleteBuffers(1, &s.instanceVbo);
+    glDeleteBuffers(1, &s.flatVbo);
+    glDeleteVertexArrays(1, &s.flatVao);
+    glDeleteProgram(s.lit);
+    glDeleteProgram(s.flat);
+}
+
+GLRenderer::State::GpuMesh& GLRenderer::State::MeshFor(const Mesh* m) {
+    auto it = meshes.find(m);
+    if (it != meshes.end()) return it->second;
+    GpuMesh g;
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m->vertices.size() * sizeof(MeshVertex)), m->vertices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          (void*)offsetof(MeshVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, uv));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m->indices.size() * sizeof(uint32_t)), m->indices.data(),
+                 GL_STATIC_DRAW);
+    for (GLuint a = 3; a <= 10; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    g.indexCount = GLsizei(m->indices.size());
+    return meshes.emplace(m, g).first->second;
+}
+
+GLuint GLRenderer::State::TextureFor(const Texture2D* t) {
+    if (!t || t->width() <= 0 || t->height() <= 0 ||
+        t->pixels().size() < size_t(t->width() * t->height() * 4))
+        return white;
+    auto* tex = const_cast<Texture2D*>(t);  // only the GPU handle fields are written
+    uint32_t slot = tex->gpuHandle;
+    if (slot == 0 || slot > textures.size() || textures[slot - 1].texture.get() != tex) {
+        if (!freeTextureSlots.empty()) {
+            slot = freeTextureSlots.back();
+            freeTextureSlots.pop_back();
+        } else {
+            textures.emplace_back();
+            slot = uint32_t(textures.size());
+        }
+        GpuTexture& g = textures[slot - 1];
+        g.texture = Ref<Texture2D>(tex);
+        g.revision = 0;
+        if (!g.name) glGenTextures(1, &g.name);
+        tex->gpuHandle = slot;
+    }
+    GpuTexture& g = textures[slot - 1];
+    if (g.revision != t->revision()) {
+        glBindTexture(GL_TEXTURE_2D, g.name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        // Row 0 is the top row: it lands at t = 0, which is how flat quads address textures.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t->pixels().data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        g.revision = t->revision();
+        tex->gpuRevision = g.revision;
+    }
+    return g.name;
+}
+
+void GLRenderer::State::SweepTextures() {
+    // Textures whose asset died (a text run evicted, a sprite unloaded) give their GL name back.
+    for (size_t i = 0; i < textures.size(); ++i) {
+        GpuTexture& g = textures[i];
+        if (g.name && !g.texture) {
+            glDeleteTextures(1, &g.name);
+            g.name = 0;
+            g.texture = nullptr;
+            freeTextureSlots.push_back(uint32_t(i + 1));
+        }
+    }
+}
+
+void GLRenderer::State::DrawBatch(const MeshBatch& b, size_t& instanceOffset, RenderStats& stats) {
+    {
+        if (b.instances.empty()) return;
+        GpuMesh& g = MeshFor(b.mesh);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        // GL 3.3 has no base instance: point the instance attributes at this batch's slice instead.
+        const size_t base = instanceOffset * sizeof(MeshInstance);
+        const GLsizei stride = sizeof(MeshInstance);
+        for (int r = 0; r < 3; ++r)
+            glVertexAttribPointer(GLuint(3 + r), 4, GL_FLOAT, GL_FALSE, stride,
+                                  (void*)(base + offsetof(MeshInstance, model) + size_t(r) * 16));
+        for (int c = 0; c < 3; ++c)
+            glVertexAttribPointer(GLuint(6 + c), 3, GL_FLOAT, GL_FALSE, stride,
+                                  (void*)(base + offsetof(MeshInstance, normal) + size_t(c) * 12));
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
+                              (void*)(base + offsetof(MeshInstance, color)));
+        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
+                              (void*)(base + offsetof(MeshInstance, emission)));
+        glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
+        glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+                                GLsizei(b.instances.size()));
+        instanceOffset += b.instances.size();
+        stats.drawCalls++;
+        stats.meshInstances += int(b.instances.size());
+        stats.triangles += int(b.instances.size()) * (g.indexCount / 3);
+    }
+}
+
+void GLRenderer::State::DrawFlat(const std::vector<FlatBatch>& batches, int base, RenderStats& stats) {
+    for (const FlatBatch& b : batches) {
+        glUniform1i(flatU.mode, int(b.mode));
+        if (b.blend == FlatBlend::Additive)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
+        glDrawArrays(GL_TRIANGLES, base + b.first, b.count);
+        stats.drawCalls++;
+        stats.triangles += b.count / 3;
+    }
+}
+
+void GLRenderer::Draw(const FrameData& f, uint32_t framebuffer, RenderStats& stats) {
+    State& s = *s_;
+    if (++s.frames % 60 == 0) s.SweepTextures();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, f.width, f.height);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(f.background.r, f.background.g, f.background.b, 1);
+    glClearDepth(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glActiveTexture(GL_TEXTURE0);
+
+    // Upload every instance of the frame at once.
+    size_t total = 0;
+    for (auto& b : f.opaque)
+        total += b.instances.size();
+    for (auto& b : f.transparent)
+        total += b.instances.size();
+    if (total > 0) {
+        s.instanceScratch.clear();
+        s.instanceScratch.reserve(total);
+        for (auto& b : f.opaque)
+            s.instanceScratch.insert(s.instanceScratch.end(), b.instances.begin(), b.instances.end());
+        for (auto& b : f.transparent)
+            s.instanceScratch.insert(s.instanceScratch.end(), b.instances.begin(), b.instances.end());
+        glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+        GLsizeiptr bytes = GLsizeiptr(total * sizeof(MeshInstance));
+        if (bytes > s.instanceCapacity) {
+            s.instanceCapacity = bytes * 3 / 2;
+            glBufferData(GL_ARRAY_BUFFER, s.instanceCapacity, nullptr, GL_STREAM_DRAW);
+        } else {
+            glBufferData(GL_ARRAY_BUFFER, s.instanceCapacity, nullptr, GL_STREAM_DRAW);  // orphan
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, s.instanceScratch.data());
+    }
+    // And every flat vertex: sky, shadows, world, screen, in that order.
+    s.flatScratch.clear();
+    const int skyBase = 0;
+    s.flatScratch.insert(s.flatScratch.end(), f.sky.begin(), f.sky.end());
+    const int shadowBase = int(s.flatScratch.size());
+    s.flatScratch.insert(s.flatScratch.end(), f.shadows.begin(), f.shadows.end());
+    const int worldBase = int(s.flatScratch.size());
+    s.flatScratch.insert(s.flatScratch.end(), f.world.begin(), f.world.end());
+    const int screenBase = int(s.flatScratch.size());
+    s.flatScratch.insert(s.flatScratch.end(), f.screen.begin(), f.screen.end());
+    if (!s.flatScratch.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, s.flatVbo);
+        GLsizeiptr bytes = GLsizeiptr(s.flatScratch.size() * sizeof(FlatVertex));
+        if (bytes > s.flatCapacity) s.flatCapacity = bytes * 3 / 2;
+        glBufferData(GL_ARRAY_BUFFER, s.flatCapacity, nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, s.flatScratch.data());
+    }
+
+    float vp[16];
+    std::memcpy(vp, f.viewProjection.m, sizeof vp);
+    float identity[16];
+    Identity(identity);
+
+    if (f.hasCamera) {
+        // Opaque meshes.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glDisable(GL_BLEND);
+        glUseProgram(s.lit);
+        glUniformMatrix4fv(s.litU.viewProj, 1, GL_FALSE, vp);
+        glUniform3f(s.litU.toLight, f.toLight.x, f.toLight.y, f.toLight.z);
+        glUniform3f(s.litU.lightColor, f.lightColor.r, f.lightColor.g, f.lightColor.b);
+        glUniform3f(s.litU.ambient, f.ambient.r, f.ambient.g, f.ambient.b);
+        glUniform3f(s.litU.cameraPos, f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
+        glUniform1f(s.litU.opaque, 1);
+        size_t instanceOffset = 0;
+        for (const MeshBatch& b : f.opaque)
+            s.DrawBatch(b, instanceOffset, stats);
+        glFrontFace(GL_CW);
+
+        glUseProgram(s.flat);
+        glBindVertexArray(s.flatVao);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        // Sky after the opaque pass, so only the pixels left uncovered pay for it.
+        if (!f.sky.empty()) {
+            glDepthFunc(GL_LEQUAL);
+            glUniformMatrix4fv(s.flatU.matrix, 1, GL_FALSE, identity);
+            glUniform1i(s.flatU.mode, int(FlatMode::Sky));
+            glUniform3f(s.flatU.skyTop, f.skyTop.r, f.skyTop.g, f.skyTop.b);
+            glUniform3f(s.flatU.skyBottom, f.skyBottom.r, f.skyBottom.g, f.skyBottom.b);
+            glDrawArrays(GL_TRIANGLES, skyBase, int(f.sky.size()));
+            stats.drawCalls++;
+        }
+        glUniformMatrix4fv(s.flatU.matrix, 1, GL_FALSE, vp);
+        // Blob shadows: mark the darkening in destination alpha (the minimum wins, so overlapping blobs
+        // merge instead of stacking), then darken by it once and reset alpha to 1.
+        if (!f.shadows.empty()) {
+            glDepthFunc(GL_LEQUAL);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1, -2);
+            glEnable(GL_BLEND);
+            glBindTexture(GL_TEXTURE_2D, s.white);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+            glBlendEquationSeparate(GL_FUNC_ADD, GL_MIN);
+            glUniform1i(s.flatU.mode, int(FlatMode::ShadowMark));
+            glDrawArrays(GL_TRIANGLES, shadowBase, int(f.shadows.size()));
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glBlendEquation(GL_FUNC_ADD);
+            glBlendFuncSeparate(GL_ZERO, GL_DST_ALPHA, GL_ONE, GL_ZERO);
+            glUniform1i(s.flatU.mode, int(FlatMode::ShadowApply));
+            glDrawArrays(GL_TRIANGLES, shadowBase, int(f.shadows.size()));
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            stats.drawCalls += 2;
+        }
+        glEnable(GL_BLEND);
+        glBlendEquation(GL_FUNC_ADD);
+        glDepthFunc(GL_LESS);
+        // Transparent meshes, back to front.
+        if (!f.transparent.empty()) {
+            glUseProgram(s.lit);
+            glUniform1f(s.litU.opaque, 0);
+            glEnable(GL_CULL_FACE);
+            for (const MeshBatch& b : f.transparent) {
+                if (b.blend == MaterialBlend::Additive)
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+                else
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                s.DrawBatch(b, instanceOffset, stats);
+            }
+            glFrontFace(GL_CW);
+            glDisable(GL_CULL_FACE);
+            glUseProgram(s.flat);
+            glBindVertexArray(s.flatVao);
+            glUniformMatrix4fv(s.flatU.matrix, 1, GL_FALSE, vp);
+        }
+        // Lines, particles and world-space overlays, in order.
+        s.DrawFlat(f.worldBatches, worldBase, stats);
+    }
+
+    // Screen overlays: pixels with y down, over everything.
+    if (!f.screenBatches.empty()) {
+        glUseProgram(s.flat);
+        glBindVertexArray(s.flatVao);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendEquation(GL_FUNC_ADD);
+        float ortho[16];
+        Identity(ortho);
+        ortho[0] = 2.0f / float(f.width);
+        ortho[5] = -2.0f / float(f.height);
+        ortho[12] = -1;
+        ortho[13] = 1;
+        glUniformMatrix4fv(s.flatU.matrix, 1, GL_FALSE, ortho);
+        s.DrawFlat(f.screenBatches, screenBase, stats);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+bool GLRenderer::ReadPixels(uint32_t framebuffer, int width, int height, Image& out) {
+    if (width <= 0 || height <= 0) return false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glReadBuffer(framebuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<uint8_t> raw(size_t(width) * size_t(height) * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    if (glGetError() != GL_NO_ERROR) return false;
+    // GL's rows run bottom-up; images run top-down.
+    out.width = width;
+    out.height = height;
+    out.rgba.resize(raw.size());
+    const size_t row = size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(out.rgba.data() + size_t(y) * row, raw.data() + size_t(height - 1 - y) * row, row);
+    return true;
+}
+
+}  // namespace engine

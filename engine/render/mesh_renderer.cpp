@@ -1,0 +1,110 @@
+#include "engine/render/mesh_renderer.h"
+
+#include <algorithm>
+
+#include "engine/object/game_object.h"
+#include "engine/platform/log.h"
+#include "engine/render/render_system.h"
+
+namespace engine {
+
+MeshRenderer::~MeshRenderer() {
+    if (systemSlot >= 0)
+        if (RenderSystem* rs = RenderSystem::FindCurrent()) rs->Remove(this);
+}
+
+void MeshRenderer::SetMesh(std::string primitiveName) {
+    mesh_ = std::move(primitiveName);
+    resolved_ = nullptr;
+    reported_ = false;
+}
+
+const Mesh* MeshRenderer::mesh() const {
+    // The field may be written by template loading or cloning behind SetMesh's back: re-resolve on change.
+    if (resolved_ && resolvedName_ == mesh_) return resolved_;
+    resolved_ = Mesh::Primitive(mesh_);
+    resolvedName_ = mesh_;
+    if (!resolved_ && !reported_) {
+        reported_ = true;
+        Log::Error("[RENDER] " + name() + ": unknown mesh '" + mesh_ +
+                   "' (use Cube, Sphere, Cylinder, Capsule, Plane, Quad or Cone); it draws nothing");
+    }
+    return resolved_;
+}
+
+void MeshRenderer::SetSharedMaterials(std::vector<Ref<Material>> materials) {
+    materials_ = std::move(materials);
+}
+
+void MeshRenderer::SetSharedMaterial(Material* m) {
+    if (materials_.empty())
+        materials_.emplace_back(m);
+    else
+        materials_[0] = Ref<Material>(m);
+}
+
+bool MeshRenderer::IsOwnCopy(const Material* m) const {
+    return std::any_of(owned_.begin(), owned_.end(), [m](const auto& o) { return o.get() == m; });
+}
+
+std::vector<Ref<Material>> MeshRenderer::materials() {
+    for (Ref<Material>& slot : materials_) {
+        Material* m = slot.get();
+        if (!m || IsOwnCopy(m)) continue;
+        owned_.push_back(Material::Clone(*m, m->name() + " (Instance)"));
+        slot = Ref<Material>(owned_.back().get());
+    }
+    return materials_;
+}
+
+Material* MeshRenderer::material() {
+    if (materials_.empty()) return nullptr;
+    materials();
+    return materials_[0].get();
+}
+
+Color MeshRenderer::color() const {
+    const Material* m = drawMaterial();
+    return m ? m->color() : Color::white();
+}
+
+void MeshRenderer::SetColor(Color c) {
+    if (Material* m = material())
+        m->SetColor(c);
+    else
+        Log::Error("[RENDER] " + name() + ": SetColor on a renderer without a material");
+}
+
+Bounds MeshRenderer::worldBounds() const {
+    const Mesh* m = mesh();
+    const Matrix4x4& w = transform()->localToWorldMatrix();
+    if (!m) {
+        Vector3 p = w.MultiplyPoint({});
+        return {p, p};
+    }
+    Bounds out{};
+    for (int i = 0; i < 8; ++i) {
+        Vector3 c{(i & 1) ? m->bounds.max.x : m->bounds.min.x, (i & 2) ? m->bounds.max.y : m->bounds.min.y,
+                  (i & 4) ? m->bounds.max.z : m->bounds.min.z};
+        Vector3 p = w.MultiplyPoint(c);
+        if (i == 0) {
+            out.min = out.max = p;
+            continue;
+        }
+        out.min = {std::min(out.min.x, p.x), std::min(out.min.y, p.y), std::min(out.min.z, p.z)};
+        out.max = {std::max(out.max.x, p.x), std::max(out.max.y, p.y), std::max(out.max.z, p.z)};
+    }
+    return out;
+}
+
+void MeshRenderer::OnEnable() {
+    if (RenderSystem* rs = RenderSystem::Current()) rs->Add(this);
+}
+
+void MeshRenderer::OnDisable() {
+    if (RenderSystem* rs = RenderSystem::FindCurrent()) rs->Remove(this);
+}
+
+ENGINE_REGISTER_CLASS(MeshRenderer);
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+// RenderSystem: the frame system that draws the scene in the Render phase — the camera that draws
+// (Camera::main), its sky, one directional light with per-pixel lighting, blob shadows on the ground
+// plane, mesh renderers batched by mesh and texture, line renderers, particles, and overlays (the UI)
+// on top. Without a surface it only simulates (particles): headless runs need no GL at all.
+//
+// Render components register themselves when enabled, so looking the system up is rarely needed
+// except to attach a surface, add overlays or read back a frame:
+//     auto& render = world.GetSystem<RenderSystem>();
+//     render.SetSurface(window.get());
+//     world.RunFrame(dt);
+//     render.SaveScreenshot("shot.png");   // the frame just drawn, before Present()
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/quaternion.h"
+#include "engine/render/draw_list_2d.h"
+#include "engine/render/image.h"
+#include "engine/world/frame_system.h"
+
+namespace engine {
+
+class World;
+class GLSurface;
+class MeshRenderer;
+class Camera;
+class Light;
+class LineRenderer;
+class ParticleSystem;
+struct FrameData;
+class GLRenderer;
+class TextCache;
+
+struct RenderSettings {
+    Color ambientColor{0.42f, 0.44f, 0.50f, 1};
+    bool blobShadows = true;
+    float shadowPlaneHeight = 0;    // world y of the ground that receives blob shadows
+    float shadowStrength = 0.45f;   // darkening under a caster on the ground, 0..1
+    float shadowFadeHeight = 5;     // metres above the ground where a blob has faded out
+    float shadowMaxCasterSize = 4;  // wider casters (floors, walls) cast none
+};
+
+struct RenderStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int meshInstances = 0;
+    int particles = 0;
+};
+
+class RenderSystem final : public FrameSystem {
+public:
+    explicit RenderSystem(World& world);
+    ~RenderSystem() override;
+
+    unsigned phases() const override { return PhaseBit(FramePhase::Render); }
+    void RunPhase(FramePhase phase) override;
+    void OnWorldShutdown() override;
+
+    // Where frames are drawn; null stops drawing (simulation goes on). The surface must outlive its use
+    // here or be detached first; GL objects are made on the first drawn frame.
+    void SetSurface(GLSurface* surface);
+    GLSurface* surface() const { return surface_; }
+
+    RenderSettings& settings() { return settings_; }
+
+    // The camera that draws (see camera.h) and the light in use, or null.
+    Camera* currentCamera() const;
+    Light* currentLight() const;
+
+    // Overlay sources fill the screen and world draw lists of every drawn frame, in the order added.
+    using OverlaySource = std::function<void(OverlayFrame&)>;
+    int AddOverlaySource(OverlaySource source);
+    void RemoveOverlaySource(int id);
+
+    // The frame drawn last (call before the surface's Present). False without a surface or frame.
+    bool ReadPixels(Image& out);
+    // Writes the frame drawn last to a PNG; false (and an error line) on failure.
+    bool SaveScreenshot(const std::string& path);
+
+    const RenderStats& stats() const { return stats_; }
+
+    // Builds the frame's draw data without drawing (the GL backend's input; also for tests).
+    void BuildFrame(FrameData& frame);
+
+    // ---- registration (render components call these) ----
+    void Add(MeshRenderer* r);
+    void Remove(MeshRenderer* r);
+    void Add(Camera* c);
+    void Remove(Camera* c);
+    void Add(Light* l);
+    void Remove(Light* l);
+    void Add(LineRenderer* l);
+    void Remove(LineRenderer* l);
+    void Add(ParticleSystem* p);
+    void Remove(ParticleSystem* p);
+
+    // The current world's render system, created on first use (null without a world).
+    static RenderSystem* Of(World* world);
+    static RenderSystem* Current();
+    // The current world's render system if it exists (for removal during teardown).
+    static RenderSystem* FindCurrent();
+
+private:
+    template <class T>
+    struct Registry {
+        std::vector<T*> items;  // in registration order; null holes until compacted
+        size_t holes = 0;
+        void Add(T* t);
+        void Remove(T* t);
+        void Compact();
+    };
+
+    void Simulate();
+    void Draw();
+
+    World& world_;
+    GLSurface* surface_ = nullptr;
+    std::unique_ptr<GLRenderer> gl_;
+    std::unique_ptr<TextCache> text_;
+    RenderSettings settings_;
+    RenderStats stats_;
+    Registry<MeshRenderer> renderers_;
+    Registry<Camera> cameras_;
+    Registry<Light> lights_;
+    Registry<LineRenderer> lines_;
+    Registry<ParticleSystem> particles_;
+    struct Source {
+        int id;
+        OverlaySource fn;
+    };
+    std::vector<Source> overlays_;
+    int nextOverlayId_ = 1;
+    std::unique_ptr<FrameData> frame_;
+    bool drewFrame_ = false;
+};
+
+}  // namespace engine

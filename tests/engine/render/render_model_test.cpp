@@ -1,0 +1,237 @@
+// The render data model without GL: materials and their per-renderer copies, the camera rule, screen
+// mapping, primitive winding, batching.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/object/game_object.h"
+#include "engine/platform/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/frame_data.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screen.h"
+#include "engine/world/world.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+MeshRenderer* MakeRenderer(const std::string& name, Material* shared, const char* mesh = "Cube") {
+    GameObject* go = GameObject::Create(name);
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->SetMesh(mesh);
+    r->SetSharedMaterial(shared);
+    return r;
+}
+
+Camera* MakeCamera(const std::string& name, float depth) {
+    auto* c = GameObject::Create(name)->AddComponent<Camera>();
+    c->depth = depth;
+    return c;
+}
+
+TEST(MaterialTest, EachRendererGetsItsOwnNamedCopyOnFirstAccess) {
+    World world;
+    Material screen("Screen", Color::white());
+    Material body("Body", Color::black());
+    MeshRenderer* a = MakeRenderer("A", &screen);
+    a->SetSharedMaterials({Ref<Material>(&body), Ref<Material>(&screen)});
+    MeshRenderer* b = MakeRenderer("B", &screen);
+
+    std::vector<Ref<Material>> mats = a->materials();
+    ASSERT_EQ(mats.size(), 2u);
+    EXPECT_EQ(mats[0]->name(), "Body (Instance)");
+    EXPECT_EQ(mats[1]->name(), "Screen (Instance)");
+    EXPECT_TRUE(mats[1] == a->materials()[1]) << "a second access must not copy again";
+    EXPECT_EQ(a->sharedMaterials()[1], mats[1]) << "the renderer now draws with its copy";
+
+    mats[1]->SetColor(Color::red());
+    b->material()->SetColor(Color::blue());
+    EXPECT_FALSE(b->material() == mats[1].get());
+    EXPECT_EQ(b->material()->name(), "Screen (Instance)");
+    EXPECT_EQ(screen.color(), Color::white()) << "tinting a copy leaves the shared material";
+    EXPECT_EQ(a->sharedMaterials()[1]->color(), Color::red());
+    EXPECT_EQ(b->color(), Color::blue());
+}
+
+TEST(MaterialTest, CopiesKeepEveryFieldAndDieWithTheirRenderer) {
+    World world;
+    Texture2D tex(1, 1, {255, 255, 255, 255});
+    Material shared("Glow", Color(0.2f, 0.4f, 0.6f, 1));
+    shared.SetEmissive(true);
+    shared.SetEmissionColor(Color(0.1f, 0, 0, 1));
+    shared.SetMainTexture(&tex);
+    shared.SetBlend(MaterialBlend::Additive);
+    MeshRenderer* r = MakeRenderer("R", &shared);
+    Ref<Material> copy(r->material());
+    EXPECT_EQ(copy->color(), shared.color());
+    EXPECT_TRUE(copy->emissive());
+    EXPECT_EQ(copy->emissionColor(), shared.emissionColor());
+    EXPECT_EQ(copy->mainTexture(), &tex);
+    EXPECT_EQ(copy->blend(), MaterialBlend::Additive);
+
+    // Assigning a material uses it as it is; reading material() then copies it afresh.
+    Material other("Other");
+    r->SetMaterial(&other);
+    EXPECT_EQ(r->sharedMaterial(), &other);
+    EXPECT_EQ(r->material()->name(), "Other (Instance)");
+
+    Destroy(r->gameObject());
+    world.RunFrame(kFrame);
+    EXPECT_FALSE(copy) << "a renderer's copies go with it";
+}
+
+TEST(MaterialTest, ColorShortcutWithoutMaterialLogsAndUnknownMeshDrawsNothing) {
+    World world;
+    LogCapture log;
+    MeshRenderer* r = MakeRenderer("Bare", nullptr, "Teapot");
+    r->SetSharedMaterials({});
+    r->SetColor(Color::red());
+    EXPECT_EQ(r->material(), nullptr);
+    EXPECT_EQ(r->mesh(), nullptr);
+    EXPECT_EQ(r->mesh(), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Teapot"), 1) << "one error per renderer, not per frame";
+    EXPECT_EQ(log.Count(LogLevel::Error, "without a material"), 1);
+}
+
+TEST(CameraTest, HighestDepthDrawsAndTheMostRecentlyEnabledWinsATie) {
+    World world;
+    EXPECT_EQ(Camera::main(), nullptr);
+    Camera* a = MakeCamera("A", 0);
+    Camera* b = MakeCamera("B", 0);
+    EXPECT_EQ(Camera::main(), b) << "tie: the later one";
+    Camera* low = MakeCamera("Low", -1);
+    EXPECT_EQ(Camera::main(), b) << "a lower depth never wins";
+    a->SetEnabled(false);
+    a->SetEnabled(true);
+    EXPECT_EQ(Camera::main(), a) << "re-enabling makes it the most recent";
+    Camera* high = MakeCamera("High", 5);
+    EXPECT_EQ(Camera::main(), high);
+    high->gameObject()->SetActive(false);
+    EXPECT_EQ(Camera::main(), a) << "an inactive object's camera does not draw";
+    a->SetEnabled(false);
+    b->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), low);
+    Destroy(low->gameObject());
+    world.RunFrame(kFrame);
+    EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST(CameraTest, ScreenPointsMapTheLeftHandedViewAndRoundTrip) {
+    World world;
+    Screen::SetSize(540, 1170);
+    Camera* cam = MakeCamera("Cam", 0);
+    cam->fieldOfView = 60;
+    cam->transform()->SetPosition({0, 1, -10});
+    // Straight ahead lands at the centre; +X to the right half; +Y to the upper half (y grows upwards).
+    Vector3 centre = cam->WorldToScreenPoint({0, 1, 0});
+    EXPECT_NEAR(centre.x, 270, 0.01);
+    EXPECT_NEAR(centre.y, 585, 0.01);
+    EXPECT_NEAR(centre.z, 10, 1e-4);
+    EXPECT_GT(cam->WorldToScreenPoint({1, 1, 0}).x, 270);
+    EXPECT_GT(cam->WorldToScreenPoint({0, 2, 0}).y, 585);
+    // The top edge of the view at distance d is d * tan(fov / 2) above the axis.
+    float top = 10 * std::tan(30 * Mathf::Deg2Rad);
+    EXPECT_NEAR(cam->WorldToScreenPoint({0, 1 + top, 0}).y, 1170, 0.05);
+
+    cam->transform()->SetEulerAngles({20, 35, 0});
+    struct Case {
+        float x, y, z;
+    } cases[] = {{10, 20, 3}, {270, 585, 7}, {530, 1100, 50}};
+    for (const Case& c : cases) {
+        Vector3 world = cam->ScreenToWorldPoint({c.x, c.y, c.z});
+        Vector3 back = cam->WorldToScreenPoint(world);
+        EXPECT_NEAR(back.x, c.x, 0.01);
+        EXPECT_NEAR(back.y, c.y, 0.01);
+        EXPECT_NEAR(back.z, c.z, 1e-3);
+        Ray ray = cam->ScreenPointToRay({c.x, c.y, 0});
+        // The point lies on the ray through that pixel.
+        Vector3 toPoint = (world - ray.origin).normalized();
+        EXPECT_NEAR(Vector3::Dot(toPoint, ray.direction), 1, 1e-5);
+    }
+}
+
+TEST(LineRendererTest, PointsOutOfRangeLogAndChangeNothing) {
+    World world;
+    LogCapture log;
+    auto* line = GameObject::Create("Aim")->AddComponent<LineRenderer>();
+    EXPECT_EQ(line->positionCount(), 2);
+    line->SetPosition(1, {0, 0, 5});
+    line->SetPosition(2, {9, 9, 9});
+    line->SetPosition(-1, {9, 9, 9});
+    EXPECT_EQ(log.Count(LogLevel::Error, "SetPosition"), 2);
+    EXPECT_EQ(line->positions(), (std::vector<Vector3>{{0, 0, 0}, {0, 0, 5}}));
+    line->SetStartColor(Color::red());
+    line->SetEndColor(Color::blue());
+    EXPECT_EQ(line->colorGradient().Evaluate(0), Color::red());
+    EXPECT_EQ(line->colorGradient().Evaluate(1), Color::blue());
+
+    line->useWorldSpace = false;
+    line->transform()->SetPosition({1, 0, 0});
+    line->transform()->SetEulerAngles({0, 90, 0});  // +Z turns to +X
+    std::vector<Vector3> w = line->WorldPositions();
+    EXPECT_NEAR(w[1].x, 6, 1e-4);
+    EXPECT_NEAR(w[1].z, 0, 1e-4);
+}
+
+TEST(PrimitiveTest, EveryTriangleFacesOutwards) {
+    for (std::string_view name : Mesh::PrimitiveNames()) {
+        const Mesh* m = Mesh::Primitive(name);
+        ASSERT_NE(m, nullptr) << name;
+        ASSERT_GT(m->triangleCount(), 0) << name;
+        Vector3 centre = m->bounds.center();
+        bool flat = name == "Plane" || name == "Quad";
+        for (size_t i = 0; i + 2 < m->indices.size(); i += 3) {
+            const MeshVertex& a = m->vertices[m->indices[i]];
+            const MeshVertex& b = m->vertices[m->indices[i + 1]];
+            const MeshVertex& c = m->vertices[m->indices[i + 2]];
+            Vector3 n = Vector3::Cross(b.position - a.position, c.position - a.position);
+            ASSERT_GT(Vector3::Dot(n, a.normal), 0)
+                << name << " triangle " << i / 3 << " winds against its normal";
+            Vector3 mid = (a.position + b.position + c.position) / 3;
+            if (!flat) {
+                ASSERT_GT(Vector3::Dot(n, mid - centre), 0) << name << " triangle " << i / 3 << " faces in";
+            }
+        }
+    }
+    EXPECT_EQ(Mesh::Primitive("Quad")->vertices[0].normal, Vector3(0, 0, -1))
+        << "a quad faces a camera looking +Z";
+    EXPECT_EQ(Mesh::Primitive("Plane")->bounds.size().x, 10);
+    EXPECT_EQ(Mesh::Primitive("Teapot"), nullptr);
+}
+
+TEST(FrameTest, RenderersBatchByMeshAndTextureWithPerInstanceColours) {
+    World world;
+    Camera* cam = MakeCamera("Cam", 0);
+    cam->transform()->SetPosition({0, 0, -10});
+    Material red("Red", Color::red()), blue("Blue", Color::blue()), glass("Glass");
+    glass.SetBlend(MaterialBlend::Transparent);
+    for (int i = 0; i < 3; ++i)
+        MakeRenderer("Cube", i == 1 ? &blue : &red)->transform()->SetPosition({float(i), 0, 0});
+    MakeRenderer("Ball", &red, "Sphere");
+    MakeRenderer("Far", &glass, "Sphere")->transform()->SetPosition({0, 0, 20});
+    MakeRenderer("Near", &glass, "Cube")->transform()->SetPosition({0, 0, 1});
+    MeshRenderer* mirrored = MakeRenderer("Mirror", &red);
+    mirrored->transform()->SetLocalScale({-1, 1, 1});
+    MeshRenderer* hidden = MakeRenderer("Hidden", &red);
+    hidden->SetEnabled(false);
+
+    FrameData f;
+    world.GetSystem<RenderSystem>().BuildFrame(f);
+    ASSERT_TRUE(f.hasCamera);
+    ASSERT_EQ(f.opaque.size(), 3u);
+    EXPECT_EQ(f.opaque[0].mesh, Mesh::Primitive("Cube"));
+    ASSERT_EQ(f.opaque[0].instances.size(), 3u) << "materials differing only in colour share a draw";
+    EXPECT_EQ(f.opaque[0].instances[1].color[2], 1.0f);
+    EXPECT_EQ(f.opaque[0].instances[2].model[3], 2.0f) << "row 0 carries the x translation";
+    EXPECT_TRUE(f.opaque[2].mirrored);
+    ASSERT_EQ(f.transparent.size(), 2u);
+    EXPECT_EQ(f.transparent[0].mesh, Mesh::Primitive("Sphere")) << "the far one first";
+}
+
+}  // namespace

@@ -1,0 +1,350 @@
+// Draws a known scene offscreen and checks pixels where things must be. llvmpipe's output can differ by
+// a few levels between CPUs, so colours are compared with a tolerance.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "engine/object/game_object.h"
+#include "engine/platform/gl_context.h"
+#include "engine/platform/window.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screen.h"
+#include "engine/world/world.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kW = 540, kH = 1170;
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb At(const Image& img, int x, int y) {
+    Color c = img.At(x, y);
+    return {int(std::lround(c.r * 255)), int(std::lround(c.g * 255)), int(std::lround(c.b * 255))};
+}
+std::string Str(Rgb c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+::testing::AssertionResult Near(Rgb got, Rgb want, int tolerance = 6) {
+    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+        std::abs(got.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel " << Str(got) << ", expected " << Str(want);
+}
+int Luma(Rgb c) {
+    return (c.r * 3 + c.g * 6 + c.b) / 10;
+}
+
+class Scene {
+public:
+    Camera* cam;
+    MeshRenderer* cube;
+    MeshRenderer* floater;
+    MeshRenderer* screen;
+    LineRenderer* line;
+    ParticleSystem* burst;
+    Material floorMat{"Floor", Color(0.6f, 0.6f, 0.6f)};
+    Material cubeMat{"Cube", Color(0.6f, 0.1f, 0.1f)};
+    Material screenMat{"Screen", Color(0.2f, 0.8f, 1.0f)};
+
+    Scene() {
+        cam = GameObject::Create("Cam")->AddComponent<Camera>();
+        cam->transform()->SetPosition({0, 3.5f, -8});
+        cam->transform()->LookAt(Vector3{0, 0.7f, 0});
+        cam->fieldOfView = 60;
+
+        auto* light = GameObject::Create("Sun")->AddComponent<Light>();
+        light->transform()->SetRotation(Quaternion::LookRotation(Vector3{0.3f, -0.6f, 0.74f}.normalized()));
+
+        auto* floor = GameObject::Create("Floor")->AddComponent<MeshRenderer>();
+        floor->SetMesh("Plane");
+        floor->SetSharedMaterial(&floorMat);
+
+        cube = GameObject::Create("Cube")->AddComponent<MeshRenderer>();
+        cube->SetSharedMaterial(&cubeMat);
+        cube->transform()->SetPosition({0, 0.5f, 0});
+
+        floater = GameObject::Create("Floater")->AddComponent<MeshRenderer>();
+        floater->SetSharedMaterial(&cubeMat);
+        floater->transform()->SetPosition({-1.2f, 1.0f, 0.5f});
+        floater->transform()->SetLocalScale({0.4f, 0.4f, 0.4f});
+
+        screenMat.SetEmissive(true);
+        screen = GameObject::Create("Tv")->AddComponent<MeshRenderer>();
+        screen->SetMesh("Quad");
+        screen->SetSharedMaterial(&screenMat);
+        screen->SetCastShadows(false);
+        screen->transform()->SetPosition({1.2f, 0.8f, -0.6f});
+        screen->transform()->SetLocalScale({0.8f, 0.6f, 1});
+
+        line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+        line->SetPositions({{-1.5f, 0.05f, -1.8f}, {1.5f, 0.05f, -1.8f}});
+        line->startWidth = line->endWidth = 0.15f;
+        line->SetColorGradient(Gradient::TwoColors(Color::green(), Color::blue()));
+
+        GameObject* fx = GameObject::Create("Burst");
+        fx->SetActive(false);
+        burst = fx->AddComponent<ParticleSystem>();
+        burst->playOnAwake = false;
+        burst->rateOverTime = 0;
+        burst->startSpeed = 0;
+        burst->startLifetime = 10;
+        burst->startSize = 0.5f;
+        burst->startColor = Color(1, 0.9f, 0.2f, 1);
+        burst->shape = ParticleShape::Sphere;
+        burst->shapeRadius = 0.25f;
+        burst->additive = true;
+        burst->bursts = {{0, 40}};
+        fx->transform()->SetPosition({1.0f, 2.6f, 0.5f});
+        fx->SetActive(true);
+        burst->Play();
+    }
+};
+
+// A screen overlay drawn with the 2D primitives: an image, a text, and a world-space text.
+void AddOverlay(RenderSystem& rs) {
+    rs.AddOverlaySource([](OverlayFrame& o) {
+        o.screen.AddRect({20, 20, 120, 60}, Color(1, 0, 1));  // magenta, top-left
+        o.screen.AddRect({20, 110, 300, 90}, Color::black());
+        TextDraw t;
+        t.rect = {20, 110, 300, 90};
+        t.text = "ZAP";
+        t.fontSize = 64;
+        t.bold = true;
+        t.color = Color::white();
+        o.screen.AddText(t);
+        ImageDraw ring;
+        ring.rect = {400, 20, 100, 100};
+        ring.color = Color(0, 1, 0);
+        ring.fill = FillMethod::Radial360;
+        ring.fillOrigin = FillOrigin::Top;
+        ring.fillAmount = 0.25f;  // clockwise from the top: the upper-right quarter
+        o.screen.AddImage(ring);
+
+        WorldDrawList w;
+        // 1 list pixel = 1 cm; y down in the list is down in the world.
+        w.toWorld = Matrix4x4::TRS({-1.3f, 3.2f, 0}, Quaternion::identity(), {0.01f, -0.01f, 0.01f});
+        TextDraw label;
+        label.rect = {0, 0, 200, 80};
+        label.text = "HI";
+        label.fontSize = 72;
+        label.bold = true;
+        label.color = Color::black();
+        w.list.AddText(label);
+        o.world.push_back(std::move(w));
+    });
+}
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        surface = CreateOffscreenSurface(kW, kH, error);
+        if (!surface) GTEST_SKIP() << "no OpenGL 3.3 context can be created here: " << error;
+    }
+    std::unique_ptr<GLSurface> surface;
+};
+
+Vector2 Pixel(Camera* cam, Vector3 world) {
+    Vector3 s = cam->WorldToScreenPoint(world);
+    return {s.x, float(kH) - s.y};  // image rows run from the top
+}
+
+TEST_F(ScreenshotTest, KnownSceneLandsWhereAndHowItShould) {
+    World world;
+    Scene scene;
+    RenderSystem& rs = world.GetSystem<RenderSystem>();
+    rs.SetSurface(surface.get());
+    AddOverlay(rs);
+    world.RunFrame(1.0 / 60);
+    Image img;
+    ASSERT_TRUE(rs.ReadPixels(img));
+    ASSERT_EQ(img.width, kW);
+    ASSERT_EQ(img.height, kH);
+    std::string shot = ::testing::TempDir() + "render_screenshot_test.png";
+    ASSERT_TRUE(rs.SaveScreenshot(shot));
+    std::printf("screenshot: %s\n", shot.c_str());
+
+    // The lit front face of the cube: albedo x (ambient + N.L) with N = -Z, towards the camera.
+    const RenderSettings& s = rs.settings();
+    Vector3 toLight = -Vector3{0.3f, -0.6f, 0.74f}.normalized();
+    float ndl = Vector3::Dot({0, 0, -1}, toLight);
+    auto lit = [&](float albedo, float ambient) { return int(std::lround(std::min(1.0f, albedo * (ambient + ndl)) * 255)); };
+    Vector2 face = Pixel(scene.cam, {0, 0.45f, -0.5f});
+    EXPECT_TRUE(Near(At(img, int(face.x), int(face.y)),
+                     {lit(0.6f, s.ambientColor.r), lit(0.1f, s.ambientColor.g), lit(0.1f, s.ambientColor.b)}))
+        << "cube front face";
+
+    // The emissive screen glows at its own colour whatever the light.
+    Vector2 tv = Pixel(scene.cam, {1.2f, 0.8f, -0.6f});
+    EXPECT_TRUE(Near(At(img, int(tv.x), int(tv.y)), {51, 204, 255}, 3)) << "emissive quad";
+
+    // Blob shadow: the floor right under the floating cube is darker than the floor beside it.
+    Vector2 under = Pixel(scene.cam, {-1.2f, 0, 0.5f});
+    Vector2 beside = Pixel(scene.cam, {-1.2f, 0, -0.5f});
+    int dark = Luma(At(img, int(under.x), int(under.y))), light = Luma(At(img, int(beside.x), int(beside.y)));
+    EXPECT_LT(dark, light - 25) << "shadow " << dark << " vs floor " << light;
+
+    // The line runs from green (left, -X) to blue (right, +X).
+    Vector2 l0 = Pixel(scene.cam, {-1.2f, 0.05f, -1.8f}), l1 = Pixel(scene.cam, {1.2f, 0.05f, -1.8f});
+    Rgb left = At(img, int(l0.x), int(l0.y)), right = At(img, int(l1.x), int(l1.y));
+    EXPECT_GT(left.g, left.b + 100) << Str(left);
+    EXPECT_GT(right.b, right.g + 100) << Str(right);
+    EXPECT_LT(l0.x, l1.x) << "+X is to the right";
+
+    // The additive burst shows yellow-white on the right side of the sky.
+    Vector2 fx = Pixel(scene.cam, {1.0f, 2.6f, 0.5f});
+    Rgb glow = At(img, int(fx.x), int(fx.y));
+    EXPECT_GT(fx.x, kW / 2);
+    EXPECT_GT(glow.r, 240) << Str(glow);
+    EXPECT_GT(glow.g, 220) << Str(glow);
+
+    // Sky: between its two colours, bluer at the top than at the horizon.
+    Camera* cam = scene.cam;
+    Rgb top = At(img, kW / 2, 2);
+    auto ch = [](float v) { return int(std::lround(v * 255)); };
+    EXPECT_GE(top.b, std::min(ch(cam->skyTopColor.b), ch(cam->skyBottomColor.b)) - 3);
+    EXPECT_LT(top.r, ch(cam->skyBottomColor.r)) << Str(top);
+
+    // Overlay: the magenta image at the top-left, unflipped.
+    EXPECT_TRUE(Near(At(img, 80, 50), {255, 0, 255}, 1));
+    EXPECT_FALSE(Near(At(img, 80, kH - 50), {255, 0, 255}, 40));
+    // The radial quarter fills the upper-right quarter of its square only.
+    EXPECT_TRUE(Near(At(img, 475, 45), {0, 255, 0}, 1));
+    EXPECT_FALSE(Near(At(img, 425, 45), {0, 255, 0}, 40));
+    EXPECT_FALSE(Near(At(img, 475, 95), {0, 255, 0}, 40));
+
+    // Text: white glyph pixels inside the black box, centred (none near the box's left edge).
+    int white = 0, leftWhite = 0;
+    for (int y = 110; y < 200; ++y)
+        for (int x = 20; x < 320; ++x)
+            if (Luma(At(img, x, y)) > 200) {
+                ++white;
+                if (x < 60) ++leftWhite;
+            }
+    EXPECT_GT(white, 600);
+    EXPECT_EQ(leftWhite, 0);
+
+    // World text: dark glyphs on the light sky where the label's box projects.
+    Vector2 a = Pixel(scene.cam, {-1.3f, 3.2f, 0}), b = Pixel(scene.cam, {0.7f, 2.4f, 0});
+    int glyphs = 0;
+    for (int y = int(a.y); y < int(b.y); ++y)
+        for (int x = int(a.x); x < int(b.x); ++x)
+            if (Luma(At(img, x, y)) < 60) ++glyphs;
+    EXPECT_GT(glyphs, 300);
+
+    // The PNG holds the same picture, top row first.
+    int w = 0, h = 0, n = 0;
+    unsigned char* png = stbi_load(shot.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(w, kW);
+    EXPECT_EQ(h, kH);
+    EXPECT_EQ(png[(50 * kW + 80) * 4 + 0], 255);
+    EXPECT_EQ(png[(50 * kW + 80) * 4 + 1], 0);
+    stbi_image_free(png);
+}
+
+TEST_F(ScreenshotTest, BatchingDrawsManyRenderersInAFewCalls) {
+    World world;
+    Scene scene;
+    Material shared("Robot", Color(0.3f, 0.5f, 0.9f));
+    for (int i = 0; i < 200; ++i) {
+        auto* r = GameObject::Create("R")->AddComponent<MeshRenderer>();
+        r->SetMesh(i % 2 ? "Capsule" : "Cube");
+        r->SetSharedMaterial(&shared);
+        r->material()->SetColor(Color(float(i) / 200, 0.5f, 0.5f));  // every one its own copy
+        r->transform()->SetPosition({float(i % 20) * 0.3f - 3, 0.2f, float(i / 20) * 0.3f + 2});
+        r->transform()->SetLocalScale({0.2f, 0.2f, 0.2f});
+    }
+    RenderSystem& rs = world.GetSystem<RenderSystem>();
+    rs.SetSurface(surface.get());
+    world.RunFrame(1.0 / 60);
+    EXPECT_EQ(rs.stats().meshInstances, 200 + 4);
+    EXPECT_LE(rs.stats().drawCalls, 12) << "per-renderer material copies must not split the batches";
+}
+
+TEST(WindowTest, OffscreenWindowDrawsAndReadsBackAndTranslatesFingers) {
+    std::string error;
+    auto window = Window::Create({.width = 200, .height = 300, .offscreen = true}, error);
+    if (!window) GTEST_SKIP() << "no SDL window with OpenGL here: " << error;
+    EXPECT_EQ(window->drawableWidth(), 200);
+    World world;
+    auto* cam = GameObject::Create("Cam")->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(1, 0.5f, 0);
+    RenderSystem& rs = world.GetSystem<RenderSystem>();
+    rs.SetSurface(window.get());
+    world.RunFrame(1.0 / 60);
+    Image img;
+    ASSERT_TRUE(rs.ReadPixels(img));
+    EXPECT_TRUE(Near(At(img, 100, 150), {255, 128, 0}, 1));
+    EXPECT_EQ(Screen::width(), 200);
+
+    using Kind = Window::SyntheticEvent::Kind;
+    std::vector<WindowInputEvent> got;
+    window->SetInputSink([&](const WindowInputEvent& e) { got.push_back(e); });
+    auto finger = [&](Kind kind, int64_t id, float x, float y) {
+        window->HandleSynthetic({.kind = kind, .touchId = 5, .fingerId = id, .x = x, .y = y}, &world);
+    };
+    finger(Kind::FingerDown, 123456789, 0.5f, 0.25f);
+    finger(Kind::FingerDown, 42, 0.1f, 0.1f);
+    finger(Kind::FingerMotion, 123456789, 0.6f, 0.5f);
+    finger(Kind::FingerUp, 123456789, 0.6f, 0.5f);
+    finger(Kind::FingerMotion, 777, 0.6f, 0.5f);  // never went down (a hovering mouse): ignored
+    finger(Kind::FingerDown, 99, 0.1f, 0.1f);      // takes the freed small id
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_EQ(got[0].finger, 0);
+    EXPECT_EQ(got[1].finger, 1);
+    EXPECT_EQ(got[2].finger, 0);
+    EXPECT_EQ(got[2].type, WindowInputEvent::Type::FingerMove);
+    EXPECT_FLOAT_EQ(got[2].x, 120);
+    EXPECT_FLOAT_EQ(got[2].y, 150) << "drawable pixels, y down";
+    EXPECT_EQ(got[3].type, WindowInputEvent::Type::FingerUp);
+    EXPECT_EQ(got[4].finger, 0);
+
+    // Focus loss and minimising pause the world until both are back; a pause the game set stays.
+    auto send = [&](Kind k) { window->HandleSynthetic({.kind = k}, &world); };
+    send(Kind::FocusLost);
+    EXPECT_TRUE(world.paused());
+    send(Kind::Minimized);
+    send(Kind::FocusGained);
+    EXPECT_TRUE(world.paused()) << "still minimised";
+    send(Kind::Restored);
+    EXPECT_FALSE(world.paused());
+    world.SetPaused(true);
+    send(Kind::FocusLost);
+    send(Kind::FocusGained);
+    EXPECT_TRUE(world.paused()) << "the window only undoes its own pause";
+    world.SetPaused(false);
+    EXPECT_TRUE(window->PollEvents(&world));
+    send(Kind::Close);
+    EXPECT_FALSE(window->PollEvents(&world)) << "closing asks the loop to quit";
+}
+
+TEST(FrameClockTest, TheFirstFrameAfterAPauseIsANominalFrame) {
+    FrameClock clock(1.0 / 60);
+    EXPECT_DOUBLE_EQ(clock.Next(false), 1.0 / 60) << "the first frame";
+    clock.Next(true);
+    struct timespec ts{0, 30 * 1000 * 1000};
+    nanosleep(&ts, nullptr);
+    EXPECT_DOUBLE_EQ(clock.Next(false), 1.0 / 60) << "30 ms of pause are thrown away";
+    nanosleep(&ts, nullptr);
+    EXPECT_GE(clock.Next(false), 0.029) << "then real time again";
+    int w = 0, h = 0;
+    EXPECT_TRUE(ParseWindowSize("720x1560", w, h));
+    EXPECT_EQ(w * 10000 + h, 720 * 10000 + 1560);
+    for (const char* bad : {"720", "720x", "x10", "0x10", "10x10x", "axb", "720 x 1560x"})
+        EXPECT_FALSE(ParseWindowSize(bad, w, h)) << bad;
+}
+
+}  // namespace
