@@ -58,7 +58,7 @@ bool TapObject(engine::GameObject* control) {
 }
 
 engine::Vector3 RobotCentre(Quovar::Enemy* e) {
-    if (auto* col = e->GetComponentInChildren<engine::Collider>()) return col->bounds().center();
+    if (auto* col = e->GetComponentInChildren<engine::Collider>()) return col->bounds().center;
     return e->transform()->position();
 }
 

@@ -16,6 +16,7 @@
 #include "engine/platform/random.h"
 #include "engine/platform/trace.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
 #include "engine/world/world.h"
@@ -241,6 +242,8 @@ void Player::UseButton(TypeRemoteButton button) {
         default: break;
     }
 }
+
+Enemy* Player::target() const { return _target.get(); }
 
 bool Player::HaveButton(TypeRemoteButton b) const { return HasFlag(_currentButtonUnlock, b); }
 

@@ -40,7 +40,7 @@ class Player : public QVBehaviour {
     int powerLimit() const { return _powerLimit; }
     int powerLimitMax() const { return _powerLimitMax; }
     engine::Transform* aimStartPos() const { return _aimStartPos.get(); }
-    Enemy* target() const { return _target.get(); }
+    Enemy* target() const;
     float range() const { return _range; }
     TypeRemoteButton currentButtonUnlock() const { return _currentButtonUnlock; }
     engine::PanGesture* pan() const { return _playerPan.get(); }

@@ -1,6 +1,7 @@
 #include "core/data_manager.h"
 #include "core/game.h"
 #include "core/map.h"
+#include "enemies/boss.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "screens/menu_game.h"

@@ -4,7 +4,7 @@
 
 #include "engine/object/game_object.h"
 #include "engine/render/render_system.h"
-#include "engine/render/screen.h"
+#include "engine/input/screen.h"
 
 namespace engine {
 namespace {

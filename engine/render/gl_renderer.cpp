@@ -554,7 +554,7 @@ void GLRenderer::Draw(const FrameData& f, uint32_t framebuffer, RenderStats& sta
     glBindVertexArray(0);
 }
 
-bool GLRenderer::ReadPixels(uint32_t framebuffer, int width, int height, Image& out) {
+bool GLRenderer::ReadPixels(uint32_t framebuffer, int width, int height, PixelImage& out) {
     if (width <= 0 || height <= 0) return false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glReadBuffer(framebuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK);

@@ -19,7 +19,7 @@ public:
     ~GLRenderer();
 
     void Draw(const FrameData& frame, uint32_t framebuffer, RenderStats& stats);
-    bool ReadPixels(uint32_t framebuffer, int width, int height, Image& out);
+    bool ReadPixels(uint32_t framebuffer, int width, int height, PixelImage& out);
 
     struct State;
 

@@ -13,7 +13,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/screen.h"
+#include "engine/input/screen.h"
 #include "engine/render/text_cache.h"
 #include "engine/world/world.h"
 
@@ -550,14 +550,14 @@ void RenderSystem::BuildFrame(FrameData& f) {
     }
 }
 
-bool RenderSystem::ReadPixels(Image& out) {
+bool RenderSystem::ReadPixels(PixelImage& out) {
     if (!surface_ || !gl_ || !drewFrame_ || !surface_->MakeCurrent()) return false;
     return gl_->ReadPixels(surface_->framebuffer(), surface_->drawableWidth(), surface_->drawableHeight(),
                            out);
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& path) {
-    Image img;
+    PixelImage img;
     if (!ReadPixels(img)) {
         Log::Error("[RENDER] no frame to save as " + path + " (no surface attached, or nothing drawn yet)");
         return false;

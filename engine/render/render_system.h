@@ -76,7 +76,7 @@ public:
     void RemoveOverlaySource(int id);
 
     // The frame drawn last (call before the surface's Present). False without a surface or frame.
-    bool ReadPixels(Image& out);
+    bool ReadPixels(PixelImage& out);
     // Writes the frame drawn last to a PNG; false (and an error line) on failure.
     bool SaveScreenshot(const std::string& path);
 

@@ -12,7 +12,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
-#include "engine/render/screen.h"
+#include "engine/input/screen.h"
 #include "engine/world/world.h"
 
 using namespace engine;

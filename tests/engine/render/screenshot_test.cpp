@@ -16,7 +16,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
-#include "engine/render/screen.h"
+#include "engine/input/screen.h"
 #include "engine/world/world.h"
 
 using namespace engine;
@@ -28,7 +28,7 @@ constexpr int kW = 540, kH = 1170;
 struct Rgb {
     int r, g, b;
 };
-Rgb At(const Image& img, int x, int y) {
+Rgb At(const PixelImage& img, int x, int y) {
     Color c = img.At(x, y);
     return {int(std::lround(c.r * 255)), int(std::lround(c.g * 255)), int(std::lround(c.b * 255))};
 }
@@ -167,7 +167,7 @@ TEST_F(ScreenshotTest, KnownSceneLandsWhereAndHowItShould) {
     rs.SetSurface(surface.get());
     AddOverlay(rs);
     world.RunFrame(1.0 / 60);
-    Image img;
+    PixelImage img;
     ASSERT_TRUE(rs.ReadPixels(img));
     ASSERT_EQ(img.width, kW);
     ASSERT_EQ(img.height, kH);
@@ -285,7 +285,7 @@ TEST(WindowTest, OffscreenWindowDrawsAndReadsBackAndTranslatesFingers) {
     RenderSystem& rs = world.GetSystem<RenderSystem>();
     rs.SetSurface(window.get());
     world.RunFrame(1.0 / 60);
-    Image img;
+    PixelImage img;
     ASSERT_TRUE(rs.ReadPixels(img));
     EXPECT_TRUE(Near(At(img, 100, 150), {255, 128, 0}, 1));
     EXPECT_EQ(Screen::width(), 200);

@@ -1,3 +1,4 @@
+#include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/platform/trace.h"
 #include "engine/time/time.h"
