@@ -197,13 +197,8 @@ void Mesh::RecalculateBounds() {
         bounds = {};
         return;
     }
-    bounds.min = bounds.max = vertices[0].position;
-    for (const MeshVertex& v : vertices) {
-        bounds.min = {std::min(bounds.min.x, v.position.x), std::min(bounds.min.y, v.position.y),
-                      std::min(bounds.min.z, v.position.z)};
-        bounds.max = {std::max(bounds.max.x, v.position.x), std::max(bounds.max.y, v.position.y),
-                      std::max(bounds.max.z, v.position.z)};
-    }
+    bounds = Bounds(vertices[0].position, Vector3::zero());
+    for (const MeshVertex& v : vertices) bounds.Encapsulate(v.position);
 }
 
 void Mesh::Append(const Mesh& other, const Matrix4x4& placement) {

@@ -7,6 +7,8 @@
 // y = -0.5, apex at y = 0.5).
 #pragma once
 
+#include "engine/math/bounds.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,12 +18,6 @@
 
 namespace engine {
 
-struct Bounds {
-    Vector3 min;
-    Vector3 max;
-    Vector3 center() const { return (min + max) * 0.5f; }
-    Vector3 size() const { return max - min; }
-};
 
 struct MeshVertex {
     Vector3 position;

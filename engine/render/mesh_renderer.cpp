@@ -80,19 +80,16 @@ Bounds MeshRenderer::worldBounds() const {
     const Matrix4x4& w = transform()->localToWorldMatrix();
     if (!m) {
         Vector3 p = w.MultiplyPoint({});
-        return {p, p};
+        return Bounds(p, Vector3::zero());
     }
-    Bounds out{};
+    Vector3 lo = m->bounds.min(), hi = m->bounds.max();
+    Bounds out;
     for (int i = 0; i < 8; ++i) {
-        Vector3 c{(i & 1) ? m->bounds.max.x : m->bounds.min.x, (i & 2) ? m->bounds.max.y : m->bounds.min.y,
-                  (i & 4) ? m->bounds.max.z : m->bounds.min.z};
-        Vector3 p = w.MultiplyPoint(c);
-        if (i == 0) {
-            out.min = out.max = p;
-            continue;
-        }
-        out.min = {std::min(out.min.x, p.x), std::min(out.min.y, p.y), std::min(out.min.z, p.z)};
-        out.max = {std::max(out.max.x, p.x), std::max(out.max.y, p.y), std::max(out.max.z, p.z)};
+        Vector3 p = w.MultiplyPoint({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
+        if (i == 0)
+            out = Bounds(p, Vector3::zero());
+        else
+            out.Encapsulate(p);
     }
     return out;
 }

@@ -436,14 +436,14 @@ void RenderSystem::BuildFrame(FrameData& f) {
             if (settings_.blobShadows && r->castShadows() && blend == MaterialBlend::Opaque) {
                 Bounds b = r->worldBounds();
                 Vector3 size = b.size();
-                float height = b.min.y - plane;
-                if (b.max.y <= plane + 0.05f || std::max(size.x, size.z) > settings_.shadowMaxCasterSize)
+                float height = b.min().y - plane;
+                if (b.max().y <= plane + 0.05f || std::max(size.x, size.z) > settings_.shadowMaxCasterSize)
                     continue;
                 float fade =
                     1 - Mathf::Clamp01(std::max(0.0f, height) / std::max(0.01f, settings_.shadowFadeHeight));
                 if (fade <= 0) continue;
                 float radius = 0.5f * std::max(size.x, size.z) * (1.3f + 0.1f * std::max(0.0f, height));
-                Vector3 c{b.center().x, plane + 0.01f, b.center().z};
+                Vector3 c{b.center.x, plane + 0.01f, b.center.z};
                 Color col{0, 0, 0, settings_.shadowStrength * fade};
                 PushQuad(f.shadows, c + Vector3{-radius, 0, -radius}, c + Vector3{radius, 0, -radius},
                          c + Vector3{radius, 0, radius}, c + Vector3{-radius, 0, radius}, col);

@@ -184,7 +184,7 @@ TEST(PrimitiveTest, EveryTriangleFacesOutwards) {
         const Mesh* m = Mesh::Primitive(name);
         ASSERT_NE(m, nullptr) << name;
         ASSERT_GT(m->triangleCount(), 0) << name;
-        Vector3 centre = m->bounds.center();
+        Vector3 centre = m->bounds.center;
         bool flat = name == "Plane" || name == "Quad";
         for (size_t i = 0; i + 2 < m->indices.size(); i += 3) {
             const MeshVertex& a = m->vertices[m->indices[i]];
