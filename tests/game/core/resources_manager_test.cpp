@@ -1,0 +1,76 @@
+#include "core/map.h"
+#include "engine/content/resources.h"
+#include "engine/render/texture.h"
+#include "support/game_scene.h"
+
+using Quovar::Map;
+
+namespace {
+
+class CatalogueTest : public testing_support::GameSceneFixture {
+protected:
+    void SetUp() override {
+        WriteContent("Maps/Map2.json", R"({"components": [{"type": "Map"}]})");
+        WriteContent("MapsBoss/MapBoss1.json", R"({"components": [{"type": "Map"}]})");
+        WriteContent("MapsBoss/MapBoss2.json", R"({"components": [{"type": "Map"}]})");
+        BuildScene(false);
+    }
+    // A fresh catalogue with these counts (the scene's own was made with 2 maps and 1 boss map).
+    Quovar::ResourcesManager* Catalogue(int maps, int bossMaps, int ignoreFirst = 0) {
+        engine::GameObject* go = engine::GameObject::Create("Catalogue");
+        go->SetActive(false);
+        auto* rm = go->AddComponent<Quovar::ResourcesManager>();
+        rm->numberMaps = maps;
+        rm->numberMapsBoss = bossMaps;
+        rm->ignoreFirstMapRandom = ignoreFirst;
+        go->SetActive(true);
+        return rm;
+    }
+    std::string Name(Map* m) { return m ? m->name() : "none"; }
+};
+
+TEST_F(CatalogueTest, LevelsPlayTheMapsInOrderThenAtRandomKeptUntilAWin) {
+    auto* rm = Catalogue(3, 3, 1);
+    EXPECT_EQ(Name(rm->GetMap()), "Map0");
+    data->NextLevel();
+    rm->mapLast = nullptr;  // what a win does
+    EXPECT_EQ(Name(rm->GetMap()), "Map1");
+    data->SetInt(Quovar::DataManager::LEVEL, 4);  // past the last map
+    rm->mapLast = nullptr;
+    std::string drawn = Name(rm->GetMap());
+    EXPECT_TRUE(drawn == "Map1" || drawn == "Map2") << drawn;  // from ignoreFirstMapRandom up
+    for (int retry = 0; retry < 5; ++retry) EXPECT_EQ(Name(rm->GetMap()), drawn);  // a loss keeps it
+}
+
+TEST_F(CatalogueTest, BossMapsWhileBossReadyAndTheirIcons) {
+    auto* rm = Catalogue(3, 3);
+    rm->GetMap();  // a normal map is remembered
+    data->SetBool("BossReady", true);
+    data->SetInt("LevelBoss", 2);
+    EXPECT_EQ(Name(rm->GetMap()), "MapBoss2");
+    data->SetInt("LevelBoss", 3);
+    rm->mapLastBoss = nullptr;
+    std::string drawn = Name(rm->GetMap());
+    EXPECT_EQ(drawn.rfind("MapBoss", 0), 0u) << drawn;
+    engine::LogCapture log;
+    rm->GetBossIcon();
+    EXPECT_TRUE(log.Contains("BossIconRandom"));  // missing in this content: its path is what was asked
+}
+
+TEST_F(CatalogueTest, ATemplateLoadedOnceIsNotReadAgain) {
+    auto* rm = Catalogue(3, 1);
+    Map* first = rm->_GetMap(1);
+    int reads = engine::Resources::FileReadCount();
+    EXPECT_EQ(rm->_GetMap(1), first);
+    EXPECT_EQ(rm->_GetMap(4), first);  // modulo the count
+    EXPECT_EQ(engine::Resources::FileReadCount(), reads);
+}
+
+TEST_F(CatalogueTest, NoConfiguredMapsIsReportedNotACrash) {
+    auto* rm = Catalogue(0, 0);
+    engine::LogCapture log;
+    EXPECT_EQ(rm->GetMap(), nullptr);
+    EXPECT_GE(log.Count(engine::LogLevel::Error), 1);
+}
+
+}  // namespace
