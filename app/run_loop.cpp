@@ -5,6 +5,7 @@
 
 #include "app/script_runner.h"
 #include "app/state_dump.h"
+#include "engine/audio/audio_system.h"
 #include "engine/content/resources.h"
 #include "engine/input/screen.h"
 #include "engine/platform/log.h"
@@ -21,6 +22,7 @@ constexpr double kScriptTailSeconds = 1.0;  // frames run after a script's last 
 }  // namespace
 
 int RunGame(const Options& o) {
+    engine::AudioSystem::SetHeadless(o.headless);  // read when the world's audio starts
     engine::World world(engine::WorldDef{.seed = o.seed});
     // Program-wide switches go after the world: a new world resets class-wide state.
     Quovar::GameUtils::ParseAdsMode(o.adsMode, Quovar::GameUtils::AdsManager::mode);
