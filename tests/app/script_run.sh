@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# A script taps play, aims, drags and presses; the trace shows the taps, presses, the target and the
+# states; the dump holds the snapshot keys.
+set -u
+zapper=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cat >"$tmp/script.json" <<'JSON'
+[
+  {"at": 0.5, "tap": "bPlay"},
+  {"at": 4.0, "aim": "hostile"},
+  {"at": 4.5, "press": "Swap"},
+  {"at": 5.0, "drag": [120, 0], "over": 0.3},
+  {"at": 6.0, "tap": "NoSuchControl"},
+  {"at": 6.5, "quit": true}
+]
+JSON
+"$zapper" --headless --ads none --script "$tmp/script.json" --trace "$tmp/t.jsonl" --dump "$tmp/dump.json" \
+    --data-dir "$tmp/data" >"$tmp/out.txt" 2>&1
+status=$?
+[ $status -eq 0 ] || { echo "exit $status"; tail -20 "$tmp/out.txt"; exit 1; }
+need() { grep -q "$1" "$tmp/t.jsonl" || { echo "missing in the trace: $1"; exit 1; }; }
+need '"kind":"tap","name":"bPlay"'
+need '"kind":"press","button":"Swap"'
+need '"kind":"state","state":"Playing"'
+need '"kind":"target","robot":"'
+need 'no active control named'
+for key in state level map actualStep character target powerLimit powerLimitMax unlocked prefs robots; do
+    grep -q "\"$key\"" "$tmp/dump.json" || { echo "dump lacks $key"; cat "$tmp/dump.json"; exit 1; }
+done
+grep -q '"state": "Playing"' "$tmp/dump.json" || { echo "the dump's state is not Playing"; head -5 "$tmp/dump.json"; exit 1; }
+echo "script run: ok"
