@@ -129,6 +129,10 @@ BuildResult BuildSoloMesh(std::span<const float> vertices, std::span<const int> 
     std::vector<unsigned char> areas(size_t(ntris), 0);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, vertices.data(), nverts, triangles.data(), ntris,
                             areas.data());
+    if (std::none_of(areas.begin(), areas.end(), [](unsigned char a) { return a != 0; })) {
+        result.error = "no triangle faces up (a walkable face has (v1 - v0) x (v2 - v0) pointing up)";
+        return result;
+    }
     if (!rcRasterizeTriangles(&ctx, vertices.data(), nverts, triangles.data(), areas.data(), ntris, *solid,
                               cfg.walkableClimb)) {
         result.error = "rasterising the triangles failed";
