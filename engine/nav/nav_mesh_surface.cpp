@@ -1,12 +1,16 @@
 #include "engine/nav/nav_mesh_surface.h"
 
-#include <string_view>
+#include <utility>
 
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_builder.h"
 #include "engine/nav/nav_mesh_instance.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/platform/log.h"
 #include "engine/world/world.h"
 
@@ -15,16 +19,13 @@ namespace engine {
 ENGINE_REGISTER_CLASS(NavMeshSurface);
 
 namespace {
-
-// The engine's fixed layer names, by number.
-int LayerFromName(std::string_view name) {
-    static constexpr std::string_view kNames[] = {"Default",  "TransparentFX", "Ignore Raycast",
-                                                  "Walkable", "Water",         "UI"};
-    for (int i = 0; i < int(std::size(kNames)); ++i)
-        if (kNames[i] == name) return i;
-    return -1;
+// Read from the hierarchy rather than from physics, which may not have seen a fresh tree yet.
+bool OnABody(const GameObject& go) {
+    for (const Transform* t = go.transform(); t; t = t->parent())
+        for (auto& c : t->gameObject()->components())
+            if (auto* rb = dynamic_cast<const Rigidbody*>(c.get()); rb && rb->enabled()) return true;
+    return false;
 }
-
 }  // namespace
 
 NavMeshSurface::NavMeshSurface() {
@@ -55,7 +56,7 @@ int NavMeshSurface::polygonCount() const {
 unsigned NavMeshSurface::walkableLayerMask() const {
     unsigned mask = 0;
     for (const std::string& name : walkableLayers) {
-        int layer = LayerFromName(name);
+        int layer = LayerMask::NameToLayer(name);
         if (layer < 0) {
             Log::Error("[NAV] " + this->name() + ": NavMeshSurface.walkableLayers names an unknown layer \"" +
                        name + "\"; it is skipped");
@@ -67,7 +68,22 @@ unsigned NavMeshSurface::walkableLayerMask() const {
 }
 
 void NavMeshSurface::CollectSources(std::vector<NavMeshBuildSource>& out) const {
-    (void)out;  // colliders join once the engine has them
+    const unsigned mask = walkableLayerMask();
+    NavMeshBuildSource source;
+    std::vector<Vector3> points;
+    for (Collider* c : gameObject()->GetComponentsInChildren<Collider>()) {
+        GameObject* go = c->gameObject();
+        if (!c->enabled() || c->isTrigger() || OnABody(*go)) continue;
+        if (unsigned(go->layer()) >= 32 || !(mask & (1u << unsigned(go->layer())))) continue;
+        if (go->GetComponentInParent<NavMeshAgent>()) continue;  // it walks with its agent
+        points.clear();
+        c->AppendWorldTriangles(points);
+        int base = int(source.vertices.size());
+        source.vertices.insert(source.vertices.end(), points.begin(), points.end());
+        for (int i = 0; i < int(points.size()); ++i)
+            source.indices.push_back(base + i);
+    }
+    if (!source.indices.empty()) out.push_back(std::move(source));
 }
 
 bool NavMeshSurface::BuildNavMesh() {

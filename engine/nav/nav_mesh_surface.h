@@ -3,10 +3,11 @@
 // scenes built by code call BuildNavMesh() once their geometry is in place. Destroying the surface (or
 // its map) destroys the mesh; agents on it wait to be placed again.
 //
-// Walkable geometry: every static, non-trigger collider on this object or below it — static meaning no
-// Rigidbody on the collider's object or any ancestor — whose object's layer is one of
-// `walkableLayers` (by default "Default" (0) and "Walkable" (3)), skipping objects that carry a
-// NavMeshAgent. Of that geometry only faces that point up (within agentMaxSlope) can be walked on.
+// Walkable geometry: every enabled, static, non-trigger collider on this object or below it, on an
+// object active in the hierarchy — static meaning no enabled Rigidbody on the collider's object or
+// any ancestor — whose object's layer is one of `walkableLayers` (by default "Default" (0) and
+// "Walkable" (3)), skipping objects that carry a NavMeshAgent or lie below one. Of that geometry only
+// faces pointing up, (v1 - v0) x (v2 - v0) within agentMaxSlope of +Y, can be walked on.
 #pragma once
 
 #include <string>
