@@ -6,6 +6,7 @@
 #include <DetourNavMeshQuery.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -41,6 +42,16 @@ void AppendBox(const Box& b, std::vector<float>& verts, std::vector<int>& tris) 
             tris.insert(tris.end(), {base + v0, base + v1, base + v2});
         }
     }
+}
+
+// Bodies are set up as the engine's physics sets them up (materials combined by their mean, swept-sphere
+// CCD for dynamic bodies, its sleeping thresholds), so both sides simulate the same physics and only
+// the layer in between differs. Bullet's default multiplies materials.
+btScalar MeanFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getFriction() + b->getFriction()) * btScalar(0.5);
+}
+btScalar MeanRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
 }
 
 float TurnTowards(float yaw, float target, float maxDelta) {
@@ -90,17 +101,16 @@ struct BareSim::Impl {
         engine::nav::FreeNavMesh(mesh);
     }
 
-    void SetPose(Robot& r) {
+    // A walker's new pose; Bullet derives its velocity from the move at the next step, unless the robot
+    // was just stood up or respawned there (a teleport, with no velocity).
+    void SetPose(Robot& r, bool teleport) {
         btTransform t;
         t.setIdentity();
         t.setOrigin(btVector3(r.pos.x, r.pos.y, r.pos.z));
         t.setRotation(btQuaternion(btVector3(0, 1, 0), r.yaw * SIMD_RADS_PER_DEG));
-        if (r.dynamic) {
-            r.body->setWorldTransform(t);
-        } else {
-            r.motion->setWorldTransform(t);
-            r.body->setWorldTransform(t);
-        }
+        r.motion->setWorldTransform(t);
+        r.body->setWorldTransform(t);
+        if (teleport) r.body->setInterpolationWorldTransform(t);
     }
 
     void MakeKinematic(Robot& r) {
@@ -111,6 +121,9 @@ struct BareSim::Impl {
         b->setLinearVelocity({0, 0, 0});
         b->setAngularVelocity({0, 0, 0});
         b->setActivationState(DISABLE_DEACTIVATION);
+        b->setInterpolationWorldTransform(b->getWorldTransform());
+        b->setInterpolationLinearVelocity({0, 0, 0});
+        b->setInterpolationAngularVelocity({0, 0, 0});
         world.addRigidBody(b);
         r.dynamic = false;
     }
@@ -128,6 +141,16 @@ struct BareSim::Impl {
         b->clearForces();
         b->forceActivationState(ACTIVE_TAG);
         b->setDeactivationTime(0);
+        // Swept-sphere CCD as the engine gives every dynamic body.
+        btVector3 lo, hi;
+        robotShape.getAabb(btTransform::getIdentity(), lo, hi);
+        btVector3 half = (hi - lo) * btScalar(0.5);
+        btScalar smallest = half[half.minAxis()];
+        b->setCcdMotionThreshold(smallest * btScalar(0.5));
+        b->setCcdSweptSphereRadius(smallest * btScalar(0.4));
+        b->setInterpolationWorldTransform(b->getWorldTransform());
+        b->setInterpolationLinearVelocity({0, 0, 0});
+        b->setInterpolationAngularVelocity({0, 0, 0});
         world.addRigidBody(b);
         r.dynamic = true;
     }
@@ -158,6 +181,9 @@ struct BareSim::Impl {
 BareSim::BareSim(int robots) : impl_(std::make_unique<Impl>()) {
     Impl& s = *impl_;
     s.world.setGravity(btVector3(0, -9.81f, 0));
+    s.world.setForceUpdateAllAabbs(false);  // static floors keep their boxes
+    gCalculateCombinedFrictionCallback = &MeanFriction;
+    gCalculateCombinedRestitutionCallback = &MeanRestitution;
 
     std::vector<float> verts;
     std::vector<int> tris;
@@ -205,6 +231,7 @@ BareSim::BareSim(int robots) : impl_(std::make_unique<Impl>()) {
         info.m_angularDamping = kDamping;
         s.bodies.push_back(std::make_unique<btRigidBody>(info));
         r.body = s.bodies.back().get();
+        r.body->setSleepingThresholds(btScalar(0.1), btScalar(0.1));  // the engine's
         r.body->setCollisionFlags(r.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         r.body->setActivationState(DISABLE_DEACTIVATION);
         s.world.addRigidBody(r.body);
@@ -219,6 +246,8 @@ void BareSim::RunFrame(int f, bool record) {
     const float dt = float(kFrameSeconds);
     const V3 target = TargetAt(f);
     const int n = int(s.robots.size());
+    using Clock = std::chrono::steady_clock;
+    const auto t0 = Clock::now();
 
     // Events and decisions, robot by robot.
     for (int i = 0; i < n; ++i) {
@@ -234,7 +263,7 @@ void BareSim::RunFrame(int f, bool record) {
             if (fwd.x() * fwd.x() + fwd.z() * fwd.z() > 1e-6f)
                 r.yaw = std::atan2(fwd.x(), fwd.z()) * SIMD_DEGS_PER_RAD;
             s.MakeKinematic(r);
-            s.SetPose(r);
+            s.SetPose(r, true);
             s.Place(r);
         }
         Knock k = KnockAt(f, i, r.pos, target);
@@ -259,6 +288,7 @@ void BareSim::RunFrame(int f, bool record) {
         }
     }
 
+    const auto t1 = Clock::now();
     // Agents: place the waiting ones, move the crowd, write the walkers' bodies.
     for (Robot& r : s.robots)
         if (!r.dynamic && r.waiting) s.Place(r);
@@ -275,9 +305,10 @@ void BareSim::RunFrame(int f, bool record) {
         if (next.x == r.pos.x && next.y == r.pos.y && next.z == r.pos.z && yaw == r.yaw) continue;
         r.pos = next;
         r.yaw = yaw;
-        s.SetPose(r);
+        s.SetPose(r, false);
     }
 
+    const auto t2 = Clock::now();
     // Physics at its fixed step.
     for (int steps = s.clock.Advance(); steps > 0; --steps) {
         s.world.stepSimulation(btScalar(kFixedStep), 0);
@@ -288,7 +319,13 @@ void BareSim::RunFrame(int f, bool record) {
         }
     }
 
+    const auto t3 = Clock::now();
     if (!record) return;
+    auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+    phases_.decisions += ms(t0, t1);
+    phases_.agents += ms(t1, t2);
+    phases_.physics += ms(t2, t3);
+    ++phases_.frames;
     int dynamicCount = 0;
     for (Robot& r : s.robots) {
         if (r.dynamic) {

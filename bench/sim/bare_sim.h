@@ -18,11 +18,13 @@ public:
     // Runs frame `frame` (events, agents, physics); `record` adds it to the fingerprint.
     void RunFrame(int frame, bool record);
     const Fingerprint& fingerprint() const { return fingerprint_; }
+    const PhaseTimes& phases() const { return phases_; }
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     Fingerprint fingerprint_;
+    PhaseTimes phases_;
 };
 
 }  // namespace sim

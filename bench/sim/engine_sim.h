@@ -17,6 +17,7 @@ public:
 
     void RunFrame(int frame, bool record);
     const Fingerprint& fingerprint() const;
+    const PhaseTimes& phases() const;
 
 private:
     struct Impl;

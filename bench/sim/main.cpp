@@ -4,7 +4,7 @@
 // (median and 99th percentile of ms per frame), then both fingerprints.
 //
 // Options: --robots 10,50,200   --frames 3000 (timed frames)   --block 100 (frames per turn)
-//          --bare-only / --engine-only
+//          --bare-only / --engine-only   --phases (where each side's frame time goes)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -42,6 +42,12 @@ void RunBlock(Sim& sim, int first, int count, std::vector<double>& ms) {
     }
 }
 
+void PrintPhases(const char* label, const sim::PhaseTimes& p) {
+    double n = p.frames ? double(p.frames) : 1;
+    std::printf("  %-6s phases (mean ms): physics=%.4f decisions=%.4f agents=%.4f other=%.4f\n", label,
+                p.physics / n, p.decisions / n, p.agents / n, p.other / n);
+}
+
 void PrintFingerprint(const char* label, const sim::Fingerprint& fp) {
     std::printf("  %-6s fingerprint: dynamic=%.2f distance=%.3f knocks=%ld respawns=%ld\n", label,
                 fp.meanDynamic(), fp.meanDistance(), fp.knocks, fp.respawns);
@@ -64,7 +70,7 @@ int main(int argc, char** argv) {
     std::vector<int> counts = {10, 50, 200, 500, 1000};
     int frames = sim::kTimedFrames;
     int block = 100;
-    bool bare = true, engine = true;
+    bool bare = true, engine = true, phases = false;
     for (int a = 1; a < argc; ++a) {
         std::string arg = argv[a];
         if (arg == "--robots" && a + 1 < argc) {
@@ -73,6 +79,8 @@ int main(int argc, char** argv) {
             frames = std::max(1, std::atoi(argv[++a]));
         } else if (arg == "--block" && a + 1 < argc) {
             block = std::max(1, std::atoi(argv[++a]));
+        } else if (arg == "--phases") {
+            phases = true;
         } else if (arg == "--bare-only") {
             engine = false;
         } else if (arg == "--engine-only") {
@@ -80,7 +88,7 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr,
                          "usage: bench_sim [--robots 10,50,...] [--frames N] [--block N] "
-                         "[--bare-only|--engine-only]\n");
+                         "[--bare-only|--engine-only] [--phases]\n");
             return 2;
         }
     }
@@ -120,6 +128,8 @@ int main(int argc, char** argv) {
         }
         if (e) PrintFingerprint("engine", e->fingerprint());
         if (b) PrintFingerprint("bare", b->fingerprint());
+        if (phases && e) PrintPhases("engine", e->phases());
+        if (phases && b) PrintPhases("bare", b->phases());
         std::fflush(stdout);
     }
     return 0;

@@ -147,6 +147,13 @@ struct Fingerprint {
     double meanDistance() const { return walkerSamples ? distanceSum / double(walkerSamples) : 0; }
 };
 
+// Where a side's frame time goes (ms summed over the timed frames): the physics step, the per-robot
+// decisions (events, destinations), the agents (crowd update and transform writes), and the rest.
+struct PhaseTimes {
+    double physics = 0, decisions = 0, agents = 0, other = 0;
+    long frames = 0;
+};
+
 inline float HorizontalDistance(V3 a, V3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }

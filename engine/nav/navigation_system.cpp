@@ -40,7 +40,7 @@ std::string Where(Vector3 p) {
 float CappedSpeed(const NavMeshAgent& a) {
     if (a.isStopped) return 0;
     float cap = std::max(0.0f, a.speed);
-    if (!a.hasPath() || (!a.autoBraking && a.stoppingDistance <= 0)) return cap;
+    if ((!a.autoBraking && a.stoppingDistance <= 0) || !a.hasPath()) return cap;
     float left = a.remainingDistance() - a.stoppingDistance;
     if (a.stoppingDistance > 0 && left <= 0) return 0;
     if (a.autoBraking)
