@@ -186,3 +186,22 @@ TEST(NavMeshAgent, WarpMovesToTheMeshAndFailsOffIt) {
     EXPECT_FALSE(agent->Warp({40, 0, 0}));
     EXPECT_LT(Horizontal(agent->transform()->position(), {3, 0, 3}), 1e-3f);
 }
+
+TEST(NavMeshAgent, CrowdGrowsPastItsFirstSizeWithoutLosingAnyone) {
+    World world;
+    MakeMap("Map", {Slab(-20, 20, -20, 20)});
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 150; ++i) {
+        NavMeshAgent* a = MakeAgent("Robot", {-18 + 1.2f * float(i % 30), 0, -18 + 1.2f * float(i / 30)});
+        ASSERT_TRUE(a->isOnNavMesh());
+        ASSERT_TRUE(a->SetDestination(a->transform()->position() + Vector3(0, 0, 10)));
+        agents.push_back(a);
+        if (i % 40 == 0) world.RunFrame(1.0 / 60);  // grow while some are already walking
+    }
+    RunSeconds(world, 1);
+    for (NavMeshAgent* a : agents) {
+        EXPECT_TRUE(a->isOnNavMesh());
+        EXPECT_TRUE(a->hasPath());
+        EXPECT_GT(a->velocity().magnitude(), 0.5f);
+    }
+}
