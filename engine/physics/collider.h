@@ -13,7 +13,7 @@
 
 #include "engine/math/quaternion.h"
 #include "engine/object/behaviour.h"
-#include "engine/physics/bounds.h"
+#include "engine/math/bounds.h"
 
 namespace engine {
 

@@ -11,6 +11,7 @@ struct Bounds {
 
     constexpr Bounds() = default;
     constexpr Bounds(Vector3 c, Vector3 size) : center(c), extents(size * 0.5f) {}
+    static constexpr Bounds FromMinMax(Vector3 lo, Vector3 hi) { return Bounds((lo + hi) * 0.5f, hi - lo); }
 
     constexpr Vector3 size() const { return extents * 2.0f; }
     constexpr Vector3 min() const { return center - extents; }
@@ -18,6 +19,13 @@ struct Bounds {
     constexpr bool Contains(Vector3 p) const {
         Vector3 lo = min(), hi = max();
         return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
+    }
+    // Grows the box to hold `p`.
+    constexpr void Encapsulate(Vector3 p) {
+        Vector3 lo = min(), hi = max();
+        lo = {p.x < lo.x ? p.x : lo.x, p.y < lo.y ? p.y : lo.y, p.z < lo.z ? p.z : lo.z};
+        hi = {p.x > hi.x ? p.x : hi.x, p.y > hi.y ? p.y : hi.y, p.z > hi.z ? p.z : hi.z};
+        *this = FromMinMax(lo, hi);
     }
     constexpr bool Intersects(const Bounds& o) const {
         Vector3 a0 = min(), a1 = max(), b0 = o.min(), b1 = o.max();
