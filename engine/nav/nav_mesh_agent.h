@@ -4,10 +4,10 @@
 // angularSpeed), and adopts any other write to its transform as a warp.
 //
 // Placement: an agent belongs to the mesh of the NavMeshSurface above it (else the newest mesh). When
-// enabled it is placed at once on the nearest mesh point within reach (about 2 radii sideways, one
-// height up or down); when there is none (spawned in the air) it waits quietly and is placed as soon as
-// its transform is over the mesh. A disabled agent leaves its transform alone, forgets its path and
-// ignores destinations (SetDestination returns false).
+// enabled it is placed at once on the nearest mesh point within reach (max(1 m, 2 radii) sideways,
+// max(0.5 m, height) up or down); when there is none (spawned in the air) it waits quietly (one debug
+// line) and is placed, upright, as soon as its transform is within reach of the mesh. A disabled agent leaves
+// its transform alone, forgets its path and ignores destinations (SetDestination returns false).
 //
 // The transform stands `baseOffset` above the mesh surface: a pivot at the feet needs 0.
 #pragma once
