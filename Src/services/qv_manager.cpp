@@ -63,5 +63,7 @@ void QVManager::OnGameFinished(bool levelComplete, float score) {
 
 ENGINE_REGISTER_CLASS(BaseManager);
 ENGINE_REGISTER_CLASS(QVManager);
+ENGINE_REGISTER_CLASS(QVConfig);
+ENGINE_REGISTER_CLASS(QVDataManager);
 
 }  // namespace Quovar::GameUtils

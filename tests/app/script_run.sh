@@ -8,7 +8,7 @@ trap 'rm -rf "$tmp"' EXIT
 cat >"$tmp/script.json" <<'JSON'
 [
   {"at": 0.5, "tap": "bPlay"},
-  {"at": 4.0, "aim": "hostile"},
+  {"at": 4.0, "aim": "any"},
   {"at": 4.5, "press": "Swap"},
   {"at": 5.0, "drag": [120, 0], "over": 0.3},
   {"at": 6.0, "tap": "NoSuchControl"},
