@@ -7,11 +7,38 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include "engine/platform/log.h"
 #include "engine/world/world.h"
 
 namespace engine {
+namespace {
+
+// Under the leak checker only: destroying a GL window makes SDL unload the GL driver, which strands the
+// driver's one-time allocations as "leaks" with unreadable stacks. Pinned driver modules stay loaded to
+// the end, where the checker finds those allocations reachable.
+void PinGLDriverModules() {
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* n = info->dlpi_name;
+            if (n &&
+                (std::strstr(n, "_dri.so") || std::strstr(n, "libgallium") || std::strstr(n, "libEGL_mesa") ||
+                 std::strstr(n, "libGLX_mesa") || std::strstr(n, "libLLVM")))
+                dlopen(n, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowDef& def, std::string& error) {
     // One code path for mouse and touch: the mouse arrives as finger 0 (see PollEvents).
@@ -34,20 +61,12 @@ std::unique_ptr<Window> Window::Create(const WindowDef& def, std::string& error)
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    // Blob shadows use destination alpha as scratch.
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
     int w = std::max(1, def.width), h = std::max(1, def.height);
     SDL_Window* win =
         SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (!win) {
-        // Some X servers have no visual with alpha: try again without it (shadows then stay off).
-        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-        win =
-            SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    }
     if (!win) {
         error = std::string("no window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -78,6 +97,7 @@ std::unique_ptr<Window> Window::Create(const WindowDef& def, std::string& error)
 Window::~Window() {
     ContextDestroyed();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    PinGLDriverModules();
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
     // Only the video part: audio may still be running on SDL.
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -113,7 +133,9 @@ void Window::HandleSynthetic(const SyntheticEvent& ev, World* world) {
         case Kind::FingerDown:
         case Kind::FingerMotion:
         case Kind::FingerUp:
-            e.type = ev.kind == Kind::FingerDown ? SDL_FINGERDOWN : ev.kind == Kind::FingerUp ? SDL_FINGERUP : SDL_FINGERMOTION;
+            e.type = ev.kind == Kind::FingerDown ? SDL_FINGERDOWN
+                     : ev.kind == Kind::FingerUp ? SDL_FINGERUP
+                                                 : SDL_FINGERMOTION;
             e.tfinger.touchId = SDL_TouchID(ev.touchId);
             e.tfinger.fingerId = SDL_FingerID(ev.fingerId);
             e.tfinger.x = ev.x;

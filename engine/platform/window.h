@@ -73,7 +73,16 @@ public:
     // A platform event made by hand (tests, scripted input), sent through the same translation as real
     // ones: fingers at normalised window coordinates (0..1), focus, minimising, closing.
     struct SyntheticEvent {
-        enum class Kind { FingerDown, FingerMotion, FingerUp, FocusLost, FocusGained, Minimized, Restored, Close };
+        enum class Kind {
+            FingerDown,
+            FingerMotion,
+            FingerUp,
+            FocusLost,
+            FocusGained,
+            Minimized,
+            Restored,
+            Close
+        };
         Kind kind = Kind::FingerDown;
         int64_t touchId = 0, fingerId = 0;
         float x = 0, y = 0;

@@ -35,16 +35,15 @@ struct FlatVertex {
 };
 
 enum class FlatMode {
-    Textured,     // colour x texture
-    Disc,         // colour with a soft round alpha (particles)
-    ShadowMark,   // writes the blob's darkening into destination alpha
-    ShadowApply,  // multiplies the colour by destination alpha, resets alpha to 1
-    Sky,          // colour.xyz is the view ray: gradient between the sky colours
+    Colour,    // the vertex colour (no texture fetch: cheapest)
+    Textured,  // colour x texture
+    Disc,      // colour with a soft round alpha (particles)
+    Shadow,    // a soft round blob: its alpha darkens what is under it
 };
 enum class FlatBlend { Alpha, Additive };
 
 struct FlatBatch {
-    FlatMode mode = FlatMode::Textured;
+    FlatMode mode = FlatMode::Colour;
     FlatBlend blend = FlatBlend::Alpha;
     const Texture2D* texture = nullptr;  // null: white
     int first = 0;                       // vertex index (triangles)
@@ -67,7 +66,7 @@ struct FrameData {
     std::vector<MeshBatch> opaque;
     std::vector<MeshBatch> transparent;  // back to front
 
-    std::vector<FlatVertex> sky;      // NDC triangles
+    std::vector<FlatVertex> sky;      // NDC triangles, coloured per vertex
     std::vector<FlatVertex> shadows;  // world triangles on the ground plane
     std::vector<FlatVertex> world;    // lines, particles, world overlays
     std::vector<FlatBatch> worldBatches;

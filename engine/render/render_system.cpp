@@ -89,7 +89,8 @@ struct FlatSink {
         return toWorld ? toWorld->MultiplyPoint({x, y, 0}) : Vector3{x, y, 0};
     }
     void Add(const Texture2D* tex, const std::vector<FlatVertex>& v) {
-        FrameData::Push(verts, batches, FlatMode::Textured, FlatBlend::Alpha, tex, v.data(), int(v.size()));
+        FrameData::Push(verts, batches, tex ? FlatMode::Textured : FlatMode::Colour, FlatBlend::Alpha, tex,
+                        v.data(), int(v.size()));
     }
 };
 
@@ -239,7 +240,7 @@ void RenderSystem::Registry<T>::Compact() {
 RenderSystem::RenderSystem(World& world) : world_(world), frame_(std::make_unique<FrameData>()) {}
 
 RenderSystem::~RenderSystem() {
-    gl_.reset();
+    SetSurface(nullptr);
 }
 
 RenderSystem* RenderSystem::Of(World* world) {
@@ -291,9 +292,11 @@ void RenderSystem::OnWorldShutdown() {
 
 void RenderSystem::SetSurface(GLSurface* surface) {
     if (surface == surface_) return;
-    if (gl_ && surface_) surface_->MakeCurrent();
+    // The old surface may already be gone (its token then has expired): only touch it while it lives.
+    if (gl_ && surface_ && !surfaceToken_.expired()) surface_->MakeCurrent();
     gl_.reset();  // GL objects belong to the old context
     surface_ = surface;
+    surfaceToken_ = surface ? surface->contextToken() : std::weak_ptr<const int>();
     drewFrame_ = false;
 }
 
@@ -345,6 +348,12 @@ void RenderSystem::Simulate() {
 }
 
 void RenderSystem::Draw() {
+    if (surfaceToken_.expired()) {
+        Log::Error("[RENDER] the surface was destroyed while attached; drawing stops");
+        surface_ = nullptr;
+        gl_.reset();
+        return;
+    }
     if (!surface_->MakeCurrent()) {
         Log::Error("[RENDER] cannot make the GL context current; the frame is not drawn");
         return;
@@ -405,6 +414,7 @@ void RenderSystem::BuildFrame(FrameData& f) {
             bool mirrored;
         };
         std::vector<SortedInstance> transparent;
+        std::vector<ShadowCaster> casters;
         size_t hint = 0;
         const float plane = settings_.shadowPlaneHeight;
         for (MeshRenderer* r : renderers_.items) {
@@ -436,19 +446,11 @@ void RenderSystem::BuildFrame(FrameData& f) {
             if (settings_.blobShadows && r->castShadows() && blend == MaterialBlend::Opaque) {
                 Bounds b = r->worldBounds();
                 Vector3 size = b.size();
-                float height = b.min.y - plane;
-                if (b.max.y <= plane + 0.05f || std::max(size.x, size.z) > settings_.shadowMaxCasterSize)
-                    continue;
-                float fade =
-                    1 - Mathf::Clamp01(std::max(0.0f, height) / std::max(0.01f, settings_.shadowFadeHeight));
-                if (fade <= 0) continue;
-                float radius = 0.5f * std::max(size.x, size.z) * (1.3f + 0.1f * std::max(0.0f, height));
-                Vector3 c{b.center().x, plane + 0.01f, b.center().z};
-                Color col{0, 0, 0, settings_.shadowStrength * fade};
-                PushQuad(f.shadows, c + Vector3{-radius, 0, -radius}, c + Vector3{radius, 0, -radius},
-                         c + Vector3{radius, 0, radius}, c + Vector3{-radius, 0, radius}, col);
+                if (b.max.y > plane + 0.05f && std::max(size.x, size.z) <= settings_.shadowMaxCasterSize)
+                    casters.push_back({r->transform()->parent(), b});
             }
         }
+        AddBlobShadows(casters, f);
         std::sort(transparent.begin(), transparent.end(),
                   [](const SortedInstance& a, const SortedInstance& b) { return a.distance > b.distance; });
         for (const SortedInstance& s : transparent) {
@@ -463,17 +465,25 @@ void RenderSystem::BuildFrame(FrameData& f) {
             f.transparent.back().instances.push_back(s.inst);
         }
 
-        // Sky: a full-screen quad at the far plane carrying each corner's view ray.
+        // Sky: a grid at the far plane, each vertex coloured by the height of its view ray (fine enough that
+        // the gradient looks smooth, and no per-pixel work beyond interpolation).
         if (cam->clearFlags == CameraClearFlags::Skybox) {
             float t = std::tan(Mathf::Clamp(cam->fieldOfView, 1, 179) * 0.5f * Mathf::Deg2Rad);
             float aspect = float(f.width) / float(std::max(1, f.height));
-            auto corner = [&](float nx, float ny) {
-                Vector3 d = q * Vector3{nx * t * aspect, ny * t, 1};
-                FlatVertex v = Vtx({nx, ny, 0.999999f}, 0, 0, Color(d.x, d.y, d.z, 1));
-                return v;
+            constexpr int kCols = 1, kRows = 8;
+            auto vertex = [&](int cx, int cy) {
+                float nx = -1 + 2 * float(cx) / kCols, ny = -1 + 2 * float(cy) / kRows;
+                Vector3 d = (q * Vector3{nx * t * aspect, ny * t, 1}).normalized();
+                float u = Mathf::Clamp01((d.y + 0.35f) / 1.0f);
+                Color c = Color::Lerp(f.skyBottom, f.skyTop, u * u * (3 - 2 * u));
+                return Vtx({nx, ny, 0.999999f}, 0, 0, c);
             };
-            FlatVertex a = corner(-1, -1), b = corner(1, -1), c = corner(1, 1), d = corner(-1, 1);
-            f.sky = {a, b, c, a, c, d};
+            for (int y = 0; y < kRows; ++y)
+                for (int x = 0; x < kCols; ++x) {
+                    FlatVertex a = vertex(x, y), b = vertex(x + 1, y), c = vertex(x + 1, y + 1),
+                               d = vertex(x, y + 1);
+                    f.sky.insert(f.sky.end(), {a, b, c, a, c, d});
+                }
         }
 
         // Lines: camera-facing ribbons.
@@ -501,7 +511,7 @@ void RenderSystem::BuildFrame(FrameData& f) {
             }
             for (size_t i = 0; i + 1 < pts.size(); ++i)
                 v.insert(v.end(), {left[i], right[i], right[i + 1], left[i], right[i + 1], left[i + 1]});
-            FrameData::Push(f.world, f.worldBatches, FlatMode::Textured, FlatBlend::Alpha, nullptr, v.data(),
+            FrameData::Push(f.world, f.worldBatches, FlatMode::Colour, FlatBlend::Alpha, nullptr, v.data(),
                             int(v.size()));
         }
 
@@ -550,8 +560,48 @@ void RenderSystem::BuildFrame(FrameData& f) {
     }
 }
 
+void RenderSystem::AddBlobShadows(std::vector<ShadowCaster>& casters, FrameData& f) const {
+    const float plane = settings_.shadowPlaneHeight;
+    auto disc = [&](const Bounds& b) {
+        Vector3 size = b.size();
+        float height = std::max(0.0f, b.min.y - plane);
+        float fade = 1 - Mathf::Clamp01(height / std::max(0.01f, settings_.shadowFadeHeight));
+        if (fade <= 0) return;
+        float radius = 0.5f * std::max(size.x, size.z) * (1.3f + 0.1f * height);
+        Vector3 c{b.center().x, plane + 0.01f, b.center().z};
+        Color col{0, 0, 0, settings_.shadowStrength * fade};
+        PushQuad(f.shadows, c + Vector3{-radius, 0, -radius}, c + Vector3{radius, 0, -radius},
+                 c + Vector3{radius, 0, radius}, c + Vector3{-radius, 0, radius}, col);
+    };
+    // The parts of one model (a robot's torso, head, legs) share a parent: one blob under them all is
+    // cheaper than a blob per part and looks the same. Siblings spread wider than a caster may be (props
+    // under a map root) keep a blob each.
+    std::sort(casters.begin(), casters.end(),
+              [](const ShadowCaster& a, const ShadowCaster& b) { return a.group < b.group; });
+    for (size_t i = 0; i < casters.size();) {
+        size_t j = i + 1;
+        if (!casters[i].group) {
+            disc(casters[i].bounds);
+            i = j;
+            continue;
+        }
+        Bounds u = casters[i].bounds;
+        for (; j < casters.size() && casters[j].group == casters[i].group; ++j) {
+            const Bounds& b = casters[j].bounds;
+            u.min = {std::min(u.min.x, b.min.x), std::min(u.min.y, b.min.y), std::min(u.min.z, b.min.z)};
+            u.max = {std::max(u.max.x, b.max.x), std::max(u.max.y, b.max.y), std::max(u.max.z, b.max.z)};
+        }
+        if (std::max(u.size().x, u.size().z) <= settings_.shadowMaxCasterSize)
+            disc(u);
+        else
+            for (size_t k = i; k < j; ++k)
+                disc(casters[k].bounds);
+        i = j;
+    }
+}
+
 bool RenderSystem::ReadPixels(Image& out) {
-    if (!surface_ || !gl_ || !drewFrame_ || !surface_->MakeCurrent()) return false;
+    if (!surface_ || !gl_ || !drewFrame_ || surfaceToken_.expired() || !surface_->MakeCurrent()) return false;
     return gl_->ReadPixels(surface_->framebuffer(), surface_->drawableWidth(), surface_->drawableHeight(),
                            out);
 }

@@ -19,6 +19,7 @@
 #include "engine/math/quaternion.h"
 #include "engine/render/draw_list_2d.h"
 #include "engine/render/image.h"
+#include "engine/render/mesh.h"
 #include "engine/world/frame_system.h"
 
 namespace engine {
@@ -59,8 +60,8 @@ public:
     void RunPhase(FramePhase phase) override;
     void OnWorldShutdown() override;
 
-    // Where frames are drawn; null stops drawing (simulation goes on). The surface must outlive its use
-    // here or be detached first; GL objects are made on the first drawn frame.
+    // Where frames are drawn; null stops drawing (simulation goes on). GL objects are made on the first
+    // drawn frame. A surface destroyed while attached stops drawing (with an error line), safely.
     void SetSurface(GLSurface* surface);
     GLSurface* surface() const { return surface_; }
 
@@ -113,11 +114,17 @@ private:
         void Compact();
     };
 
+    struct ShadowCaster {
+        const void* group;  // the parent transform: parts of one model share one blob
+        Bounds bounds;
+    };
     void Simulate();
     void Draw();
+    void AddBlobShadows(std::vector<ShadowCaster>& casters, FrameData& f) const;
 
     World& world_;
     GLSurface* surface_ = nullptr;
+    std::weak_ptr<const int> surfaceToken_;  // expires with the surface's context
     std::unique_ptr<GLRenderer> gl_;
     std::unique_ptr<TextCache> text_;
     RenderSettings settings_;

@@ -9,6 +9,7 @@
 
 #include "engine/object/game_object.h"
 #include "engine/platform/gl_context.h"
+#include "engine/platform/log.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -179,7 +180,9 @@ TEST_F(ScreenshotTest, KnownSceneLandsWhereAndHowItShould) {
     const RenderSettings& s = rs.settings();
     Vector3 toLight = -Vector3{0.3f, -0.6f, 0.74f}.normalized();
     float ndl = Vector3::Dot({0, 0, -1}, toLight);
-    auto lit = [&](float albedo, float ambient) { return int(std::lround(std::min(1.0f, albedo * (ambient + ndl)) * 255)); };
+    auto lit = [&](float albedo, float ambient) {
+        return int(std::lround(std::min(1.0f, albedo * (ambient + ndl)) * 255));
+    };
     Vector2 face = Pixel(scene.cam, {0, 0.45f, -0.5f});
     EXPECT_TRUE(Near(At(img, int(face.x), int(face.y)),
                      {lit(0.6f, s.ambientColor.r), lit(0.1f, s.ambientColor.g), lit(0.1f, s.ambientColor.b)}))
@@ -273,6 +276,22 @@ TEST_F(ScreenshotTest, BatchingDrawsManyRenderersInAFewCalls) {
     EXPECT_LE(rs.stats().drawCalls, 12) << "per-renderer material copies must not split the batches";
 }
 
+TEST_F(ScreenshotTest, ASurfaceDestroyedWhileAttachedStopsDrawingSafely) {
+    World world;
+    LogCapture log;
+    Scene scene;
+    RenderSystem& rs = world.GetSystem<RenderSystem>();
+    rs.SetSurface(surface.get());
+    world.RunFrame(1.0 / 60);
+    surface.reset();
+    world.RunFrame(1.0 / 60);
+    EXPECT_EQ(log.Count(LogLevel::Error, "surface was destroyed"), 1);
+    Image img;
+    EXPECT_FALSE(rs.ReadPixels(img));
+    EXPECT_EQ(rs.surface(), nullptr);
+    world.RunFrame(1.0 / 60);  // and the world goes on without drawing
+}
+
 TEST(WindowTest, OffscreenWindowDrawsAndReadsBackAndTranslatesFingers) {
     std::string error;
     auto window = Window::Create({.width = 200, .height = 300, .offscreen = true}, error);
@@ -301,7 +320,7 @@ TEST(WindowTest, OffscreenWindowDrawsAndReadsBackAndTranslatesFingers) {
     finger(Kind::FingerMotion, 123456789, 0.6f, 0.5f);
     finger(Kind::FingerUp, 123456789, 0.6f, 0.5f);
     finger(Kind::FingerMotion, 777, 0.6f, 0.5f);  // never went down (a hovering mouse): ignored
-    finger(Kind::FingerDown, 99, 0.1f, 0.1f);      // takes the freed small id
+    finger(Kind::FingerDown, 99, 0.1f, 0.1f);     // takes the freed small id
     ASSERT_EQ(got.size(), 5u);
     EXPECT_EQ(got[0].finger, 0);
     EXPECT_EQ(got[1].finger, 1);
@@ -335,7 +354,9 @@ TEST(FrameClockTest, TheFirstFrameAfterAPauseIsANominalFrame) {
     FrameClock clock(1.0 / 60);
     EXPECT_DOUBLE_EQ(clock.Next(false), 1.0 / 60) << "the first frame";
     clock.Next(true);
-    struct timespec ts{0, 30 * 1000 * 1000};
+    struct timespec ts {
+        0, 30 * 1000 * 1000
+    };
     nanosleep(&ts, nullptr);
     EXPECT_DOUBLE_EQ(clock.Next(false), 1.0 / 60) << "30 ms of pause are thrown away";
     nanosleep(&ts, nullptr);
