@@ -8,7 +8,7 @@
 
 #include "bench/render/robots.h"
 #include "engine/render/camera.h"
-#include "engine/render/draw_list_2d.h"
+#include "engine/render/font.h"
 #include "engine/render/mesh.h"
 
 namespace bench {

@@ -1,10 +1,14 @@
 #include "bench/render/engine_scene.h"
 
 #include "bench/render/robots.h"
+#include "engine/input/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 
 namespace bench {
 
@@ -59,34 +63,42 @@ EngineScene::EngineScene(int robots, GLSurface* surface) : world_(std::make_uniq
             float dx = float(x) - 31.5f, dy = float(y) - 31.5f;
             icon->mutablePixels()[size_t(y * 64 + x) * 4 + 3] = (dx * dx + dy * dy < 900) ? 255 : 60;
         }
-    Ref<Texture2D> iconRef(icon.get());
+    auto sprite = std::make_unique<Sprite>(Ref<Texture2D>(icon.get()));
+    Ref<Sprite> iconSprite(sprite.get());
     assets_.push_back(std::move(icon));
+    assets_.push_back(std::move(sprite));
 
-    RenderSystem& rs = world_->GetSystem<RenderSystem>();
-    rs.AddOverlaySource([iconRef](OverlayFrame& o) {
-        for (const UiItem& u : UiItems()) {
-            if (u.text) {
-                TextDraw t;
-                t.rect = {u.x, u.y, u.w, u.h};
-                t.text = u.text;
-                t.fontSize = u.h * 0.8f;
-                t.bold = true;
-                t.color = u.color;
-                o.screen.AddText(t);
-                continue;
-            }
-            ImageDraw d;
-            d.rect = {u.x, u.y, u.w, u.h};
-            d.color = u.color;
-            if (u.icon) d.texture = iconRef;
-            if (u.fill < 1) {
-                d.fill = u.radial ? FillMethod::Radial360 : FillMethod::Horizontal;
-                d.fillOrigin = u.radial ? FillOrigin::Top : FillOrigin::Left;
-                d.fillAmount = u.fill;
-            }
-            o.screen.AddImage(d);
+    // The interface: a screen canvas whose controls land on the same pixels as the bare program's quads.
+    auto* canvas = GameObject::Create("Hud")->AddComponent<Canvas>();
+    Screen::SetSize(kWidth, kHeight);
+    float scale = canvas->scaleFactor();
+    Vector2 origin = canvas->screenOrigin();
+    int n = 0;
+    for (const UiItem& u : UiItems()) {
+        GameObject* go = GameObject::Create("Ui" + std::to_string(n++), canvas->transform());
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+        rt->anchoredPosition = {(u.x - origin.x) / scale, (float(kHeight) - (u.y + u.h) - origin.y) / scale};
+        rt->sizeDelta = {u.w / scale, u.h / scale};
+        if (u.text) {
+            auto* t = go->AddComponent<Text>();
+            t->text = u.text;
+            t->fontSize = u.h * 0.8f / scale;
+            t->bold = true;
+            t->alignment = TextAnchor::MiddleCenter;
+            t->color = u.color;
+            continue;
         }
-    });
+        auto* img = go->AddComponent<Image>();
+        img->color = u.color;
+        if (u.icon) img->sprite = iconSprite;
+        if (u.fill < 1) {
+            img->fillMethod = u.radial ? FillMethod::Radial360 : FillMethod::Horizontal;
+            img->fillOrigin = u.radial ? FillOrigin::Top : FillOrigin::Left;
+            img->fillAmount = u.fill;
+        }
+    }
+    RenderSystem& rs = world_->GetSystem<RenderSystem>();
     rs.SetSurface(surface);
 }
 

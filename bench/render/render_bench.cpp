@@ -127,7 +127,7 @@ int SaveImages(const std::string& dir, int robots) {
     surface.MakeCurrent();
     bench::BareRenderer bare(robots);
     bare.Frame(10, surface.framebuffer());
-    engine::Image img;
+    engine::FramePixels img;
     img.width = bench::kWidth;
     img.height = bench::kHeight;
     std::vector<uint8_t> raw(size_t(img.width * img.height * 4));

@@ -9,16 +9,13 @@
 namespace engine {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-    std::string lastName;  // for the message when a dead handle is dereferenced
-};
-
 struct ObjectTable {
-    std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 stays empty: index 0 is null
+    std::vector<detail::ObjectSlot> slots = std::vector<detail::ObjectSlot>(1);  // slot 0 stays empty
+    std::vector<std::string> lastNames = std::vector<std::string>(1);  // for dead-handle messages
     std::vector<uint32_t> freeList;
     int live = 0;
+
+    void Publish() { detail::g_objectTable = {slots.data(), uint32_t(slots.size())}; }
 };
 
 ObjectTable& Table() {
@@ -30,25 +27,16 @@ ObjectTable& Table() {
 
 namespace detail {
 
-Object* LookupObject(Handle h) {
-    if (h.generation == 0) return nullptr;
-    auto& slots = Table().slots;
-    if (h.index >= slots.size()) return nullptr;
-    const Slot& s = slots[h.index];
-    return s.generation == h.generation ? s.object : nullptr;
-}
-
 void DieOnDeadRef(Handle h, const char* typeName) {
-    auto& slots = Table().slots;
+    ObjectTable& t = Table();
     std::string what = "a missing object";
-    if (h.generation != 0 && h.index < slots.size()) {
-        const Slot& s = slots[h.index];
-        if (s.generation == h.generation + 1 && !s.lastName.empty())
-            what = "the destroyed object '" + s.lastName + "'";
+    if (h.generation == 0) {
+        what = "a null handle";
+    } else if (h.index < t.slots.size()) {
+        if (t.slots[h.index].generation == h.generation + 1 && !t.lastNames[h.index].empty())
+            what = "the destroyed object '" + t.lastNames[h.index] + "'";
         else
             what = "a destroyed object";
-    } else if (h.generation == 0) {
-        what = "a null handle";
     }
     Log::Error(std::string("[ENGINE] dereferenced ") + what + " through a Ref<" + typeName + ">");
     std::fflush(stderr);
@@ -66,8 +54,10 @@ Object::Object() {
     } else {
         index = uint32_t(t.slots.size());
         t.slots.emplace_back();
+        t.lastNames.emplace_back();
+        t.Publish();
     }
-    Slot& s = t.slots[index];
+    detail::ObjectSlot& s = t.slots[index];
     s.object = this;
     handle_ = {index, s.generation};
     ++t.live;
@@ -75,23 +65,17 @@ Object::Object() {
 
 Object::~Object() {
     ObjectTable& t = Table();
-    Slot& s = t.slots[handle_.index];
+    detail::ObjectSlot& s = t.slots[handle_.index];
     s.object = nullptr;
-    s.lastName = name();
+    t.lastNames[handle_.index] = name();
     if (++s.generation == 0) s.generation = 1;  // 0 is the null generation
     t.freeList.push_back(handle_.index);
     --t.live;
 }
 
-const std::string& Object::name() const {
-    return name_;
-}
-void Object::SetName(std::string name) {
-    name_ = std::move(name);
-}
+const std::string& Object::name() const { return name_; }
+void Object::SetName(std::string name) { name_ = std::move(name); }
 
-int LiveObjectCount() {
-    return Table().live;
-}
+int LiveObjectCount() { return Table().live; }
 
 }  // namespace engine

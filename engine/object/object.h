@@ -18,7 +18,21 @@ struct Handle {
     uint32_t index = 0;       // slot in the object table; 0 is never used
     uint32_t generation = 0;  // 0 means null
 };
-Object* LookupObject(Handle h);
+// The object table: one slot per live or recycled object. Inline so a handle check is two loads.
+struct ObjectSlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+struct ObjectTableView {
+    ObjectSlot* slots = nullptr;
+    uint32_t count = 0;
+};
+inline ObjectTableView g_objectTable;
+inline Object* LookupObject(Handle h) {
+    if (h.index >= g_objectTable.count) return nullptr;  // also catches the null handle (index 0 is empty)
+    const ObjectSlot& s = g_objectTable.slots[h.index];
+    return s.generation == h.generation ? s.object : nullptr;
+}
 [[noreturn]] void DieOnDeadRef(Handle h, const char* typeName);
 }  // namespace detail
 

@@ -14,6 +14,7 @@
 #include <link.h>
 #endif
 
+#include "engine/input/screen.h"
 #include "engine/platform/log.h"
 #include "engine/world/world.h"
 
@@ -38,7 +39,67 @@ void PinGLDriverModules() {
 #endif
 }
 
+KeyCode ToKeyCode(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return KeyCode(int(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return KeyCode(int(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return KeyCode(int(KeyCode::F1) + (k - SDLK_F1));
+    switch (k) {
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        default:
+            return KeyCode::None;
+    }
+}
+
 }  // namespace
+
+void ForwardToInput(const WindowInputEvent& e) {
+    using T = WindowInputEvent::Type;
+    switch (e.type) {
+        case T::FingerDown:
+            Input::InjectFingerDown(e.finger, e.x, e.y);
+            break;
+        case T::FingerMove:
+            Input::InjectFingerMove(e.finger, e.x, e.y);
+            break;
+        case T::FingerUp:
+            Input::InjectFingerUp(e.finger, e.x, e.y);
+            break;
+        case T::CancelAllFingers:
+            Input::InjectCancelAllFingers();
+            break;
+        case T::KeyDown:
+            if (e.keyCode != KeyCode::None) Input::InjectKeyDown(e.keyCode);
+            break;
+        case T::KeyUp:
+            if (e.keyCode != KeyCode::None) Input::InjectKeyUp(e.keyCode);
+            break;
+    }
+}
 
 std::unique_ptr<Window> Window::Create(const WindowDef& def, std::string& error) {
     // One code path for mouse and touch: the mouse arrives as finger 0 (see PollEvents).
@@ -87,6 +148,7 @@ std::unique_ptr<Window> Window::Create(const WindowDef& def, std::string& error)
 
     std::unique_ptr<Window> out(new Window());
     out->window_ = win;
+    Screen::SetSize(out->drawableWidth(), out->drawableHeight());
     out->context_ = ctx;
     out->offscreen_ = offscreen;
     Uint32 shown = SDL_GetWindowFlags(win);
@@ -208,6 +270,9 @@ void Window::Handle(const void* event, World* world) {
                 case SDL_WINDOWEVENT_MAXIMIZED:
                     minimized_ = false;
                     break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    Screen::SetSize(drawableWidth(), drawableHeight());
+                    break;
                 default:
                     break;
             }
@@ -241,7 +306,8 @@ void Window::Handle(const void* event, World* world) {
             WindowInputEvent out;
             out.type =
                 e.type == SDL_KEYDOWN ? WindowInputEvent::Type::KeyDown : WindowInputEvent::Type::KeyUp;
-            out.key = SDL_GetKeyName(e.key.keysym.sym);
+            out.keyCode = ToKeyCode(e.key.keysym.sym);
+            out.keyName = SDL_GetKeyName(e.key.keysym.sym);
             if (sink_) sink_(out);
             break;
         }
@@ -256,6 +322,13 @@ void Window::UpdatePause(World* world) {
     bool want = !focused_ || minimized_;
     if (want == pausedByWindow_) return;
     pausedByWindow_ = want;
+    // Fingers down when the window goes away would never see their release.
+    if (want && sink_) {
+        WindowInputEvent cancel;
+        cancel.type = WindowInputEvent::Type::CancelAllFingers;
+        fingers_.clear();
+        sink_(cancel);
+    }
     if (!world) return;
     // Only undo a pause this window gave: a pause set by the game stays.
     if (want && !world->paused()) {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/input/screen.h"
 #include "engine/object/game_object.h"
 #include "engine/render/render_system.h"
-#include "engine/render/screen.h"
 
 namespace engine {
 namespace {

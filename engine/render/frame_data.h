@@ -68,9 +68,9 @@ struct FrameData {
 
     std::vector<FlatVertex> sky;      // NDC triangles, coloured per vertex
     std::vector<FlatVertex> shadows;  // world triangles on the ground plane
-    std::vector<FlatVertex> world;    // lines, particles, world overlays
+    std::vector<FlatVertex> world;    // lines, particles, world-space canvases
     std::vector<FlatBatch> worldBatches;
-    std::vector<FlatVertex> screen;  // pixels, y down
+    std::vector<FlatVertex> screen;  // screen-space canvases: pixels, y up
     std::vector<FlatBatch> screenBatches;
 
     void Clear();

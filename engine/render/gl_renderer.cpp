@@ -599,7 +599,7 @@ void GLRenderer::Draw(const FrameData& f, uint32_t framebuffer, RenderStats& sta
         s.DrawFlat(f.worldBatches, worldBase, vp, stats);
     }
 
-    // Screen overlays: pixels with y down, over everything.
+    // Screen canvases: pixels with y up from the bottom-left, over everything.
     if (!f.screenBatches.empty()) {
         glBindVertexArray(s.flatVao);
         glDisable(GL_DEPTH_TEST);
@@ -608,9 +608,9 @@ void GLRenderer::Draw(const FrameData& f, uint32_t framebuffer, RenderStats& sta
         glBlendEquation(GL_FUNC_ADD);
         Matrix16 ortho = identity;
         ortho.m[0] = 2.0f / float(f.width);
-        ortho.m[5] = -2.0f / float(f.height);
+        ortho.m[5] = 2.0f / float(f.height);
         ortho.m[12] = -1;
-        ortho.m[13] = 1;
+        ortho.m[13] = -1;
         s.DrawFlat(f.screenBatches, screenBase, ortho, stats);
     }
     glDepthMask(GL_TRUE);
@@ -619,7 +619,7 @@ void GLRenderer::Draw(const FrameData& f, uint32_t framebuffer, RenderStats& sta
     s.frame = nullptr;
 }
 
-bool GLRenderer::ReadPixels(uint32_t framebuffer, int width, int height, Image& out) {
+bool GLRenderer::ReadPixels(uint32_t framebuffer, int width, int height, FramePixels& out) {
     if (width <= 0 || height <= 0) return false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glReadBuffer(framebuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK);

@@ -12,16 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/math/bounds.h"
 #include "engine/math/quaternion.h"
 
 namespace engine {
-
-struct Bounds {
-    Vector3 min;
-    Vector3 max;
-    Vector3 center() const { return (min + max) * 0.5f; }
-    Vector3 size() const { return max - min; }
-};
 
 struct MeshVertex {
     Vector3 position;

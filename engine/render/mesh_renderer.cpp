@@ -1,6 +1,7 @@
 #include "engine/render/mesh_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/object/game_object.h"
 #include "engine/platform/log.h"
@@ -78,22 +79,17 @@ void MeshRenderer::SetColor(Color c) {
 Bounds MeshRenderer::worldBounds() const {
     const Mesh* m = mesh();
     const Matrix4x4& w = transform()->localToWorldMatrix();
-    if (!m) {
-        Vector3 p = w.MultiplyPoint({});
-        return {p, p};
+    if (!m) return Bounds(w.MultiplyPoint({}), {});
+    // The box of the mesh's box moved into the world: its centre moves, its extents go through |M|.
+    Vector3 c = w.MultiplyPoint(m->bounds.center), e = m->bounds.extents;
+    Vector3 ext;
+    for (int r = 0; r < 3; ++r) {
+        float v = std::fabs(w.m[0][r]) * e.x + std::fabs(w.m[1][r]) * e.y + std::fabs(w.m[2][r]) * e.z;
+        (r == 0 ? ext.x : r == 1 ? ext.y : ext.z) = v;
     }
-    Bounds out{};
-    for (int i = 0; i < 8; ++i) {
-        Vector3 c{(i & 1) ? m->bounds.max.x : m->bounds.min.x, (i & 2) ? m->bounds.max.y : m->bounds.min.y,
-                  (i & 4) ? m->bounds.max.z : m->bounds.min.z};
-        Vector3 p = w.MultiplyPoint(c);
-        if (i == 0) {
-            out.min = out.max = p;
-            continue;
-        }
-        out.min = {std::min(out.min.x, p.x), std::min(out.min.y, p.y), std::min(out.min.z, p.z)};
-        out.max = {std::max(out.max.x, p.x), std::max(out.max.y, p.y), std::max(out.max.z, p.z)};
-    }
+    Bounds out;
+    out.center = c;
+    out.extents = ext;
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "engine/platform/log.h"
+#include "engine/render/font.h"
 
 namespace engine {
 namespace {

@@ -101,6 +101,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
     e->root.promise().entry = e.get();
     detail::RoutineEntry* raw = e.get();
     entries_.push_back(std::move(e));
+    byOwner_[&owner].push_back(raw);
     ++owner.routineCount_;
     RoutineHandle handle{raw->id};
     RunStep(*raw);
@@ -120,7 +121,17 @@ void RoutineScheduler::RunStep(detail::RoutineEntry& e) {
         e.leaf = {};
         ++deadCount_;
         if (e.ownerRef) --e.owner->routineCount_;
+        Retire(e);
     }
+}
+
+void RoutineScheduler::Retire(detail::RoutineEntry& e) {
+    auto it = byOwner_.find(e.owner);
+    if (it == byOwner_.end()) return;
+    auto& list = it->second;
+    auto pos = std::find(list.begin(), list.end(), &e);
+    if (pos != list.end()) list.erase(pos);
+    if (list.empty()) byOwner_.erase(it);
 }
 
 void RoutineScheduler::Cancel(detail::RoutineEntry& e) {
@@ -136,12 +147,15 @@ void RoutineScheduler::Cancel(detail::RoutineEntry& e) {
     e.leaf = {};
     ++deadCount_;
     if (e.ownerRef) --e.owner->routineCount_;
+    Retire(e);
     if (root) root.destroy();  // runs the locals' destructors; may start or stop other routines
 }
 
 void RoutineScheduler::Stop(Behaviour& owner, RoutineHandle handle) {
-    for (auto& e : entries_)
-        if (e->id == handle.id && e->owner == &owner) {
+    auto it = byOwner_.find(&owner);
+    if (it == byOwner_.end()) return;
+    for (detail::RoutineEntry* e : it->second)
+        if (e->id == handle.id) {
             Cancel(*e);
             return;
         }
@@ -149,10 +163,14 @@ void RoutineScheduler::Stop(Behaviour& owner, RoutineHandle handle) {
 
 void RoutineScheduler::StopAll(Behaviour& owner) {
     if (owner.routineCount_ <= 0) return;
-    // Cancelling may destroy frames whose destructors start routines: iterate by index.
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        detail::RoutineEntry& e = *entries_[i];
-        if (e.owner == &owner && !e.finished) Cancel(e);
+    // Cancelling destroys frames whose destructors may start or stop routines, so the owner's list is
+    // looked up again after each. A running routine (stopping itself) stays listed until it suspends.
+    for (size_t i = 0;;) {
+        auto it = byOwner_.find(&owner);
+        if (it == byOwner_.end() || i >= it->second.size()) return;
+        detail::RoutineEntry* e = it->second[i];
+        if (e->running) ++i;
+        Cancel(*e);  // otherwise retires it, and the next one moves up to i
     }
 }
 
@@ -201,6 +219,7 @@ void RoutineScheduler::Clear() {
     for (size_t i = 0; i < entries_.size(); ++i)
         Cancel(*entries_[i]);
     entries_.clear();
+    byOwner_.clear();
     deadCount_ = 0;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/object/object.h"
@@ -51,11 +52,14 @@ public:
 private:
     void Resume(bool endOfFrame);
     void Cancel(detail::RoutineEntry& e);
+    void Retire(detail::RoutineEntry& e);  // drops a finished routine from its owner's list
     void RunStep(detail::RoutineEntry& e);
     void Compact();
 
     const TimeState& time_;
     std::vector<std::unique_ptr<detail::RoutineEntry>> entries_;
+    // The unfinished routines of each owner, so stopping one behaviour's routines does not walk all.
+    std::unordered_map<const Behaviour*, std::vector<detail::RoutineEntry*>> byOwner_;
     uint64_t nextId_ = 1;
     size_t deadCount_ = 0;
 };

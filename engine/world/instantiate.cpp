@@ -46,9 +46,23 @@ GameObject* CloneNode(Scene& scene, const GameObject* src, Transform* parent, Ob
     return dst;
 }
 
+GameObject* CloneTree(Scene& scene, const GameObject* original, Transform* parent, ObjectRemap& remap) {
+    std::vector<CloneJob> jobs;
+    GameObject* root = CloneNode(scene, original, parent, remap, jobs);
+    for (const CloneJob& j : jobs)
+        CopyFields(j.from->GetClass(), *j.to, *j.from, remap);
+    return root;
+}
+
 }  // namespace
 
 namespace detail {
+
+GameObject* CloneTreeUnwoken(Scene& scene, const GameObject* original, Transform* parent) {
+    if (!original) return nullptr;
+    ObjectRemap remap;
+    return CloneTree(scene, original, parent, remap);
+}
 
 GameObject* InstantiateTree(const GameObject* original, Transform* parent, const Vector3* position,
                             const Quaternion* rotation, const Object* find, Object** found) {
@@ -60,10 +74,7 @@ GameObject* InstantiateTree(const GameObject* original, Transform* parent, const
     if (!w) return nullptr;
     Scene& scene = parent ? *parent->gameObject()->scene() : w->scene();
     ObjectRemap remap;
-    std::vector<CloneJob> jobs;
-    GameObject* root = CloneNode(scene, original, parent, remap, jobs);
-    for (const CloneJob& j : jobs)
-        CopyFields(j.from->GetClass(), *j.to, *j.from, remap);
+    GameObject* root = CloneTree(scene, original, parent, remap);
     if (position) root->transform()->SetPosition(*position);
     if (rotation) root->transform()->SetRotation(*rotation);
     if (found) {

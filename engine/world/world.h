@@ -149,7 +149,10 @@ bool OnResetClassState(void (*reset)());
 namespace detail {
 GameObject* InstantiateTree(const GameObject* original, Transform* parent, const Vector3* position,
                             const Quaternion* rotation, const Object* find, Object** found);
-}
+// Copies `original`'s tree into `scene` under `parent` (a root when null) with its fields, remapping
+// references inside the tree, and runs no hook: template building uses it for nested templates.
+GameObject* CloneTreeUnwoken(Scene& scene, const GameObject* original, Transform* parent);
+}  // namespace detail
 
 template <class T>
 T* Instantiate(const T* component, Transform* parent) {

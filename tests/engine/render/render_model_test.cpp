@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/input/screen.h"
 #include "engine/object/game_object.h"
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
@@ -12,7 +13,6 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
-#include "engine/render/screen.h"
 #include "engine/world/world.h"
 
 using namespace engine;
@@ -184,7 +184,7 @@ TEST(PrimitiveTest, EveryTriangleFacesOutwards) {
         const Mesh* m = Mesh::Primitive(name);
         ASSERT_NE(m, nullptr) << name;
         ASSERT_GT(m->triangleCount(), 0) << name;
-        Vector3 centre = m->bounds.center();
+        Vector3 centre = m->bounds.center;
         bool flat = name == "Plane" || name == "Quad";
         for (size_t i = 0; i + 2 < m->indices.size(); i += 3) {
             const MeshVertex& a = m->vertices[m->indices[i]];

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/input/screen.h"
 #include "engine/object/game_object.h"
 #include "engine/platform/gl_context.h"
 #include "engine/platform/log.h"
@@ -17,7 +18,10 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
-#include "engine/render/screen.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui.h"
 #include "engine/world/world.h"
 
 using namespace engine;
@@ -29,7 +33,7 @@ constexpr int kW = 540, kH = 1170;
 struct Rgb {
     int r, g, b;
 };
-Rgb At(const Image& img, int x, int y) {
+Rgb At(const FramePixels& img, int x, int y) {
     Color c = img.At(x, y);
     return {int(std::lround(c.r * 255)), int(std::lround(c.g * 255)), int(std::lround(c.b * 255))};
 }
@@ -112,39 +116,87 @@ public:
     }
 };
 
-// A screen overlay drawn with the 2D primitives: an image, a text, and a world-space text.
-void AddOverlay(RenderSystem& rs) {
-    rs.AddOverlaySource([](OverlayFrame& o) {
-        o.screen.AddRect({20, 20, 120, 60}, Color(1, 0, 1));  // magenta, top-left
-        o.screen.AddRect({20, 110, 300, 90}, Color::black());
-        TextDraw t;
-        t.rect = {20, 110, 300, 90};
-        t.text = "ZAP";
-        t.fontSize = 64;
-        t.bold = true;
-        t.color = Color::white();
-        o.screen.AddText(t);
-        ImageDraw ring;
-        ring.rect = {400, 20, 100, 100};
-        ring.color = Color(0, 1, 0);
-        ring.fill = FillMethod::Radial360;
-        ring.fillOrigin = FillOrigin::Top;
-        ring.fillAmount = 0.25f;  // clockwise from the top: the upper-right quarter
-        o.screen.AddImage(ring);
+// The interface over the scene: a screen canvas with a plain image (magenta, top-left), a sprite
+// (left half red, right half blue), a quarter of a radial fill, a white text on a black panel; and a
+// world-space canvas with a black label standing in the sky.
+struct Interface {
+    Texture2D texture;
+    Sprite sprite;
+    GameObject* magenta;
+    GameObject* picture;
+    GameObject* ring;
+    GameObject* panel;
+    GameObject* label;
 
-        WorldDrawList w;
-        // 1 list pixel = 1 cm; y down in the list is down in the world.
-        w.toWorld = Matrix4x4::TRS({-1.3f, 3.2f, 0}, Quaternion::identity(), {0.01f, -0.01f, 0.01f});
-        TextDraw label;
-        label.rect = {0, 0, 200, 80};
-        label.text = "HI";
-        label.fontSize = 72;
-        label.bold = true;
-        label.color = Color::black();
-        w.list.AddText(label);
-        o.world.push_back(std::move(w));
-    });
-}
+    static std::vector<uint8_t> HalfRedHalfBlue() {
+        std::vector<uint8_t> px(8 * 4 * 4);
+        for (int i = 0; i < 32; ++i) {
+            bool left = i % 8 < 4;
+            px[size_t(i) * 4 + 0] = left ? 255 : 0;
+            px[size_t(i) * 4 + 2] = left ? 0 : 255;
+            px[size_t(i) * 4 + 3] = 255;
+        }
+        return px;
+    }
+
+    // A control anchored at the canvas's top-left corner, `at` canvas units from it (x right, y down).
+    static GameObject* Control(Transform* parent, const char* name, Vector2 at, Vector2 size) {
+        GameObject* go = GameObject::Create(name, parent);
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = {0, 1};
+        rt->pivot = {0, 1};
+        rt->anchoredPosition = {at.x, -at.y};
+        rt->sizeDelta = size;
+        return go;
+    }
+
+    Interface() : texture(8, 4, HalfRedHalfBlue()), sprite(Ref<Texture2D>(&texture)) {
+        Transform* screen = GameObject::Create("Hud")->AddComponent<Canvas>()->transform();
+        magenta = Control(screen, "Magenta", {60, 60}, {280, 140});
+        magenta->AddComponent<Image>()->color = Color(1, 0, 1);
+        picture = Control(screen, "Picture", {60, 1800}, {300, 120});
+        picture->AddComponent<Image>()->sprite = Ref<Sprite>(&sprite);
+        ring = Control(screen, "Ring", {900, 60}, {240, 240});
+        auto* img = ring->AddComponent<Image>();
+        img->color = Color(0, 1, 0);
+        img->fillMethod = FillMethod::Radial360;
+        img->fillOrigin = FillOrigin::Top;
+        img->fillAmount = 0.25f;  // clockwise from the top: the upper-right quarter
+        panel = Control(screen, "Panel", {60, 260}, {700, 200});
+        panel->AddComponent<Image>()->color = Color::black();
+        GameObject* zap = GameObject::Create("Zap", panel->transform());
+        zap->AddComponent<RectTransform>()->StretchToParent();
+        auto* t = zap->AddComponent<Text>();
+        t->text = "ZAP";
+        t->fontSize = 140;
+        t->bold = true;
+        t->alignment = TextAnchor::MiddleCenter;
+        t->color = Color::white();
+
+        // 1 canvas unit = 1 cm; the canvas is 2 m x 0.8 m, centred on its object.
+        GameObject* sign = GameObject::Create("Sign");
+        sign->transform()->SetPosition({-0.3f, 2.8f, 0});
+        sign->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+        auto* wc = sign->AddComponent<Canvas>();
+        wc->renderMode = RenderMode::WorldSpace;
+        sign->GetComponent<RectTransform>()->sizeDelta = {200, 80};
+        label = GameObject::Create("Label", sign->transform());
+        label->AddComponent<RectTransform>()->StretchToParent();
+        auto* lt = label->AddComponent<Text>();
+        lt->text = "HI";
+        lt->fontSize = 72;
+        lt->bold = true;
+        lt->alignment = TextAnchor::MiddleCenter;
+        lt->color = Color::black();
+    }
+
+    // The centre of a screen control in image pixels (rows from the top).
+    static Vector2 Centre(GameObject* control, float fx = 0.5f, float fy = 0.5f) {
+        Rect r;
+        EXPECT_TRUE(UI::GetScreenRect(*control, r)) << control->name();
+        return {r.x + r.width * fx, float(kH) - (r.y + r.height * fy)};
+    }
+};
 
 class ScreenshotTest : public ::testing::Test {
 protected:
@@ -166,9 +218,9 @@ TEST_F(ScreenshotTest, KnownSceneLandsWhereAndHowItShould) {
     Scene scene;
     RenderSystem& rs = world.GetSystem<RenderSystem>();
     rs.SetSurface(surface.get());
-    AddOverlay(rs);
+    Interface ui;
     world.RunFrame(1.0 / 60);
-    Image img;
+    FramePixels img;
     ASSERT_TRUE(rs.ReadPixels(img));
     ASSERT_EQ(img.width, kW);
     ASSERT_EQ(img.height, kH);
@@ -219,26 +271,37 @@ TEST_F(ScreenshotTest, KnownSceneLandsWhereAndHowItShould) {
     EXPECT_GE(top.b, std::min(ch(cam->skyTopColor.b), ch(cam->skyBottomColor.b)) - 3);
     EXPECT_LT(top.r, ch(cam->skyBottomColor.r)) << Str(top);
 
-    // Overlay: the magenta image at the top-left, unflipped.
-    EXPECT_TRUE(Near(At(img, 80, 50), {255, 0, 255}, 1));
-    EXPECT_FALSE(Near(At(img, 80, kH - 50), {255, 0, 255}, 40));
+    // Interface: the magenta image at the top-left, unflipped.
+    Vector2 m = Interface::Centre(ui.magenta);
+    EXPECT_LT(m.y, kH / 4);
+    EXPECT_TRUE(Near(At(img, int(m.x), int(m.y)), {255, 0, 255}, 1));
+    // The sprite shows its left half on the left, its right half on the right.
+    Vector2 pl = Interface::Centre(ui.picture, 0.2f), pr = Interface::Centre(ui.picture, 0.8f);
+    EXPECT_TRUE(Near(At(img, int(pl.x), int(pl.y)), {255, 0, 0}, 2));
+    EXPECT_TRUE(Near(At(img, int(pr.x), int(pr.y)), {0, 0, 255}, 2));
     // The radial quarter fills the upper-right quarter of its square only.
-    EXPECT_TRUE(Near(At(img, 475, 45), {0, 255, 0}, 1));
-    EXPECT_FALSE(Near(At(img, 425, 45), {0, 255, 0}, 40));
-    EXPECT_FALSE(Near(At(img, 475, 95), {0, 255, 0}, 40));
+    auto ring = [&](float fx, float fy) {
+        Vector2 p = Interface::Centre(ui.ring, fx, fy);
+        return At(img, int(p.x), int(p.y));
+    };
+    EXPECT_TRUE(Near(ring(0.75f, 0.75f), {0, 255, 0}, 1));
+    EXPECT_FALSE(Near(ring(0.25f, 0.75f), {0, 255, 0}, 40));
+    EXPECT_FALSE(Near(ring(0.75f, 0.25f), {0, 255, 0}, 40));
 
-    // Text: white glyph pixels inside the black box, centred (none near the box's left edge).
-    int white = 0, leftWhite = 0;
-    for (int y = 110; y < 200; ++y)
-        for (int x = 20; x < 320; ++x)
+    // Text: white glyph pixels inside the black panel, centred (none near the panel's edges).
+    Rect panel;
+    ASSERT_TRUE(UI::GetScreenRect(*ui.panel, panel));
+    int white = 0, nearEdge = 0;
+    for (int y = kH - int(panel.yMax()); y < kH - int(panel.y); ++y)
+        for (int x = int(panel.x); x < int(panel.xMax()); ++x)
             if (Luma(At(img, x, y)) > 200) {
                 ++white;
-                if (x < 60) ++leftWhite;
+                if (x < panel.x + panel.width * 0.15f || x > panel.xMax() - panel.width * 0.15f) ++nearEdge;
             }
     EXPECT_GT(white, 600);
-    EXPECT_EQ(leftWhite, 0);
+    EXPECT_EQ(nearEdge, 0);
 
-    // World text: dark glyphs on the light sky where the label's box projects.
+    // World text: dark glyphs on the light sky where the sign's canvas projects.
     Vector2 a = Pixel(scene.cam, {-1.3f, 3.2f, 0}), b = Pixel(scene.cam, {0.7f, 2.4f, 0});
     int glyphs = 0;
     for (int y = int(a.y); y < int(b.y); ++y)
@@ -252,8 +315,9 @@ TEST_F(ScreenshotTest, KnownSceneLandsWhereAndHowItShould) {
     ASSERT_NE(png, nullptr);
     EXPECT_EQ(w, kW);
     EXPECT_EQ(h, kH);
-    EXPECT_EQ(png[(50 * kW + 80) * 4 + 0], 255);
-    EXPECT_EQ(png[(50 * kW + 80) * 4 + 1], 0);
+    size_t at = (size_t(m.y) * kW + size_t(m.x)) * 4;
+    EXPECT_EQ(png[at + 0], 255);
+    EXPECT_EQ(png[at + 1], 0);
     stbi_image_free(png);
 }
 
@@ -286,7 +350,7 @@ TEST_F(ScreenshotTest, ASurfaceDestroyedWhileAttachedStopsDrawingSafely) {
     surface.reset();
     world.RunFrame(1.0 / 60);
     EXPECT_EQ(log.Count(LogLevel::Error, "surface was destroyed"), 1);
-    Image img;
+    FramePixels img;
     EXPECT_FALSE(rs.ReadPixels(img));
     EXPECT_EQ(rs.surface(), nullptr);
     world.RunFrame(1.0 / 60);  // and the world goes on without drawing
@@ -304,7 +368,7 @@ TEST(WindowTest, OffscreenWindowDrawsAndReadsBackAndTranslatesFingers) {
     RenderSystem& rs = world.GetSystem<RenderSystem>();
     rs.SetSurface(window.get());
     world.RunFrame(1.0 / 60);
-    Image img;
+    FramePixels img;
     ASSERT_TRUE(rs.ReadPixels(img));
     EXPECT_TRUE(Near(At(img, 100, 150), {255, 128, 0}, 1));
     EXPECT_EQ(Screen::width(), 200);

@@ -1,0 +1,73 @@
+// Preference writes and reads on a real file (WAL + synchronous NORMAL, one commit per write).
+// Run: build/release/bench/bench_prefs
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/platform/log.h"
+#include "engine/prefs/prefs.h"
+
+namespace {
+
+struct TempStore {
+    std::string dir;
+    TempStore() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zapper-prefs-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) dir = pattern;
+        engine::PlayerPrefs::Open(dir);
+    }
+    ~TempStore() {
+        engine::PlayerPrefs::Close();
+        std::filesystem::remove_all(dir);
+    }
+};
+
+void BM_SetInt(benchmark::State& state) {
+    TempStore store;
+    int32_t i = 0;
+    for (auto _ : state)
+        engine::PlayerPrefs::SetInt("LEVEL1", ++i);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SetInt)->Iterations(1000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+
+// The value changes every time: SQLite skips rewriting a row whose content is unchanged, which would
+// measure an empty commit.
+void BM_SetStringManyKeys(benchmark::State& state) {
+    TempStore store;
+    int i = 0;
+    for (auto _ : state) {
+        engine::PlayerPrefs::SetString("key" + std::to_string(i % 100), "Skin " + std::to_string(i));
+        ++i;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SetStringManyKeys)->Iterations(1000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+
+void BM_GetInt(benchmark::State& state) {
+    TempStore store;
+    engine::PlayerPrefs::SetInt("LEVEL1", 7);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::PlayerPrefs::GetInt("LEVEL1"));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GetInt)->Unit(benchmark::kMicrosecond);
+
+// Open and check (quick_check reads every page) a store of 500 keys, then close it.
+void BM_OpenAndClose(benchmark::State& state) {
+    TempStore store;
+    for (int i = 0; i < 500; ++i)
+        engine::PlayerPrefs::SetString("key" + std::to_string(i), std::string(40, 'v'));
+    engine::PlayerPrefs::Close();
+    for (auto _ : state) {
+        engine::PlayerPrefs::Open(store.dir);
+        engine::PlayerPrefs::Close();
+    }
+}
+BENCHMARK(BM_OpenAndClose)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

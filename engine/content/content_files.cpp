@@ -1,0 +1,93 @@
+#include "engine/content/content_files.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/content/field_reader.h"
+#include "engine/platform/paths.h"
+
+namespace engine::content {
+namespace {
+int g_fileReads = 0;
+}
+
+bool IsSafeResourcePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+    while (true) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string_view::npos) return true;
+        path.remove_prefix(slash + 1);
+    }
+}
+
+std::string ResourceFile(std::string_view path, std::string_view extension) {
+    std::string full = Paths::ResourcesDir();
+    if (!full.empty() && full.back() != '/') full += '/';
+    full += path;
+    full += extension;
+    return full;
+}
+
+bool IsRegularFile(const std::string& fullPath) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(fullPath, ec);
+}
+
+bool ReadWholeFile(const std::string& fullPath, std::string& out) {
+    std::ifstream in(fullPath, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = std::move(text).str();
+    return !in.bad();
+}
+
+bool ParseJsonText(const std::string& text, const std::string& file, Json& out) {
+    try {
+        out = Json::parse(text);
+        return true;
+    } catch (const Json::exception& e) {
+        // Our own position (1-based line and column of the byte where parsing stopped), and the
+        // library's reason without its prefix, on one line.
+        size_t byte = 0;
+        if (auto* pe = dynamic_cast<const Json::parse_error*>(&e)) byte = pe->byte;
+        byte = std::min(byte, text.size());
+        size_t line = 1, column = 1;
+        for (size_t i = 0; i + 1 < byte; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        std::string reason = e.what();
+        if (size_t col = reason.find("column "); col != std::string::npos) {
+            if (size_t colon = reason.find(": ", col); colon != std::string::npos)
+                reason = reason.substr(colon + 2);
+        } else if (size_t bracket = reason.find("] "); bracket != std::string::npos) {
+            reason = reason.substr(bracket + 2);
+        }
+        for (char& c : reason)
+            if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+        ReportError(file, "",
+                    "bad JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
+                        reason);
+        out = Json();
+        return false;
+    }
+}
+
+void CountFileRead() {
+    ++g_fileReads;
+}
+
+int FileReadCount() {
+    return g_fileReads;
+}
+
+}  // namespace engine::content

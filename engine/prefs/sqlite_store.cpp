@@ -1,0 +1,252 @@
+#include "engine/prefs/sqlite_store.h"
+
+#include <sqlite3.h>
+
+#include <limits>
+
+namespace engine::prefs {
+namespace {
+
+// Marks a file as ours in its header, so another program's database is told apart from an old one of
+// ours before any table is read. user_version numbers the table layout for later migrations.
+constexpr int kApplicationId = 0x5A505246;  // "ZPRF"
+constexpr int kFormatVersion = 1;
+
+// STRICT with ANY keeps each value's storage class exactly as bound (an untyped column in a plain table
+// would turn the text "5" into an integer): the storage class is the key's type.
+std::string CreateSchemaSql() {
+    return "BEGIN;"
+           "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID;"
+           "PRAGMA application_id = " +
+           std::to_string(kApplicationId) + ";PRAGMA user_version = " + std::to_string(kFormatVersion) +
+           ";COMMIT;";
+}
+
+using Status = SqliteStore::OpenStatus;
+
+Status Classify(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_FORMAT:
+            return Status::Damaged;
+        default:
+            return Status::Unavailable;
+    }
+}
+
+std::string Message(sqlite3* db, int rc) {
+    std::string m = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return m + " (code " + std::to_string(rc) + ")";
+}
+
+// Runs a one-row statement (a pragma, a count) and hands its first column to `read`.
+template <class Read>
+int QueryOne(sqlite3* db, const char* sql, Read read) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            read(stmt);
+            rc = SQLITE_OK;
+        } else if (rc == SQLITE_DONE) {
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+void BindKey(sqlite3_stmt* stmt, std::string_view key) {
+    // SQLITE_STATIC: the statement is reset and its bindings cleared before the key goes away.
+    sqlite3_bind_text(stmt, 1, key.data(), int(key.size()), SQLITE_STATIC);
+}
+
+void Finish(sqlite3_stmt* stmt) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+}
+
+}  // namespace
+
+SqliteStore::OpenResult SqliteStore::Open(const std::string& path) {
+    Close();
+    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        OpenResult r{Classify(rc), Message(db_, rc)};
+        Close();
+        return r;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 2000);  // another copy of the game may be committing
+    // SQLite quietly falls back to read-only for a write-protected file; a store that cannot keep
+    // writes must not pretend to.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        Close();
+        return {Status::Unavailable, "the file is read-only"};
+    }
+    OpenResult r = Prepare();
+    if (r.status != Status::Ok) Close();
+    return r;
+}
+
+SqliteStore::OpenResult SqliteStore::Prepare() {
+    int appId = 0, version = 0, objects = 0;
+    int rc =
+        QueryOne(db_, "PRAGMA application_id", [&](sqlite3_stmt* s) { appId = sqlite3_column_int(s, 0); });
+    if (rc == SQLITE_OK)
+        rc = QueryOne(db_, "PRAGMA user_version",
+                      [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); });
+    if (rc == SQLITE_OK)
+        rc = QueryOne(db_, "SELECT count(*) FROM sqlite_master",
+                      [&](sqlite3_stmt* s) { objects = sqlite3_column_int(s, 0); });
+    if (rc != SQLITE_OK) return {Classify(rc), Message(db_, rc)};
+
+    if (objects == 0 && (appId == 0 || appId == kApplicationId)) {
+        rc = sqlite3_exec(db_, CreateSchemaSql().c_str(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            OpenResult r{Classify(rc), Message(db_, rc)};
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return r;
+        }
+    } else if (appId != kApplicationId) {
+        return {Status::Damaged, "another program's database"};
+    } else if (version != kFormatVersion) {
+        return {Status::Damaged, "unknown preference format version " + std::to_string(version)};
+    }
+
+    // Reads every page: catches a truncated or overwritten file now rather than at some later read.
+    std::string check;
+    rc = QueryOne(db_, "PRAGMA quick_check", [&](sqlite3_stmt* s) {
+        const unsigned char* text = sqlite3_column_text(s, 0);
+        check = text ? reinterpret_cast<const char*>(text) : "";
+    });
+    if (rc != SQLITE_OK) return {Classify(rc), Message(db_, rc)};
+    if (check != "ok") return {Status::Damaged, "integrity check failed: " + check};
+
+    // journal_mode=WAL persists in the file, synchronous is per connection: both on every open.
+    rc = sqlite3_exec(db_, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", nullptr, nullptr,
+                      nullptr);
+    if (rc != SQLITE_OK) return {Classify(rc), Message(db_, rc)};
+
+    struct {
+        sqlite3_stmt** stmt;
+        const char* sql;
+    } statements[] = {
+        {&select_, "SELECT value FROM prefs WHERE key = ?1"},
+        {&upsert_,
+         "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+         "excluded.value"},
+        {&delete_, "DELETE FROM prefs WHERE key = ?1"},
+        {&deleteAll_, "DELETE FROM prefs"},
+        {&list_, "SELECT key, value FROM prefs ORDER BY key"},
+    };
+    for (auto& s : statements) {
+        rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
+        // Our header but not our table: treat as a foreign file.
+        if (rc != SQLITE_OK) return {Status::Damaged, "unexpected table layout: " + Message(db_, rc)};
+    }
+    return {Status::Ok, {}};
+}
+
+void SqliteStore::Close() {
+    for (sqlite3_stmt** s : {&select_, &upsert_, &delete_, &deleteAll_, &list_}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+    if (db_) sqlite3_close(db_);  // the last connection checkpoints and removes the -wal file
+    db_ = nullptr;
+}
+
+std::optional<Value> SqliteStore::ReadValue(sqlite3_stmt* stmt, int column) {
+    switch (sqlite3_column_type(stmt, column)) {
+        case SQLITE_INTEGER: {
+            sqlite3_int64 v = sqlite3_column_int64(stmt, column);
+            if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+                return std::nullopt;
+            return Value(int32_t(v));
+        }
+        case SQLITE_FLOAT:
+            return Value(float(sqlite3_column_double(stmt, column)));
+        case SQLITE_TEXT: {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+            return Value(std::string(text, size_t(sqlite3_column_bytes(stmt, column))));
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<Value> SqliteStore::Get(std::string_view key) {
+    if (!db_) return std::nullopt;
+    BindKey(select_, key);
+    std::optional<Value> v;
+    if (sqlite3_step(select_) == SQLITE_ROW) v = ReadValue(select_, 0);
+    Finish(select_);
+    return v;
+}
+
+std::vector<std::pair<std::string, Value>> SqliteStore::List() {
+    std::vector<std::pair<std::string, Value>> out;
+    if (!db_) return out;
+    while (sqlite3_step(list_) == SQLITE_ROW) {
+        std::optional<Value> v = ReadValue(list_, 1);
+        if (!v) continue;
+        const char* key = reinterpret_cast<const char*>(sqlite3_column_text(list_, 0));
+        out.emplace_back(std::string(key, size_t(sqlite3_column_bytes(list_, 0))), std::move(*v));
+    }
+    Finish(list_);
+    return out;
+}
+
+bool SqliteStore::Step(sqlite3_stmt* stmt, std::string& error) {
+    int rc = sqlite3_step(stmt);
+    bool ok = rc == SQLITE_DONE;
+    if (!ok) error = Message(db_, rc);
+    Finish(stmt);
+    return ok;
+}
+
+bool SqliteStore::Put(std::string_view key, const Value& value, std::string& error) {
+    if (!db_) {
+        error = "the store is closed";
+        return false;
+    }
+    BindKey(upsert_, key);
+    if (const int32_t* i = std::get_if<int32_t>(&value))
+        sqlite3_bind_int64(upsert_, 2, *i);
+    else if (const float* f = std::get_if<float>(&value))
+        sqlite3_bind_double(upsert_, 2, double(*f));
+    else {
+        const std::string& s = std::get<std::string>(value);
+        sqlite3_bind_text(upsert_, 2, s.data(), int(s.size()), SQLITE_STATIC);
+    }
+    return Step(upsert_, error);
+}
+
+bool SqliteStore::Delete(std::string_view key, std::string& error) {
+    if (!db_) {
+        error = "the store is closed";
+        return false;
+    }
+    BindKey(delete_, key);
+    return Step(delete_, error);
+}
+
+bool SqliteStore::DeleteAll(std::string& error) {
+    if (!db_) {
+        error = "the store is closed";
+        return false;
+    }
+    return Step(deleteAll_, error);
+}
+
+bool SqliteStore::Checkpoint(std::string& error) {
+    if (!db_) return true;
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK) error = Message(db_, rc);
+    return rc == SQLITE_OK;
+}
+
+}  // namespace engine::prefs

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/content/asset_loader.h"
+#include "test_clips.h"
+
+using engine::AudioClip;
+using namespace audio_test;
+
+namespace {
+
+class WavFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("zapper_wav_" + std::to_string(::getpid()) + "_" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        auto path = (dir_ / name).string();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return path;
+    }
+
+    std::filesystem::path dir_;
+};
+
+}  // namespace
+
+TEST_F(WavFiles, DecodesMonoAndStereoInEveryCommonFormat) {
+    struct Case {
+        WavFormat format;
+        int channels;
+        float tolerance;
+    };
+    const std::vector<float> frames = {0.5f, -0.25f, 0.0f, 0.75f, -0.5f, 0.25f};  // 6 mono or 3 stereo frames
+    for (Case c : {Case{WavFormat::Pcm16, 1, 1e-4f}, Case{WavFormat::Pcm16, 2, 1e-4f},
+                   Case{WavFormat::Pcm8, 1, 1e-2f}, Case{WavFormat::Float32, 2, 0}}) {
+        SCOPED_TRACE(testing::Message() << "format " << int(c.format) << ", channels " << c.channels);
+        std::string error;
+        auto clip =
+            AudioClip::LoadWav(Write("Clip.wav", WavBytes(c.format, c.channels, 44100, frames)), error);
+        ASSERT_TRUE(clip) << error;
+        EXPECT_EQ(clip->name(), "Clip");
+        EXPECT_EQ(clip->channels(), c.channels);
+        EXPECT_EQ(clip->frequency(), 44100);
+        EXPECT_EQ(clip->samples(), 6 / c.channels);
+        EXPECT_NEAR(clip->length(), float(6 / c.channels) / 44100.0f, 1e-7);
+        ASSERT_EQ(clip->data().size(), frames.size());
+        for (size_t i = 0; i < frames.size(); ++i)
+            EXPECT_NEAR(clip->data()[i], frames[i], c.tolerance) << i;
+    }
+}
+
+TEST_F(WavFiles, DamagedOrMissingFilesGiveAnErrorNotAClip) {
+    auto good = WavBytes(WavFormat::Pcm16, 1, 48000, std::vector<float>(100, 0.1f));
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases = {
+        {"data cut short", {good.begin(), good.begin() + 44 + 50}},
+        {"header cut short", {good.begin(), good.begin() + 20}},
+        {"no samples", {good.begin(), good.begin() + 44}},
+        {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}},
+        {"empty", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_FALSE(AudioClip::LoadWav(Write("Bad.wav", c.bytes), error));
+        EXPECT_FALSE(error.empty());
+    }
+    std::string error;
+    EXPECT_FALSE(AudioClip::LoadWav((dir_ / "Missing.wav").string(), error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(WavFiles, WavFilesAreRegisteredAsClipAssets) {
+    const engine::AssetLoader* loader = nullptr;
+    for (const auto& l : engine::AssetLoaders())
+        if (l.extension == ".wav") loader = &l;
+    ASSERT_NE(loader, nullptr);
+    EXPECT_EQ(loader->type, &AudioClip::StaticClass());
+    std::string error;
+    auto object = loader->load(Write("Win.wav", WavBytes(WavFormat::Pcm16, 1, 48000, {0.1f, 0.2f})), error);
+    ASSERT_TRUE(object) << error;
+    auto* clip = dynamic_cast<AudioClip*>(object.get());
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->samples(), 2);
+}
+
+// The shipped sounds: every file decodes and holds a sensible clip.
+TEST(SoundContent, EveryShippedClipDecodes) {
+    // Tests run from the repository root; ZAPPER_SOURCE_DIR says so explicitly when it is set.
+    const char* root = std::getenv("ZAPPER_SOURCE_DIR");
+    const auto sounds = std::filesystem::path(root ? root : ".") / "Src/Resources/Sounds";
+    ASSERT_TRUE(std::filesystem::is_directory(sounds)) << sounds;
+    int clips = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sounds)) {
+        if (entry.path().extension() != ".wav") continue;
+        SCOPED_TRACE(entry.path().string());
+        std::string error;
+        auto clip = AudioClip::LoadWav(entry.path().string(), error);
+        ASSERT_TRUE(clip) << error;
+        EXPECT_GT(clip->length(), 0.02f);
+        EXPECT_LT(clip->length(), 20.0f);
+        ++clips;
+    }
+    EXPECT_GT(clips, 0);
+}

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include "content_fixture.h"
+#include "engine/content/content_check.h"
+#include "engine/platform/paths.h"
+
+using content_test::ContentTest;
+
+namespace {
+
+void WritePng(const std::string& path) {
+    const unsigned char pixel[] = {1, 2, 3, 255};
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    stbi_write_png(path.c_str(), 1, 1, 4, pixel, 4);
+}
+
+int Mentioning(const engine::ContentReport& r, const std::string& fragment) {
+    int n = 0;
+    for (auto& p : r.problems)
+        n += p.find(fragment) != std::string::npos;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(ContentTest, CheckerReportsEveryProblemUnderTheRoot) {
+    Write("Prefabs/Good.json", R"({"components": [{"type": "Target", "hits": 1}]})");
+    Write("Prefabs/Broken.json", R"({"components": [{"type": "Target", "hits": "many"}]})");
+    Write("Prefabs/Nests.json", R"({"children": [{"template": "Prefabs/Gone"}]})");
+    Write("Scenes/Main.json", R"({"roots": [{"name": "Game", "components": [
+        {"type": "Finder", "hidden": {"ref": "Screens/Hidden"}}]}]})");
+    Write("Data/Table.json", R"({"rows": [1, 2]})");
+    Write("Data/Bad.json", R"({"rows": [1, 2)");
+    WritePng(root_ + "/Sprites/Icon.png");
+    Write("Sprites/Bad.png", "garbage");
+
+    engine::ContentReport report = engine::CheckContent(root_);
+    EXPECT_EQ(report.problems.size(), 5u);
+    EXPECT_EQ(Mentioning(report, "Prefabs/Broken.json: (root) > Target.hits: expected an integer"), 1);
+    EXPECT_EQ(Mentioning(report, "Prefabs/Nests.json: Gone: template \"Prefabs/Gone\" not found"), 1);
+    EXPECT_EQ(Mentioning(report, "Scenes/Main.json: Game > Finder.hidden: no object at \"Screens/Hidden\""),
+              1);
+    EXPECT_EQ(Mentioning(report, "Data/Bad.json: bad JSON"), 1);
+    EXPECT_EQ(Mentioning(report, "Sprites/Bad.png: not a readable PNG"), 1);
+    EXPECT_EQ(report.templates, 3);
+    EXPECT_EQ(report.scenes, 1);
+    EXPECT_EQ(report.dataFiles, 1);
+    EXPECT_EQ(report.pictures, 2);
+    EXPECT_EQ(engine::Paths::ResourcesDir(), root_);
+    EXPECT_TRUE(world.scene().roots().empty());  // checking builds nothing in the running world
+}
+
+TEST_F(ContentTest, CheckerFindsNothingWrongInCleanContent) {
+    Write("Prefabs/Good.json", R"({"components": [{"type": "Target", "hits": 1}]})");
+    Write("Scenes/Main.json", R"({"roots": [{"template": "Prefabs/Good", "name": "Good"}]})");
+    WritePng(root_ + "/Sprites/Icon.png");
+    engine::ContentReport report = engine::CheckContent(root_);
+    EXPECT_TRUE(report.problems.empty()) << report.problems[0];
+    EXPECT_EQ(report.filesChecked(), 3);
+    EXPECT_FALSE(engine::CheckContent(root_ + "/nowhere").problems.empty());
+}

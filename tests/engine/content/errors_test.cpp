@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include "content_fixture.h"
+#include "engine/content/resources.h"
+#include "engine/platform/log.h"
+#include "probe_classes.h"
+
+using content_test::ContentTest;
+using content_test::Probe;
+using content_test::Target;
+using engine::GameObject;
+using engine::LogCapture;
+using engine::LogLevel;
+namespace Resources = engine::Resources;
+
+namespace {
+
+struct BadContent {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string load;      // loaded as a GameObject template
+    std::string expected;  // the one error line contains this
+};
+
+std::string WithProbe(const std::string& fields) {
+    return R"({"components": [{"type": "Probe", )" + fields + "}]}";
+}
+
+const std::vector<BadContent>& Cases() {
+    static const std::vector<BadContent> cases = {
+        {"missing file", {}, "Maps/Nope", "[CONTENT] Resources::Load: template \"Maps/Nope\" not found"},
+        {"not a resource path", {}, "Maps/../Secret", "\"Maps/../Secret\" is not a resource path"},
+        {"bad JSON",
+         {{"Maps/M.json", "{\n  \"name\": \"M\",\n  \"components\": [ }\n"}},
+         "Maps/M",
+         "[CONTENT] Maps/M.json: bad JSON at line 3, column 19: syntax error"},
+        {"top level not a node",
+         {{"Maps/M.json", "[1, 2]"}},
+         "Maps/M",
+         "Maps/M.json: expected an object node"},
+        {"scene file as template", {{"Maps/M.json", R"({"roots": []})"}}, "Maps/M", "this is a scene file"},
+        {"unknown component type",
+         {{"Maps/M.json", R"({"components": [{"type": "Nope"}]})"}},
+         "Maps/M",
+         "Maps/M.json: (root) > components[0]: unknown component type \"Nope\""},
+        {"component without type",
+         {{"Maps/M.json", R"({"components": [{"speed": 1}]})"}},
+         "Maps/M",
+         "(root) > components[0]: expected {\"type\""},
+        {"unknown field",
+         {{"Maps/M.json", WithProbe(R"("sped": 1)")}},
+         "Maps/M",
+         "Maps/M.json: (root) > Probe.sped: unknown field; Probe has enabled, flag, count, speed"},
+        {"ill-typed field",
+         {{"Maps/M.json", R"({"children": [{"name": "Steps", "children": [
+              {"name": "Step1", "components": [{"type": "Probe", "speed": "fast"}]}]}]})"}},
+         "Maps/M",
+         "[CONTENT] Maps/M.json: Steps/Step1 > Probe.speed: expected a number, got a string"},
+        {"fractional integer",
+         {{"Maps/M.json", WithProbe(R"("count": 2.5)")}},
+         "Maps/M",
+         "Probe.count: expected an integer, got 2.5"},
+        {"bad list element",
+         {{"Maps/M.json", WithProbe(R"("numbers": [1, "two"])")}},
+         "Maps/M",
+         "Probe.numbers[1]: expected an integer, got a string"},
+        {"short vector",
+         {{"Maps/M.json", WithProbe(R"("offset": [1, 2])")}},
+         "Maps/M",
+         "Probe.offset: expected [x, y, z], got an array of 2"},
+        {"bad colour",
+         {{"Maps/M.json", WithProbe(R"("tint": "#GG0000")")}},
+         "Maps/M",
+         "Probe.tint: expected [r, g, b], [r, g, b, a] or \"#RRGGBB(AA)\", got \"#GG0000\""},
+        {"unknown enum name",
+         {{"Maps/M.json", WithProbe(R"("mood": "Furious")")}},
+         "Maps/M",
+         "Probe.mood: unknown name \"Furious\"; known: Calm, Angry, Sleepy"},
+        {"flags on a plain enum",
+         {{"Maps/M.json", WithProbe(R"("mood": "Calm|Angry")")}},
+         "Maps/M",
+         "Probe.mood: only a flags enum takes"},
+        {"unknown struct field",
+         {{"Maps/M.json", WithProbe(R"("waypoint": {"pause": 1})")}},
+         "Maps/M",
+         "Probe.waypoint.pause: unknown field; the struct has offset, wait, marker"},
+        {"reference not in ref form",
+         {{"Maps/M.json", WithProbe(R"("other": "Marker")")}},
+         "Maps/M",
+         "Probe.other: expected null, {\"ref\": path} or {\"asset\": path}, got a string"},
+        {"dangling reference",
+         {{"Maps/M.json", WithProbe(R"("other": {"ref": "Steps/Step9"})")}},
+         "Maps/M",
+         "Maps/M.json: (root) > Probe.other: no object at \"Steps/Step9\""},
+        {"reference to a missing component",
+         {{"Maps/M.json", WithProbe(R"("target": {"ref": ""})")}},
+         "Maps/M",
+         "(root) > Probe.target: (root) has no Target"},
+        {"missing asset",
+         {{"Maps/M.json", WithProbe(R"("prefab": {"asset": "Prefabs/Gone"})")}},
+         "Maps/M",
+         "(root) > Probe.prefab: template \"Prefabs/Gone\" not found"},
+        {"missing sprite",
+         {{"Maps/M.json", WithProbe(R"("icon": {"asset": "Sprites/None"})")}},
+         "Maps/M",
+         "(root) > Probe.icon: Sprite \"Sprites/None\" not found"},
+        {"undecodable picture",
+         {{"Sprites/Bad.png", "not a png"},
+          {"Maps/M.json", WithProbe(R"("icon": {"asset": "Sprites/Bad"})")}},
+         "Maps/M",
+         "[CONTENT] Sprites/Bad.png: not a readable PNG picture"},
+        {"missing nested template",
+         {{"Maps/M.json", R"({"children": [{"template": "Prefabs/Gone"}]})"}},
+         "Maps/M",
+         "Maps/M.json: Gone: template \"Prefabs/Gone\" not found"},
+        {"template cycle",
+         {{"Prefabs/A.json", R"({"children": [{"template": "Prefabs/B"}]})"},
+          {"Prefabs/B.json", R"({"children": [{"template": "Prefabs/A", "name": "Again"}]})"}},
+         "Prefabs/A",
+         "Prefabs/B.json: Again: template cycle: Prefabs/A -> Prefabs/B -> Prefabs/A"},
+        {"template nesting itself",
+         {{"Prefabs/A.json", R"({"children": [{"template": "Prefabs/A"}]})"}},
+         "Prefabs/A",
+         "Prefabs/A.json: A: template cycle: Prefabs/A -> Prefabs/A"},
+        {"override of a missing object",
+         {{"Prefabs/R.json", R"({"name": "R"})"},
+          {"Maps/M.json",
+           R"({"children": [{"template": "Prefabs/R", "overrides": {"Arm": {"active": false}}}]})"}},
+         "Maps/M",
+         "Maps/M.json: R > overrides: no object \"Arm\" in template \"Prefabs/R\""},
+        {"override of a missing component",
+         {{"Prefabs/R.json", R"({"name": "R"})"},
+          {"Maps/M.json", R"({"children": [{"template": "Prefabs/R", "overrides": {"": {"Probe": {}}}}]})"}},
+         "Maps/M",
+         "Maps/M.json: R: no Probe to override"},
+        {"unknown node key",
+         {{"Maps/M.json", R"({"chidren": []})"}},
+         "Maps/M",
+         "Maps/M.json: (root) > chidren: unknown key"},
+        {"overrides without template",
+         {{"Maps/M.json", R"({"overrides": {}})"}},
+         "Maps/M",
+         "(root) > overrides: overrides apply to a nested template"},
+        {"unknown layer",
+         {{"Maps/M.json", R"({"layer": "Lava"})"}},
+         "Maps/M",
+         "(root) > layer: unknown layer \"Lava\""},
+        {"bad transform",
+         {{"Maps/M.json", R"({"transform": {"position": [0, 1, 0], "size": 2}})"}},
+         "Maps/M",
+         "(root) > transform.size: unknown key"},
+        {"transform as a component",
+         {{"Maps/M.json", R"({"components": [{"type": "Transform"}]})"}},
+         "Maps/M",
+         "the Transform is implicit"},
+    };
+    return cases;
+}
+
+}  // namespace
+
+TEST_F(ContentTest, EachKindOfBadContentGivesOneErrorLineAndNoCrash) {
+    for (const BadContent& c : Cases()) {
+        SCOPED_TRACE(c.what);
+        engine::World fresh;  // its own cache, so earlier cases do not hide later ones
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_);
+        for (auto& [path, text] : c.files)
+            Write(path, text);
+        LogCapture log;
+        Resources::Load<GameObject>(c.load);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_EQ(log.Count(LogLevel::Error, c.expected), 1)
+            << (log.lines().empty() ? "" : log.lines()[0].text);
+        for (auto& line : log.lines())
+            EXPECT_EQ(line.text.rfind("[CONTENT] ", 0), 0u) << line.text;
+    }
+}
+
+TEST_F(ContentTest, LoadingGoesOnPastBadParts) {
+    Write("Maps/M.json", R"({
+      "components": [
+        {"type": "Probe", "speed": "fast", "count": 3, "other": {"ref": "Nowhere"}, "anchor": {"ref": "Child"}},
+        {"type": "Nope"},
+        {"type": "Target", "hits": 4}
+      ],
+      "children": [{"name": "Child"}, 12, {"name": "Last"}]
+    })");
+    LogCapture log;
+    GameObject* root = Resources::Load<GameObject>("Maps/M");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 4);  // speed, other, Nope, the child that is not a node
+    EXPECT_EQ(log.Count(LogLevel::Error, "(root) > children[1]: expected an object node, got a number"), 1);
+    Probe* p = root->GetComponent<Probe>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_FLOAT_EQ(p->speed, 1.5f);  // the default
+    EXPECT_EQ(p->count, 3);
+    EXPECT_EQ(p->other.get(), nullptr);
+    EXPECT_EQ(p->anchor.get(), root->transform()->Find("Child"));
+    ASSERT_NE(root->GetComponent<Target>(), nullptr);
+    EXPECT_EQ(root->GetComponent<Target>()->hits, 4);
+    EXPECT_EQ(root->transform()->childCount(), 2);
+}

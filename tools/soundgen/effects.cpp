@@ -1,0 +1,563 @@
+// Sound effects: jingles, impacts, machines, weather and magic.
+#include <algorithm>
+
+#include "clips.h"
+#include "instruments.h"
+
+namespace soundgen {
+namespace {
+
+// Every one-shot ends the same way: peak level, no click at the first frame, no silent tail.
+Samples Finish(Samples s, float peak = 0.9f) {
+    Normalize(s, peak);
+    FadeIn(s, 0.001);
+    TrimTail(s);
+    return s;
+}
+
+// ---- jingles -----------------------------------------------------------------------------------
+
+// A quick rising arpeggio into a bright held chord with a sparkle on top.
+Samples Win() {
+    Samples out = Silence(1.5);
+    const int run[] = {72, 76, 79, 84};
+    for (int k = 0; k < 4; ++k) {
+        NoteDef n{Wave::Square, NoteHz(run[k]), 0.07, 0.003, 0.05, 0.5, 0.05, 5000};
+        MixInto(out, Note(n), 0.09 * k, 0.35f);
+        MixInto(out, Pluck(NoteHz(run[k] - 12), 0.15, Wave::Triangle, 3000), 0.09 * k, 0.3f);
+    }
+    for (int note : {84, 88, 91}) {
+        NoteDef n{Wave::Square, NoteHz(note), 0.5, 0.005, 0.15, 0.6, 0.35, 4500, 2000, 5.5, 0.12};
+        n.wave = Wave::Pulse;
+        MixInto(out, Note(n), 0.38, 0.22f);
+    }
+    MixInto(out, Pluck(NoteHz(60), 0.6, Wave::Triangle, 2000), 0.38, 0.4f);
+    Rng rng("Win");
+    MixInto(out, Kick(140, 55, 0.25), 0.38, 0.5f);
+    MixInto(out, Clap(rng), 0.38, 0.25f);
+    const int sparkle[] = {96, 100, 103, 108, 103, 108};
+    for (int k = 0; k < 6; ++k)
+        MixInto(out, Bell(NoteHz(sparkle[k]), 0.35, 2.0, 1.2), 0.42 + 0.055 * k, 0.12f);
+    return Finish(out);
+}
+
+// A sad muted horn, "wah wah wah waaah", each note opening and closing its filter.
+Samples Lose() {
+    Samples out = Silence(1.8);
+    const int notes[] = {67, 66, 65, 64};
+    for (int k = 0; k < 4; ++k) {
+        const bool last = k == 3;
+        const double length = last ? 0.85 : 0.24;
+        Samples s = Silence(length + 0.12);
+        Osc a(Wave::Saw), b(Wave::Saw, 0.5), lfo(Wave::Sine);
+        Biquad lp;
+        for (size_t i = 0; i < s.size(); ++i) {
+            const double t = double(i) / kRate;
+            double hz = NoteHz(notes[k]);
+            if (last) {
+                hz *= std::pow(
+                    2.0,
+                    (0.25 * lfo.Next(5.0) * std::min(1.0, t / 0.2) - 1.2 * std::max(0.0, t - 0.55)) / 12);
+            }
+            const double x = std::min(1.0, t / length);
+            const double wah = last ? Hump(std::min(t, 0.3), 0.6) + 0.4 : Hump(t, length);
+            if (i % 32 == 0) lp.SetLowPass(350 + 1600 * wah, 2.0);
+            const float env = Adsr(t, 0.02, 0.1, 0.8, 0.1, length) * float(last ? 1.0 - 0.4 * x : 1.0);
+            s[i] = lp.Process(0.5f * a.Next(hz) + 0.5f * b.Next(hz * 1.004)) * env;
+        }
+        MixInto(out, s, 0.3 * k, 1);
+    }
+    SoftClip(out, 1.3f);
+    return Finish(out);
+}
+
+// ---- the player's remote and the character -----------------------------------------------------
+
+// Electricity building up: a buzz rising in pitch and brightness, crackling harder, then a zap.
+Samples ElectrikCharge() {
+    Rng rng("ElectrikCharge");
+    const double length = 0.85;
+    Samples out = Silence(length);
+    Osc saw(Wave::Saw), sub(Wave::Square), ring(Wave::Sine);
+    Biquad lp;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / kRate, x = t / length;
+        const double hz = Glide(60, 420, x);
+        if (i % 32 == 0) lp.SetLowPass(Glide(500, 7000, x), 1.5);
+        const float buzz =
+            (0.7f * saw.Next(hz) + 0.4f * sub.Next(hz * 0.5)) * (0.6f + 0.4f * ring.Next(Glide(25, 90, x)));
+        const float env = float(std::pow(x, 0.6)) * (x > 0.9 ? float((1 - x) / 0.1) : 1.0f);
+        out[i] = lp.Process(buzz) * env * 0.6f;
+    }
+    Samples sparks = Crackle(rng, length, 500, 10, 1500);
+    for (size_t i = 0; i < sparks.size(); ++i)
+        sparks[i] *= float(0.2 + 0.8 * double(i) / double(sparks.size()));
+    MixInto(out, sparks, 0, 0.8f);
+    MixInto(out, NoiseSweep(rng, 0.12, 5000, 1500, 1.0, [](double x) { return float(1 - x); }), 0.74, 0.9f);
+    SoftClip(out, 1.8f);
+    return Finish(out);
+}
+
+// A plastic remote button: the press and, a moment later, the softer release.
+Samples PushOnOff() {
+    Rng rng("PushOnOff");
+    Samples out = Silence(0.14);
+    for (int k = 0; k < 2; ++k) {
+        const double at = k == 0 ? 0.0 : 0.075;
+        const float gain = k == 0 ? 1.0f : 0.55f;
+        Samples c = Silence(0.05);
+        Biquad body = Biquad::BandPass(k == 0 ? 2400 : 2900, 6),
+               low = Biquad::BandPass(k == 0 ? 180 : 220, 3);
+        for (size_t i = 0; i < c.size(); ++i) {
+            const double t = double(i) / kRate;
+            const float impulse = i < 40 ? rng.Bipolar() : 0.0f;
+            c[i] = 4.0f * body.Process(impulse) * Decay(t, 0.008) +
+                   6.0f * low.Process(impulse) * Decay(t, 0.015) + impulse * 0.3f;
+        }
+        MixInto(out, c, at, gain);
+    }
+    return Finish(out, 0.85f);
+}
+
+// A cartoon glide up ("bwoop") or down, wobbling as it goes.
+Samples Glider(double from, double to, const char* seed) {
+    Rng rng(seed);
+    const double length = 0.5;
+    Samples out = Silence(length);
+    Osc a(Wave::Triangle), b(Wave::Sine), wob(Wave::Sine);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / kRate, x = t / length;
+        const double hz = Glide(from, to, x) * (1 + 0.03 * wob.Next(14) * x);
+        const float env = AttackDecay(t, 0.015, 0.5) * float(x > 0.85 ? (1 - x) / 0.15 : 1.0);
+        out[i] = (0.7f * a.Next(hz) + 0.35f * b.Next(hz * 1.5)) * env;
+    }
+    MixInto(out, Bell(to * 2, 0.2, 2.0, 1.0), 0.32, 0.15f);
+    return Finish(out, 0.8f);
+}
+
+// ---- robots ------------------------------------------------------------------------------------
+
+// Three bright rising beeps and a little trill: a robot won over.
+Samples RobotHappy() {
+    Samples out = Silence(0.55);
+    const int notes[] = {76, 83, 88};
+    for (int k = 0; k < 3; ++k) {
+        NoteDef n{Wave::Pulse, NoteHz(notes[k]), 0.07, 0.002, 0.04, 0.7, 0.03, 6000};
+        MixInto(out, Note(n), 0.1 * k, 0.5f);
+    }
+    for (int k = 0; k < 4; ++k) {
+        NoteDef n{Wave::Square, NoteHz(k % 2 ? 91 : 88), 0.035, 0.002, 0.02, 0.8, 0.02, 6000};
+        MixInto(out, Note(n), 0.32 + 0.045 * k, 0.35f);
+    }
+    // A gentle ring modulation gives the beeps their circuit-board voice.
+    Osc ring(Wave::Sine);
+    for (float& x : out)
+        x *= 0.75f + 0.25f * ring.Next(70);
+    return Finish(out, 0.8f);
+}
+
+// Dizzy: a wobbling "boi-oi-oing" sinking in pitch, with a tweet circling above.
+Samples RobotStun() {
+    const double length = 0.8;
+    Samples out = Silence(length);
+    Osc tone(Wave::Triangle), wob(Wave::Sine), tweet(Wave::Sine), tw(Wave::Sine);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / kRate, x = t / length;
+        const double hz = Glide(650, 300, x) * (1 + 0.18 * wob.Next(Glide(14, 6, x)));
+        const double th = 2600 * (1 + 0.08 * tw.Next(9));
+        const float env = AttackDecay(t, 0.01, 0.45);
+        out[i] = 0.8f * tone.Next(hz) * env + 0.18f * tweet.Next(th) * Hump(t, length);
+    }
+    return Finish(out, 0.8f);
+}
+
+// A menacing growl under a descending two-tone alarm.
+Samples RobotKiller() {
+    const double length = 0.8;
+    Samples out = Silence(length);
+    Osc g1(Wave::Saw), g2(Wave::Saw), lfo(Wave::Sine), alarm(Wave::Square), ring(Wave::Sine);
+    Biquad lp, alp = Biquad::LowPass(3000);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / kRate, x = t / length;
+        const float l = lfo.Next(7);
+        if (i % 32 == 0) lp.SetLowPass(300 + 500 * (0.5 + 0.5 * l), 4);
+        const float growl = lp.Process(0.5f * g1.Next(55) + 0.5f * g2.Next(58.5)) * (0.6f + 0.4f * l);
+        const double ah = (int(t / 0.12) % 2 ? 660 : 880) * Glide(1.0, 0.7, x);
+        const float al = alp.Process(alarm.Next(ah)) * (0.5f + 0.5f * ring.Next(45));
+        out[i] = (0.9f * growl + 0.35f * al) * Adsr(t, 0.01, 0.1, 0.85, 0.15, length - 0.15);
+    }
+    SoftClip(out, 2.5f);
+    return Finish(out);
+}
+
+// A burst of television static with mains hum.
+Samples TvGreyness() {
+    Rng rng("TvGreyness");
+    const double length = 0.45;
+    Samples out = Silence(length);
+    Biquad bp = Biquad::BandPass(3000, 0.5), hum = Biquad::BandPass(1000, 2);
+    Osc buzz(Wave::Saw);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / kRate;
+        const float flutter = 0.7f + 0.3f * float(std::sin(2 * kPi * 23 * t));
+        out[i] = (bp.Process(rng.Bipolar()) * flutter + 0.25f * hum.Process(buzz.Next(100))) *
+                 Adsr(t, 0.005, 0.05, 0.8, 0.1, length - 0.1);
+    }
+    MixInto(out, Crackle(rng, length, 120, 1, 3000), 0, 0.5f);
+    return Finish(out, 0.75f);
+}
+
+// A picture tube switching off: a whine collapsing to nothing, a thunk, a last crackle.
+Samples SwitchOffTv() {
+    Rng rng("SwitchOffTv1");
+    const double length = 0.5;
+    Samples out = Silence(length);
+    Osc whine(Wave::Sine), zap(Wave::Saw);
+    Biquad lp = Biquad::LowPass(2500);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / kRate, x = std::min(1.0, t / 0.3);
+        const float w = whine.Next(Glide(3200, 60, x)) * float(1 - x);
+        const float z = lp.Process(zap.Next(Glide(900, 40, x))) * Decay(t, 0.12);
+        out[i] = 0.5f * w + 0.5f * z;
+    }
+    MixInto(out, Thump(110, 40, 0.3, 0.07), 0, 0.8f);
+    MixInto(out, Crackle(rng, 0.1, 300, 1, 2500), 0, 0.4f);
+    return Finish(out);
+}
+
+// A robot breaking down: a powering-down tone, sparks, a metal clank and, for some, a small pop.
+Samples DeathRobot(int take) {
+    Rng rng("DeathRobot", take);
+    const double length = rng.Range(0.5f, 0.8f);
+    Samples out = Silence(length);
+    const double f0 = rng.Range(350, 900), f1 = rng.Range(35, 70);
+    Osc tone(take % 2 ? Wave::Square : Wave::Saw), wob(Wave::Sine);
+    Biquad lp;
+    const double wobHz = rng.Range(8, 25);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / kRate, x = t / length;
+        if (i % 32 == 0) lp.SetLowPass(Glide(5000, 300, x), 1.2);
+        const double hz = Glide(f0, f1, std::pow(x, 0.7)) * (1 + 0.05 * wob.Next(wobHz));
+        out[i] = lp.Process(tone.Next(hz)) * float(1 - x) * 0.5f;
+    }
+    MixInto(out, Crackle(rng, 0.35, rng.Range(200, 600), 0.15, 2000), rng.Range(0.0f, 0.1f), 0.6f);
+    MixInto(out, Metal(rng, rng.Range(280, 700), 0.4, 0.09), rng.Range(0.0f, 0.15f), 0.35f);
+    if (take % 3 == 0) {
+        MixInto(out, NoiseBurst(rng, 0.35, 3000, 200, 0.08), 0.02, 0.9f);
+        MixInto(out, Thump(120, 45, 0.3, 0.08), 0.02, 0.8f);
+    }
+    if (take % 4 == 1)
+        MixInto(out, Metal(rng, rng.Range(150, 300), 0.45, 0.15), rng.Range(0.15f, 0.3f), 0.3f);
+    SoftClip(out, 1.6f);
+    return Finish(out);
+}
+
+// ---- impacts and explosions --------------------------------------------------------------------
+
+// A punch: the low body, the crunch and the slap of the contact.
+Samples Punch(int take) {
+    Rng rng("Punch", take);
+    Samples out = Thump(rng.Range(110, 150), rng.Range(40, 55), 0.28, rng.Range(0.05f, 0.08f));
+    MixInto(out, NoiseBurst(rng, 0.15, 3500, 300, 0.025), 0, 0.9f);
+    Samples slap = Silence(0.03);
+    Biquad bp = Biquad::BandPass(rng.Range(1200, 2200), 1.2);
+    for (size_t i = 0; i < slap.size(); ++i)
+        slap[i] = bp.Process(rng.Bipolar()) * Decay(double(i) / kRate, 0.006);
+    MixInto(out, slap, 0, 1.2f);
+    SoftClip(out, 2.2f);
+    return Finish(out, 0.95f);
+}
+
+// Air cut by a fast swing: band-passed noise rising then falling away.
+Samples Whoosh(const char* seed, double length, double f0, double f1, double q) {
+    Rng rng(seed);
+    Samples out = NoiseSweep(rng, length, f0, f1, q, [](double x) {
+        const double s = std::sin(kPi * std::pow(x, 0.6));
+        return float(s * s);
+    });
+    return Finish(out, 0.8f);
+}
+
+// A big boom: closing noise, a sub drop and flying debris.
+Samples Boom(const char* seed, double length, double sub) {
+    Rng rng(seed);
+    Samples out = NoiseBurst(rng, length, 5000, 120, length * 0.25);
+    MixInto(out, Thump(sub * 2.2, sub, length * 0.7, length * 0.3), 0, 1.2f);
+    MixInto(out, Crackle(rng, length * 0.8, 300, length * 0.3, 1200), 0.03, 0.5f);
+    SoftClip(out, 2.0f);
+    return Finish(out, 0.95f);
+}
+
+Samples MeteorExplosion() {
+    Rng rng("MeteorExplosion");
+    Samples out = Silence(1.5);
+    // The crack of the strike first, then the deep blast and a long rumble of debris.
+    MixInto(out, NoiseSweep(rng, 0.06, 6000, 2000, 0.7, [](double x) { return float(1 - x); }), 0, 1.0f);
+    Samples boom = Boom("MeteorExplosion.boom", 1.45, 32);
+    MixInto(out, boom, 0.01, 1.0f);
+    MixInto(out, NoiseBurst(rng, 1.2, 600, 80, 0.5), 0.1, 0.5f);
+    SoftClip(out, 1.5f);
+    return Finish(out, 0.95f);
+}
+
+// ---- the rocket loop ---------------------------------------------------------------------------
+
+// A rocket's roar: rumble, hiss and a fluttering whine; one second that loops without a seam.
+Samples Flyloop() {
+    Rng rng("Flyloop");
+    const double loop = 1.0, fade = 0.15;
+    Samples render = Silence(loop + fade);
+    Biquad rumble = Biquad::LowPass(500, 0.9), body = Biquad::BandPass(180, 1.5),
+           hiss = Biquad::HighPass(3500);
+    Osc whine(Wave::Saw), flutter(Wave::Sine);
+    Biquad wlp = Biquad::LowPass(1500);
+    for (size_t i = 0; i < render.size(); ++i) {
+        const float n = rng.Bipolar();
+        // 12 and 3 cycles per second: whole cycles per loop, so the modulation is seamless too.
+        const float fl = 1.0f + 0.15f * flutter.Next(12);
+        const double t = double(i) / kRate;
+        const float slow = 1.0f + 0.1f * float(std::sin(2 * kPi * 3 * t));
+        render[i] =
+            (0.9f * rumble.Process(n) + 0.7f * body.Process(n) + 0.12f * hiss.Process(n)) * fl * slow +
+            0.08f * wlp.Process(whine.Next(310 * slow));
+    }
+    Samples out = Seamless(render, loop, fade);
+    Normalize(out, 0.8f);
+    return out;
+}
+
+// ---- powers ------------------------------------------------------------------------------------
+
+// A robot swelling before it bursts into a black hole: a low "wub" speeding up, rising.
+Samples CreateHole() {
+    const double length = 1.1;
+    Samples out = Silence(length);
+    Osc a(Wave::Saw), b(Wave::Saw);
+    Biquad lp;
+    double lfoPhase = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / kRate, x = t / length;
+        lfoPhase += Glide(2.5, 11, x) / kRate;
+        const double wub = 0.5 - 0.5 * std::cos(2 * kPi * lfoPhase);
+        if (i % 32 == 0) lp.SetLowPass(150 + 1400 * wub * (0.4 + 0.6 * x), 5);
+        const double hz = Glide(50, 95, x);
+        out[i] = lp.Process(0.5f * a.Next(hz) + 0.5f * b.Next(hz * 1.01)) *
+                 Adsr(t, 0.05, 0.1, 0.9, 0.12, length - 0.12);
+    }
+    SoftClip(out, 1.8f);
+    return Finish(out);
+}
+
+// A portal tearing open: a deep swirl and air rushing in.
+Samples Blackhole() {
+    Rng rng("Blackhole");
+    const double length = 1.3;
+    Samples out = Silence(length);
+    Osc a(Wave::Saw), b(Wave::Saw), swirl(Wave::Sine);
+    Biquad lp;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / kRate, x = t / length;
+        const float sw = swirl.Next(3);
+        if (i % 32 == 0) lp.SetLowPass(200 + 1500 * Hump(x, 1.0) * (0.7 + 0.3 * sw), 3);
+        const float s = 0.5f * a.Next(55 * (1 + 0.02 * std::sin(2 * kPi * 5 * t))) + 0.5f * b.Next(82.5);
+        out[i] = lp.Process(s) * Adsr(t, 0.08, 0.2, 0.8, 0.4, length - 0.4);
+    }
+    MixInto(out,
+            NoiseSweep(rng, length, 4500, 250, 2.0, [](double x) { return float(std::sin(kPi * x) * 0.8); }),
+            0, 0.8f);
+    MixInto(out, Thump(80, 35, 0.5, 0.2), 0, 0.7f);
+    SoftClip(out, 1.5f);
+    return Finish(out);
+}
+
+// The tornado's rising gusts: a resonant wind wandering in pitch.
+Samples HowlingWind() {
+    Rng rng("HowlingWind");
+    const double length = 1.8;
+    Samples out = Silence(length);
+    Biquad howl1, howl2, air = Biquad::LowPass(1200);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / kRate;
+        if (i % 16 == 0) {
+            howl1.SetBandPass(550 + 250 * std::sin(2 * kPi * 0.7 * t) + 80 * std::sin(2 * kPi * 2.3 * t), 9);
+            howl2.SetBandPass(820 + 180 * std::sin(2 * kPi * 1.1 * t + 1.0), 11);
+        }
+        const float n = rng.Bipolar();
+        out[i] = (1.4f * howl1.Process(n) + 1.0f * howl2.Process(n) + 0.35f * air.Process(n)) *
+                 Adsr(t, 0.3, 0.2, 0.85, 0.5, length - 0.5);
+    }
+    return Finish(out, 0.85f);
+}
+
+// The orbital beam: a charging sweep into a humming, shimmering ray.
+Samples LaserSatellite() {
+    Rng rng("LaserSatellite");
+    const double length = 2.0;
+    Samples out = Silence(length);
+    Osc charge(Wave::Sine), hum(Wave::Saw), hum2(Wave::Saw), fm(Wave::Sine), ray(Wave::Sine),
+        trem(Wave::Sine);
+    Biquad lp = Biquad::LowPass(2500), hiss = Biquad::HighPass(6000);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / kRate;
+        const float c = t < 0.45 ? charge.Next(Glide(200, 1800, t / 0.45)) * float(t / 0.45) : 0.0f;
+        const float beam = lp.Process(0.5f * hum.Next(110) + 0.5f * hum2.Next(110.7)) +
+                           0.4f * ray.Next(1200 + 300 * fm.Next(37)) * (0.8f + 0.2f * trem.Next(30));
+        const float on = t < 0.35 ? 0.0f : std::min(1.0f, float((t - 0.35) / 0.1));
+        out[i] = 0.5f * c + beam * on * Adsr(t, 0.0, 0.1, 1.0, 0.25, length - 0.25) +
+                 0.08f * hiss.Process(rng.Bipolar()) * on;
+    }
+    return Finish(out, 0.85f);
+}
+
+// Ice shattering: a sharp crack and crystal shards ringing out.
+Samples IceExplosion() {
+    Rng rng("IceExplosion");
+    Samples out = Silence(1.0);
+    MixInto(out, NoiseSweep(rng, 0.08, 7000, 2500, 0.8, [](double x) { return float(1 - x); }), 0, 1.0f);
+    MixInto(out, Thump(140, 50, 0.25, 0.06), 0, 0.6f);
+    MixInto(out, Ice(rng, 1.0, 40), 0.005, 0.5f);
+    MixInto(out, Crackle(rng, 0.6, 400, 0.2, 4000), 0, 0.4f);
+    return Finish(out);
+}
+
+// A cartoon scuffle inside a dust cloud: punches, slaps, a boing or two and scrambling.
+Samples FightCartoon(int take) {
+    Rng rng("FightCartoon", take);
+    const double length = 1.0;
+    Samples out = Silence(length);
+    Biquad scuffle = Biquad::BandPass(900, 0.8);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / kRate;
+        const float am = 0.5f + 0.5f * float(std::sin(2 * kPi * 17 * t) * std::sin(2 * kPi * 5.3 * t));
+        out[i] = scuffle.Process(rng.Bipolar()) * am * 0.35f * Adsr(t, 0.03, 0.1, 0.9, 0.15, length - 0.15);
+    }
+    const int hits = 7 + take;
+    for (int k = 0; k < hits; ++k) {
+        const double at = rng.Range(0.0f, float(length - 0.2));
+        if (rng.Uniform() < 0.6f) {
+            Samples p = Thump(rng.Range(120, 220), rng.Range(50, 70), 0.15, 0.035);
+            MixInto(p, NoiseBurst(rng, 0.06, 4000, 500, 0.01), 0, 0.7f);
+            MixInto(out, p, at, rng.Range(0.5f, 0.9f));
+        } else {
+            Samples s = Silence(0.04);
+            Biquad bp = Biquad::BandPass(rng.Range(1500, 3000), 1.5);
+            for (size_t i = 0; i < s.size(); ++i)
+                s[i] = bp.Process(rng.Bipolar()) * Decay(double(i) / kRate, 0.007);
+            MixInto(out, s, at, 1.2f);
+        }
+    }
+    for (int k = 0; k < 1 + take % 2; ++k) {
+        const double at = rng.Range(0.1f, 0.6f);
+        Samples boing = Silence(0.3);
+        Osc o(Wave::Triangle), w(Wave::Sine);
+        const double base = rng.Range(250, 400);
+        for (size_t i = 0; i < boing.size(); ++i) {
+            const double t = double(i) / kRate;
+            boing[i] = o.Next(base * (1 + 0.25 * w.Next(22) * Decay(t, 0.15)) * Glide(1.0, 1.6, t / 0.3)) *
+                       Decay(t, 0.12);
+        }
+        MixInto(out, boing, at, 0.45f);
+    }
+    SoftClip(out, 1.6f);
+    return Finish(out);
+}
+
+// ---- footsteps and the freezer boss ------------------------------------------------------------
+
+// A wooden knock: a short thud with the boards' resonance.
+Samples FootstepWood(int take) {
+    Rng rng("Footstep_Wood", take);
+    Samples out = Silence(0.16);
+    Biquad r1 = Biquad::BandPass(rng.Range(170, 260), 8), r2 = Biquad::BandPass(rng.Range(550, 800), 6),
+           lp = Biquad::LowPass(rng.Range(1500, 2500));
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / kRate;
+        const float n = rng.Bipolar() * Decay(t, 0.004);
+        out[i] = 5.0f * r1.Process(n) * Decay(t, 0.03) + 3.0f * r2.Process(n) + 0.6f * lp.Process(n);
+    }
+    return Finish(out, 0.85f);
+}
+
+// A metal leg tip tapping down: two quick ticks with a tiny ping.
+Samples FootstepSpider(int take) {
+    Rng rng("Footstep_Spider", take);
+    Samples out = Silence(0.1);
+    for (double at : {0.0, double(rng.Range(0.02f, 0.04f))}) {
+        Samples tick = Silence(0.04);
+        Biquad hp = Biquad::HighPass(2500);
+        for (size_t i = 0; i < tick.size(); ++i)
+            tick[i] = hp.Process(rng.Bipolar()) * Decay(double(i) / kRate, 0.0015);
+        MixInto(tick, Metal(rng, rng.Range(2500, 4500), 0.04, 0.008), 0, 0.4f);
+        MixInto(out, tick, at, at == 0 ? 1.0f : 0.6f);
+    }
+    return Finish(out, 0.8f);
+}
+
+// A freezer door pulled open: the seal letting go with a pop, then cold air hissing out.
+Samples OpenDoorFreezer() {
+    Rng rng("OpenDoorFreezer");
+    Samples out = Silence(0.75);
+    MixInto(out, Thump(90, 50, 0.2, 0.05), 0, 0.9f);
+    MixInto(out, NoiseSweep(rng, 0.12, 250, 1000, 2.0, [](double x) { return float(std::sin(kPi * x)); }), 0,
+            0.9f);
+    MixInto(out,
+            NoiseSweep(rng, 0.65, 3000, 6000, 0.7,
+                       [](double x) { return float(std::sin(kPi * std::pow(x, 0.5)) * 0.6); }),
+            0.08, 0.7f);
+    MixInto(out, Metal(rng, 420, 0.3, 0.06), 0.02, 0.15f);
+    return Finish(out);
+}
+
+// The door slammed shut: a heavy thud, the seal's squish and a rattle of shelves.
+Samples CloseDoorFreezer() {
+    Rng rng("CloseDoorFreezer");
+    Samples out = Thump(95, 42, 0.45, 0.09);
+    MixInto(out, NoiseBurst(rng, 0.2, 1500, 200, 0.03), 0, 0.8f);
+    MixInto(out, NoiseSweep(rng, 0.08, 600, 300, 2.0, [](double x) { return float(1 - x); }), 0.015, 0.6f);
+    MixInto(out, Metal(rng, 520, 0.3, 0.05), 0.02, 0.25f);
+    MixInto(out, Metal(rng, 760, 0.25, 0.04), 0.06, 0.15f);
+    SoftClip(out, 1.5f);
+    return Finish(out);
+}
+
+}  // namespace
+
+void AddEffectClips(std::vector<ClipRecipe>& out) {
+    auto add = [&out](std::string name, std::function<Samples()> make) {
+        out.push_back({"Effects", std::move(name), std::move(make)});
+    };
+    auto family = [&add](const std::string& base, int count, Samples (*make)(int)) {
+        for (int i = 1; i <= count; ++i)
+            add(base + std::to_string(i), [make, i] { return make(i); });
+    };
+    add("Win", Win);
+    add("Lose", Lose);
+    add("ElectrikCharge", ElectrikCharge);
+    add("PushOnOff", PushOnOff);
+    add("Grow", [] { return Glider(260, 1000, "Grow"); });
+    add("Shrink", [] { return Glider(1000, 230, "Shrink"); });
+    add("RobotHappy", RobotHappy);
+    add("RobotStun", RobotStun);
+    add("RobotKiller", RobotKiller);
+    add("TvGreyness", TvGreyness);
+    add("SwitchOffTv1", SwitchOffTv);
+    family("DeathRobot", 12, DeathRobot);
+    family("Punch", 3, Punch);
+    add("WhooshWind", [] { return Whoosh("WhooshWind", 0.45, 300, 2600, 1.2); });
+    add("Woosh", [] { return Whoosh("Woosh", 0.3, 450, 1600, 1.6); });
+    add("Flyloop", Flyloop);
+    add("Explosion", [] { return Boom("Explosion", 1.3, 40); });
+    add("CreateHole", CreateHole);
+    add("Blackhole", Blackhole);
+    add("HowlingWind", HowlingWind);
+    add("LaserSatellite", LaserSatellite);
+    add("MeteorExplosion", MeteorExplosion);
+    add("IceExplosion", IceExplosion);
+    family("FightCartoon", 2, FightCartoon);
+    family("Footstep_Wood", 4, FootstepWood);
+    family("Footstep_Spider", 4, FootstepSpider);
+    add("OpenDoorFreezer", OpenDoorFreezer);
+    add("CloseDoorFreezer", CloseDoorFreezer);
+}
+
+}  // namespace soundgen

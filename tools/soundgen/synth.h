@@ -1,0 +1,116 @@
+// The synthesiser's building blocks: oscillators, noise, envelopes, filters and buffer operations.
+// Everything is deterministic (seeded noise), so regenerating the sounds gives identical files.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace soundgen {
+
+constexpr int kRate = 44100;
+constexpr double kPi = 3.14159265358979323846;
+
+using Samples = std::vector<float>;
+
+inline int Frames(double seconds) {
+    return int(std::lround(seconds * kRate));
+}
+inline Samples Silence(double seconds) {
+    return Samples(size_t(Frames(seconds)), 0.0f);
+}
+
+// Small, fast, seeded generator (splitmix64).
+class Rng {
+public:
+    explicit Rng(uint64_t seed) : state_(seed) {}
+    explicit Rng(const std::string& name, int variant = 0);
+    uint64_t Next();
+    float Uniform() { return float(Next() >> 40) / float(1 << 24); }  // [0, 1)
+    float Range(float lo, float hi) { return lo + (hi - lo) * Uniform(); }
+    float Bipolar() { return 2.0f * Uniform() - 1.0f; }  // white noise sample
+
+private:
+    uint64_t state_;
+};
+
+enum class Wave { Sine, Triangle, Saw, Square, Pulse };
+
+// A phase-accumulating oscillator; square and saw are band-limited (polyBLEP) so high notes do not
+// alias into whistles.
+class Osc {
+public:
+    explicit Osc(Wave wave, double phase = 0) : wave_(wave), phase_(phase) {}
+    float Next(double frequency);
+    void SetPulseWidth(double w) { width_ = w; }
+
+private:
+    Wave wave_;
+    double phase_;
+    double width_ = 0.25;
+};
+
+// A biquad filter (RBJ cookbook).
+class Biquad {
+public:
+    static Biquad LowPass(double frequency, double q = 0.707);
+    static Biquad HighPass(double frequency, double q = 0.707);
+    static Biquad BandPass(double frequency, double q);  // 0 dB peak at the centre
+    void SetLowPass(double frequency, double q = 0.707);
+    void SetHighPass(double frequency, double q = 0.707);
+    void SetBandPass(double frequency, double q);
+    float Process(float x);
+
+private:
+    void Set(double b0, double b1, double b2, double a0, double a1, double a2);
+    double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
+    double z1_ = 0, z2_ = 0;
+};
+
+// ---- envelopes: t in seconds from the note's start ----
+inline float Decay(double t, double tau) {
+    return t < 0 ? 0.0f : float(std::exp(-t / tau));
+}
+// Linear attack, exponential decay.
+inline float AttackDecay(double t, double attack, double tau) {
+    if (t < 0) return 0;
+    if (t < attack) return float(t / attack);
+    return float(std::exp(-(t - attack) / tau));
+}
+// Attack, decay to sustain, release at `length`.
+float Adsr(double t, double attack, double decay, double sustain, double release, double length);
+// A smooth 0 -> 1 -> 0 hump over `length` (raised cosine).
+inline float Hump(double t, double length) {
+    if (t <= 0 || t >= length) return 0;
+    return float(0.5 - 0.5 * std::cos(2 * kPi * t / length));
+}
+inline double Lerp(double a, double b, double x) {
+    return a + (b - a) * x;
+}
+// Exponential glide from a to b as x goes 0 -> 1 (for pitches).
+inline double Glide(double a, double b, double x) {
+    return a * std::pow(b / a, x);
+}
+inline double NoteHz(int midi) {
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
+
+// ---- buffers ----
+// Adds `src` x gain into `dst` starting at `atSeconds`; with `wrap` what runs past the end continues
+// from the start (for loops), otherwise `dst` grows.
+void MixInto(Samples& dst, const Samples& src, double atSeconds, float gain = 1, bool wrap = false);
+void Normalize(Samples& s, float peak);
+void FadeIn(Samples& s, double seconds);
+void FadeOut(Samples& s, double seconds);
+void SoftClip(Samples& s, float drive);
+// Trims trailing near-silence (below `floor`) and keeps a few ms of tail.
+void TrimTail(Samples& s, float floor = 1e-3f);
+// Makes a loop of `loopSeconds` from a render at least `fadeSeconds` longer: the overhang is
+// crossfaded into the start, so the last frame flows into the first.
+Samples Seamless(const Samples& render, double loopSeconds, double fadeSeconds);
+
+// 16-bit PCM mono WAV at kRate.
+bool WriteWav16(const std::string& path, const Samples& s, std::string& error);
+
+}  // namespace soundgen
