@@ -9,6 +9,8 @@
 
 namespace engine {
 
+Renderer::~Renderer() = default;
+
 MeshRenderer::~MeshRenderer() {
     if (systemSlot >= 0)
         if (RenderSystem* rs = RenderSystem::FindCurrent()) rs->Remove(this);
@@ -33,22 +35,22 @@ const Mesh* MeshRenderer::mesh() const {
     return resolved_;
 }
 
-void MeshRenderer::SetSharedMaterials(std::vector<Ref<Material>> materials) {
+void Renderer::SetSharedMaterials(std::vector<Ref<Material>> materials) {
     materials_ = std::move(materials);
 }
 
-void MeshRenderer::SetSharedMaterial(Material* m) {
+void Renderer::SetSharedMaterial(Material* m) {
     if (materials_.empty())
         materials_.emplace_back(m);
     else
         materials_[0] = Ref<Material>(m);
 }
 
-bool MeshRenderer::IsOwnCopy(const Material* m) const {
+bool Renderer::IsOwnCopy(const Material* m) const {
     return std::any_of(owned_.begin(), owned_.end(), [m](const auto& o) { return o.get() == m; });
 }
 
-std::vector<Ref<Material>> MeshRenderer::materials() {
+std::vector<Ref<Material>> Renderer::materials() {
     for (Ref<Material>& slot : materials_) {
         Material* m = slot.get();
         if (!m || IsOwnCopy(m)) continue;
@@ -58,22 +60,26 @@ std::vector<Ref<Material>> MeshRenderer::materials() {
     return materials_;
 }
 
-Material* MeshRenderer::material() {
+Material* Renderer::material() {
     if (materials_.empty()) return nullptr;
     materials();
     return materials_[0].get();
 }
 
-Color MeshRenderer::color() const {
+Color Renderer::color() const {
     const Material* m = drawMaterial();
     return m ? m->color() : Color::white();
 }
 
-void MeshRenderer::SetColor(Color c) {
+void Renderer::SetColor(Color c) {
     if (Material* m = material())
         m->SetColor(c);
     else
         Log::Error("[RENDER] " + name() + ": SetColor on a renderer without a material");
+}
+
+Bounds Renderer::worldBounds() const {
+    return Bounds(transform()->position(), {});
 }
 
 Bounds MeshRenderer::worldBounds() const {
@@ -101,6 +107,7 @@ void MeshRenderer::OnDisable() {
     if (RenderSystem* rs = RenderSystem::FindCurrent()) rs->Remove(this);
 }
 
+ENGINE_REGISTER_CLASS(Renderer);
 ENGINE_REGISTER_CLASS(MeshRenderer);
 
 }  // namespace engine

@@ -135,4 +135,10 @@ private:
     bool drewFrame_ = false;
 };
 
+// For --screenshot in a headless run (no window, no GL until now): runs the world's next frame drawn
+// into an offscreen GL context of the screen's size, made for that frame only, and writes it to `path`
+// as a PNG. False, with an error line, when no GL context can be made or the file cannot be written
+// (the frame runs all the same).
+bool RunFrameToPng(World& world, double realDeltaSeconds, const std::string& path);
+
 }  // namespace engine

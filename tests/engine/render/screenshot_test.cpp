@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/input/input.h"
 #include "engine/input/screen.h"
 #include "engine/object/game_object.h"
 #include "engine/platform/gl_context.h"
@@ -50,6 +51,17 @@ int Luma(Rgb c) {
     return (c.r * 3 + c.g * 6 + c.b) / 10;
 }
 
+std::vector<uint8_t> HalfRedHalfBlue() {
+    std::vector<uint8_t> px(8 * 4 * 4);
+    for (int i = 0; i < 32; ++i) {
+        bool left = i % 8 < 4;
+        px[size_t(i) * 4 + 0] = left ? 255 : 0;
+        px[size_t(i) * 4 + 2] = left ? 0 : 255;
+        px[size_t(i) * 4 + 3] = 255;
+    }
+    return px;
+}
+
 class Scene {
 public:
     Camera* cam;
@@ -61,6 +73,8 @@ public:
     Material floorMat{"Floor", Color(0.6f, 0.6f, 0.6f)};
     Material cubeMat{"Cube", Color(0.6f, 0.1f, 0.1f)};
     Material screenMat{"Screen", Color(0.2f, 0.8f, 1.0f)};
+    Texture2D posterTexture{8, 4, HalfRedHalfBlue()};
+    Material posterMat{"Poster"};
 
     Scene() {
         cam = GameObject::Create("Cam")->AddComponent<Camera>();
@@ -91,6 +105,15 @@ public:
         screen->SetCastShadows(false);
         screen->transform()->SetPosition({1.2f, 0.8f, -0.6f});
         screen->transform()->SetLocalScale({0.8f, 0.6f, 1});
+
+        // A lit, textured quad facing the camera: the texture's left half shows on the left.
+        posterMat.SetMainTexture(&posterTexture);
+        auto* poster = GameObject::Create("Poster")->AddComponent<MeshRenderer>();
+        poster->SetMesh("Quad");
+        poster->SetSharedMaterial(&posterMat);
+        poster->SetCastShadows(false);
+        poster->transform()->SetPosition({0, 1.7f, -0.5f});
+        poster->transform()->SetLocalScale({1, 0.4f, 1});
 
         line = GameObject::Create("Line")->AddComponent<LineRenderer>();
         line->SetPositions({{-1.5f, 0.05f, -1.8f}, {1.5f, 0.05f, -1.8f}});
@@ -127,17 +150,6 @@ struct Interface {
     GameObject* ring;
     GameObject* panel;
     GameObject* label;
-
-    static std::vector<uint8_t> HalfRedHalfBlue() {
-        std::vector<uint8_t> px(8 * 4 * 4);
-        for (int i = 0; i < 32; ++i) {
-            bool left = i % 8 < 4;
-            px[size_t(i) * 4 + 0] = left ? 255 : 0;
-            px[size_t(i) * 4 + 2] = left ? 0 : 255;
-            px[size_t(i) * 4 + 3] = 255;
-        }
-        return px;
-    }
 
     // A control anchored at the canvas's top-left corner, `at` canvas units from it (x right, y down).
     static GameObject* Control(Transform* parent, const char* name, Vector2 at, Vector2 size) {
@@ -240,6 +252,14 @@ TEST_F(ScreenshotTest, KnownSceneLandsWhereAndHowItShould) {
                      {lit(0.6f, s.ambientColor.r), lit(0.1f, s.ambientColor.g), lit(0.1f, s.ambientColor.b)}))
         << "cube front face";
 
+    // The textured quad keeps its texture's left on the left (red) and right on the right (blue).
+    Vector2 q0 = Pixel(scene.cam, {-0.3f, 1.7f, -0.5f}), q1 = Pixel(scene.cam, {0.3f, 1.7f, -0.5f});
+    Rgb red = At(img, int(q0.x), int(q0.y)), blue = At(img, int(q1.x), int(q1.y));
+    EXPECT_GT(red.r, 200) << Str(red);
+    EXPECT_LT(red.b, 40) << Str(red);
+    EXPECT_GT(blue.b, 200) << Str(blue);
+    EXPECT_LT(blue.r, 40) << Str(blue);
+
     // The emissive screen glows at its own colour whatever the light.
     Vector2 tv = Pixel(scene.cam, {1.2f, 0.8f, -0.6f});
     EXPECT_TRUE(Near(At(img, int(tv.x), int(tv.y)), {51, 204, 255}, 3)) << "emissive quad";
@@ -336,7 +356,7 @@ TEST_F(ScreenshotTest, BatchingDrawsManyRenderersInAFewCalls) {
     RenderSystem& rs = world.GetSystem<RenderSystem>();
     rs.SetSurface(surface.get());
     world.RunFrame(1.0 / 60);
-    EXPECT_EQ(rs.stats().meshInstances, 200 + 4);
+    EXPECT_EQ(rs.stats().meshInstances, 200 + 5);
     EXPECT_LE(rs.stats().drawCalls, 12) << "per-renderer material copies must not split the batches";
 }
 
@@ -354,6 +374,29 @@ TEST_F(ScreenshotTest, ASurfaceDestroyedWhileAttachedStopsDrawingSafely) {
     EXPECT_FALSE(rs.ReadPixels(img));
     EXPECT_EQ(rs.surface(), nullptr);
     world.RunFrame(1.0 / 60);  // and the world goes on without drawing
+}
+
+TEST(HeadlessScreenshotTest, AHeadlessRunDrawsOnlyTheFrameItSaves) {
+    World world;
+    Scene scene;
+    for (int i = 0; i < 5; ++i)
+        world.RunFrame(1.0 / 60);
+    EXPECT_EQ(world.GetSystem<RenderSystem>().surface(), nullptr) << "no GL until the shot";
+    std::string shot = ::testing::TempDir() + "render_headless_shot.png";
+    std::remove(shot.c_str());
+    if (!RunFrameToPng(world, 1.0 / 60, shot)) GTEST_SKIP() << "no OpenGL 3.3 context can be created here";
+    EXPECT_EQ(world.GetSystem<RenderSystem>().surface(), nullptr) << "detached again";
+    int w = 0, h = 0, n = 0;
+    unsigned char* png = stbi_load(shot.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(w, Screen::width());
+    EXPECT_EQ(h, Screen::height());
+    // The cube's face is where the camera puts it.
+    Vector2 face = Pixel(scene.cam, {0, 0.45f, -0.5f});
+    const unsigned char* p = png + (size_t(face.y) * size_t(w) + size_t(face.x)) * 4;
+    EXPECT_GT(p[0], 120);
+    EXPECT_LT(p[1], 60);
+    stbi_image_free(png);
 }
 
 TEST(WindowTest, OffscreenWindowDrawsAndReadsBackAndTranslatesFingers) {
@@ -399,6 +442,7 @@ TEST(WindowTest, OffscreenWindowDrawsAndReadsBackAndTranslatesFingers) {
     auto send = [&](Kind k) { window->HandleSynthetic({.kind = k}, &world); };
     send(Kind::FocusLost);
     EXPECT_TRUE(world.paused());
+    EXPECT_EQ(got.back().type, WindowInputEvent::Type::CancelAllFingers) << "fingers down would never lift";
     send(Kind::Minimized);
     send(Kind::FocusGained);
     EXPECT_TRUE(world.paused()) << "still minimised";
@@ -412,6 +456,18 @@ TEST(WindowTest, OffscreenWindowDrawsAndReadsBackAndTranslatesFingers) {
     EXPECT_TRUE(window->PollEvents(&world));
     send(Kind::Close);
     EXPECT_FALSE(window->PollEvents(&world)) << "closing asks the loop to quit";
+
+    // By default fingers and keys reach engine::Input, in Input's own coordinates (y up).
+    window->SetInputSink(nullptr);
+    finger(Kind::FingerDown, 1, 0.25f, 0.25f);
+    world.RunFrame(1.0 / 60);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_FLOAT_EQ(Input::fingers()[0].position.x, 50);
+    EXPECT_FLOAT_EQ(Input::fingers()[0].position.y, 300 - 75);
+    send(Kind::FocusLost);
+    world.RunFrame(1.0 / 60);
+    EXPECT_EQ(Input::touchCount(), 0) << "losing focus lifts every finger";
+    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);  // the window set its own
 }
 
 TEST(FrameClockTest, TheFirstFrameAfterAPauseIsANominalFrame) {
