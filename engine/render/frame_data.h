@@ -27,7 +27,7 @@ struct MeshBatch {
     std::vector<MeshInstance> instances;
 };
 
-// Vertex of everything drawn unlit: sky, shadows, lines, particles, overlays.
+// Vertex of everything drawn unlit: sky, shadows, lines, particles, UI.
 struct FlatVertex {
     float position[3];
     float uv[2];

@@ -595,7 +595,7 @@ void GLRenderer::Draw(const FrameData& f, uint32_t framebuffer, RenderStats& sta
             glDisable(GL_CULL_FACE);
             glBindVertexArray(s.flatVao);
         }
-        // Lines, particles and world-space overlays, in order.
+        // Lines, particles and world-space canvases, in order.
         s.DrawFlat(f.worldBatches, worldBase, vp, stats);
     }
 
