@@ -7,11 +7,99 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
+#include "engine/input/screen.h"
 #include "engine/platform/log.h"
 #include "engine/world/world.h"
 
 namespace engine {
+namespace {
+
+// Under the leak checker only: destroying a GL window makes SDL unload the GL driver, which strands the
+// driver's one-time allocations as "leaks" with unreadable stacks. Pinned driver modules stay loaded to
+// the end, where the checker finds those allocations reachable.
+void PinGLDriverModules() {
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* n = info->dlpi_name;
+            if (n &&
+                (std::strstr(n, "_dri.so") || std::strstr(n, "libgallium") || std::strstr(n, "libEGL_mesa") ||
+                 std::strstr(n, "libGLX_mesa") || std::strstr(n, "libLLVM")))
+                dlopen(n, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
+KeyCode ToKeyCode(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return KeyCode(int(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return KeyCode(int(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return KeyCode(int(KeyCode::F1) + (k - SDLK_F1));
+    switch (k) {
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        default:
+            return KeyCode::None;
+    }
+}
+
+}  // namespace
+
+void ForwardToInput(const WindowInputEvent& e) {
+    using T = WindowInputEvent::Type;
+    switch (e.type) {
+        case T::FingerDown:
+            Input::InjectFingerDown(e.finger, e.x, e.y);
+            break;
+        case T::FingerMove:
+            Input::InjectFingerMove(e.finger, e.x, e.y);
+            break;
+        case T::FingerUp:
+            Input::InjectFingerUp(e.finger, e.x, e.y);
+            break;
+        case T::CancelAllFingers:
+            Input::InjectCancelAllFingers();
+            break;
+        case T::KeyDown:
+            if (e.keyCode != KeyCode::None) Input::InjectKeyDown(e.keyCode);
+            break;
+        case T::KeyUp:
+            if (e.keyCode != KeyCode::None) Input::InjectKeyUp(e.keyCode);
+            break;
+    }
+}
 
 std::unique_ptr<Window> Window::Create(const WindowDef& def, std::string& error) {
     // One code path for mouse and touch: the mouse arrives as finger 0 (see PollEvents).
@@ -34,20 +122,12 @@ std::unique_ptr<Window> Window::Create(const WindowDef& def, std::string& error)
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    // Blob shadows use destination alpha as scratch.
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
     int w = std::max(1, def.width), h = std::max(1, def.height);
     SDL_Window* win =
         SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (!win) {
-        // Some X servers have no visual with alpha: try again without it (shadows then stay off).
-        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-        win =
-            SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    }
     if (!win) {
         error = std::string("no window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -68,6 +148,7 @@ std::unique_ptr<Window> Window::Create(const WindowDef& def, std::string& error)
 
     std::unique_ptr<Window> out(new Window());
     out->window_ = win;
+    Screen::SetSize(out->drawableWidth(), out->drawableHeight());
     out->context_ = ctx;
     out->offscreen_ = offscreen;
     Uint32 shown = SDL_GetWindowFlags(win);
@@ -78,6 +159,7 @@ std::unique_ptr<Window> Window::Create(const WindowDef& def, std::string& error)
 Window::~Window() {
     ContextDestroyed();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    PinGLDriverModules();
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
     // Only the video part: audio may still be running on SDL.
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -113,7 +195,9 @@ void Window::HandleSynthetic(const SyntheticEvent& ev, World* world) {
         case Kind::FingerDown:
         case Kind::FingerMotion:
         case Kind::FingerUp:
-            e.type = ev.kind == Kind::FingerDown ? SDL_FINGERDOWN : ev.kind == Kind::FingerUp ? SDL_FINGERUP : SDL_FINGERMOTION;
+            e.type = ev.kind == Kind::FingerDown ? SDL_FINGERDOWN
+                     : ev.kind == Kind::FingerUp ? SDL_FINGERUP
+                                                 : SDL_FINGERMOTION;
             e.tfinger.touchId = SDL_TouchID(ev.touchId);
             e.tfinger.fingerId = SDL_FingerID(ev.fingerId);
             e.tfinger.x = ev.x;
@@ -186,6 +270,9 @@ void Window::Handle(const void* event, World* world) {
                 case SDL_WINDOWEVENT_MAXIMIZED:
                     minimized_ = false;
                     break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    Screen::SetSize(drawableWidth(), drawableHeight());
+                    break;
                 default:
                     break;
             }
@@ -219,7 +306,8 @@ void Window::Handle(const void* event, World* world) {
             WindowInputEvent out;
             out.type =
                 e.type == SDL_KEYDOWN ? WindowInputEvent::Type::KeyDown : WindowInputEvent::Type::KeyUp;
-            out.key = SDL_GetKeyName(e.key.keysym.sym);
+            out.keyCode = ToKeyCode(e.key.keysym.sym);
+            out.keyName = SDL_GetKeyName(e.key.keysym.sym);
             if (sink_) sink_(out);
             break;
         }
@@ -234,6 +322,13 @@ void Window::UpdatePause(World* world) {
     bool want = !focused_ || minimized_;
     if (want == pausedByWindow_) return;
     pausedByWindow_ = want;
+    // Fingers down when the window goes away would never see their release.
+    if (want && sink_) {
+        WindowInputEvent cancel;
+        cancel.type = WindowInputEvent::Type::CancelAllFingers;
+        fingers_.clear();
+        sink_(cancel);
+    }
     if (!world) return;
     // Only undo a pause this window gave: a pause set by the game stays.
     if (want && !world->paused()) {

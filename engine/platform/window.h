@@ -4,7 +4,7 @@
 // The program's loop:
 //     auto window = Window::Create({.width = w, .height = h}, error);
 //     world.GetSystem<RenderSystem>().SetSurface(window.get());
-//     window->SetInputSink(...);                  // fingers and keys, see WindowInputEvent
+//     // fingers and keys go to engine::Input (ForwardToInput) unless another sink is set
 //     FrameClock clock;
 //     while (window->PollEvents(&world)) {        // false: the player closed the window
 //         world.RunFrame(clock.Next(world.paused()));
@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/platform/gl_context.h"
 
 namespace engine {
@@ -38,15 +39,19 @@ struct WindowDef {
 };
 
 // Input as the window hands it over: fingers (real touches and the mouse, which SDL reports as a
-// finger) in drawable pixels with y going down from the top, and keys by SDL's key name ("J", "Space").
+// finger) in drawable pixels with y going down from the top, keys (those KeyCode names; others come
+// as KeyCode::None with SDL's name), and a cancel of every finger when the window loses focus.
 struct WindowInputEvent {
-    enum class Type { FingerDown, FingerMove, FingerUp, KeyDown, KeyUp };
+    enum class Type { FingerDown, FingerMove, FingerUp, CancelAllFingers, KeyDown, KeyUp };
     Type type = Type::FingerDown;
     int finger = 0;  // small id, stable while the finger is down (the mouse is finger 0)
     float x = 0, y = 0;
-    std::string key;  // keys only
+    KeyCode keyCode = KeyCode::None;
+    std::string keyName;  // SDL's name ("J", "Space"), for logs
 };
 using WindowInputSink = std::function<void(const WindowInputEvent&)>;
+// The default sink: hands the event to engine::Input (applied in the next Input phase).
+void ForwardToInput(const WindowInputEvent& event);
 
 class Window final : public GLSurface {
 public:
@@ -57,7 +62,7 @@ public:
     // Handles every pending event: input goes to the sink; focus and minimising pause or resume
     // `world` (may be null). Returns false once closing the window was asked for.
     bool PollEvents(World* world);
-    void SetInputSink(WindowInputSink sink) { sink_ = std::move(sink); }
+    void SetInputSink(WindowInputSink sink) { sink_ = sink ? std::move(sink) : ForwardToInput; }
 
     // True while the window has given the world a pause (unfocused or minimised).
     bool pausedByWindow() const { return pausedByWindow_; }
@@ -73,7 +78,16 @@ public:
     // A platform event made by hand (tests, scripted input), sent through the same translation as real
     // ones: fingers at normalised window coordinates (0..1), focus, minimising, closing.
     struct SyntheticEvent {
-        enum class Kind { FingerDown, FingerMotion, FingerUp, FocusLost, FocusGained, Minimized, Restored, Close };
+        enum class Kind {
+            FingerDown,
+            FingerMotion,
+            FingerUp,
+            FocusLost,
+            FocusGained,
+            Minimized,
+            Restored,
+            Close
+        };
         Kind kind = Kind::FingerDown;
         int64_t touchId = 0, fingerId = 0;
         float x = 0, y = 0;
@@ -88,7 +102,7 @@ private:
 
     void* window_ = nullptr;   // SDL_Window*
     void* context_ = nullptr;  // SDL_GLContext
-    WindowInputSink sink_;
+    WindowInputSink sink_ = ForwardToInput;
     bool offscreen_ = false;
     bool focused_ = true;
     bool minimized_ = false;

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/input/screen.h"
 #include "engine/object/game_object.h"
 #include "engine/render/render_system.h"
-#include "engine/input/screen.h"
 
 namespace engine {
 namespace {
@@ -93,7 +93,7 @@ Ray Camera::ScreenPointToRay(Vector3 screenPoint) const {
     Vector3 local{nx * t * aspect(), ny * t, 1};
     Quaternion q = transform()->rotation();
     Vector3 origin = transform()->position() + q * (local * nearClipPlane);
-    return Ray(origin, q * local);
+    return Ray{origin, (q * local).normalized()};
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {

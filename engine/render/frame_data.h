@@ -27,7 +27,7 @@ struct MeshBatch {
     std::vector<MeshInstance> instances;
 };
 
-// Vertex of everything drawn unlit: sky, shadows, lines, particles, overlays.
+// Vertex of everything drawn unlit: sky, shadows, lines, particles, UI.
 struct FlatVertex {
     float position[3];
     float uv[2];
@@ -35,16 +35,15 @@ struct FlatVertex {
 };
 
 enum class FlatMode {
-    Textured,     // colour x texture
-    Disc,         // colour with a soft round alpha (particles)
-    ShadowMark,   // writes the blob's darkening into destination alpha
-    ShadowApply,  // multiplies the colour by destination alpha, resets alpha to 1
-    Sky,          // colour.xyz is the view ray: gradient between the sky colours
+    Colour,    // the vertex colour (no texture fetch: cheapest)
+    Textured,  // colour x texture
+    Disc,      // colour with a soft round alpha (particles)
+    Shadow,    // a soft round blob: its alpha darkens what is under it
 };
 enum class FlatBlend { Alpha, Additive };
 
 struct FlatBatch {
-    FlatMode mode = FlatMode::Textured;
+    FlatMode mode = FlatMode::Colour;
     FlatBlend blend = FlatBlend::Alpha;
     const Texture2D* texture = nullptr;  // null: white
     int first = 0;                       // vertex index (triangles)
@@ -67,11 +66,11 @@ struct FrameData {
     std::vector<MeshBatch> opaque;
     std::vector<MeshBatch> transparent;  // back to front
 
-    std::vector<FlatVertex> sky;      // NDC triangles
+    std::vector<FlatVertex> sky;      // NDC triangles, coloured per vertex
     std::vector<FlatVertex> shadows;  // world triangles on the ground plane
-    std::vector<FlatVertex> world;    // lines, particles, world overlays
+    std::vector<FlatVertex> world;    // lines, particles, world-space canvases
     std::vector<FlatBatch> worldBatches;
-    std::vector<FlatVertex> screen;  // pixels, y down
+    std::vector<FlatVertex> screen;  // screen-space canvases: pixels, y up
     std::vector<FlatBatch> screenBatches;
 
     void Clear();

@@ -8,12 +8,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/platform/log.h"
 #include "engine/render/texture.h"
 
 namespace engine {
 namespace {
 
-const char* kLitVertex = R"(#version 330 core
+// Shader variants are separate programs, not branches: llvmpipe runs both sides of every branch under a
+// mask, so an untaken texture fetch still costs its full price on every pixel.
+
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -28,28 +32,35 @@ layout(location = 10) in vec4 i_emission;
 uniform mat4 u_viewProj;
 out vec3 v_world;
 out vec3 v_normal;
+#if TEXTURED
 out vec2 v_uv;
-out vec4 v_color;
-out vec4 v_emission;
+#endif
+// Per-instance values need no interpolation: flat inputs are much cheaper per pixel.
+flat out vec4 v_color;
+flat out vec4 v_emission;
 void main() {
     vec4 p = vec4(a_pos, 1.0);
     vec3 w = vec3(dot(i_row0, p), dot(i_row1, p), dot(i_row2, p));
     v_world = w;
     v_normal = mat3(i_n0, i_n1, i_n2) * a_normal;
+#if TEXTURED
     v_uv = vec2(a_uv.x, 1.0 - a_uv.y);
+#endif
     v_color = i_color;
     v_emission = i_emission;
     gl_Position = u_viewProj * vec4(w, 1.0);
 }
 )";
 
-const char* kLitFragment = R"(#version 330 core
+const char* kLitFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
+#if TEXTURED
 in vec2 v_uv;
-in vec4 v_color;
-in vec4 v_emission;
 uniform sampler2D u_tex;
+#endif
+flat in vec4 v_color;
+flat in vec4 v_emission;
 uniform vec3 u_toLight;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
@@ -57,62 +68,64 @@ uniform vec3 u_cameraPos;
 uniform float u_opaque;
 out vec4 o_color;
 void main() {
-    vec4 base = v_color * texture(u_tex, v_uv);
-    vec3 rgb = base.rgb;
-    if (v_emission.w < 0.5) {
-        vec3 n = normalize(v_normal);
-        float ndl = max(dot(n, u_toLight), 0.0);
-        vec3 h = normalize(u_toLight + normalize(u_cameraPos - v_world));
-        float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) * 0.25 : 0.0;
-        rgb = base.rgb * (u_ambient + u_lightColor * ndl) + u_lightColor * spec;
-    }
-    o_color = vec4(rgb + v_emission.rgb, mix(base.a, 1.0, u_opaque));
+    vec4 base = v_color;
+#if TEXTURED
+    base *= texture(u_tex, v_uv);
+#endif
+    vec3 n = normalize(v_normal);
+    float ndl = max(dot(n, u_toLight), 0.0);
+    vec3 h = normalize(u_toLight + normalize(u_cameraPos - v_world));
+    float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) * 0.25 : 0.0;
+    vec3 lit = base.rgb * (u_ambient + u_lightColor * ndl) + u_lightColor * spec;
+    // Emissive surfaces (w = 1) show their own colour.
+    o_color = vec4(mix(lit, base.rgb, v_emission.w) + v_emission.rgb, mix(base.a, 1.0, u_opaque));
 }
 )";
 
-const char* kFlatVertex = R"(#version 330 core
+const char* kFlatVertex = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 uniform mat4 u_matrix;
+#if MODE != 0
 out vec2 v_uv;
+#endif
 out vec4 v_color;
 void main() {
+#if MODE != 0
     v_uv = a_uv;
+#endif
     v_color = a_color;
     gl_Position = u_matrix * vec4(a_pos, 1.0);
 }
 )";
 
-const char* kFlatFragment = R"(#version 330 core
+const char* kFlatFragment = R"(
+#if MODE != 0
 in vec2 v_uv;
+#endif
 in vec4 v_color;
 uniform sampler2D u_tex;
-uniform int u_mode;
-uniform vec3 u_skyTop;
-uniform vec3 u_skyBottom;
 out vec4 o_color;
 void main() {
-    if (u_mode == 0) {
-        o_color = v_color * texture(u_tex, v_uv);
-    } else if (u_mode == 1) {
-        float r = length(v_uv * 2.0 - 1.0);
-        o_color = vec4(v_color.rgb, v_color.a * (1.0 - smoothstep(0.55, 1.0, r)));
-    } else if (u_mode == 2) {
-        float r = length(v_uv * 2.0 - 1.0);
-        o_color = vec4(0.0, 0.0, 0.0, 1.0 - v_color.a * (1.0 - smoothstep(0.35, 1.0, r)));
-    } else if (u_mode == 3) {
-        o_color = vec4(0.0, 0.0, 0.0, 1.0);
-    } else {
-        vec3 d = normalize(v_color.xyz);
-        o_color = vec4(mix(u_skyBottom, u_skyTop, smoothstep(-0.35, 0.65, d.y)), 1.0);
-    }
+#if MODE == 0
+    o_color = v_color;
+#elif MODE == 1
+    o_color = v_color * texture(u_tex, v_uv);
+#elif MODE == 2
+    float r = length(v_uv * 2.0 - 1.0);
+    o_color = vec4(v_color.rgb, v_color.a * (1.0 - smoothstep(0.55, 1.0, r)));
+#else
+    float r = length(v_uv * 2.0 - 1.0);
+    o_color = vec4(0.0, 0.0, 0.0, v_color.a * (1.0 - smoothstep(0.35, 1.0, r)));
+#endif
 }
 )";
 
-GLuint Compile(GLenum type, const char* src, std::string& error) {
+GLuint Compile(GLenum type, const std::string& src, std::string& error) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+    const char* text = src.c_str();
+    glShaderSource(s, 1, &text, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -126,10 +139,11 @@ GLuint Compile(GLenum type, const char* src, std::string& error) {
     return s;
 }
 
-GLuint Link(const char* vs, const char* fs, std::string& error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+GLuint Link(const char* vs, const char* fs, const std::string& defines, std::string& error) {
+    std::string head = "#version 330 core\n" + defines;
+    GLuint v = Compile(GL_VERTEX_SHADER, head + vs, error);
     if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, head + fs, error);
     if (!f) {
         glDeleteShader(v);
         return 0;
@@ -152,22 +166,48 @@ GLuint Link(const char* vs, const char* fs, std::string& error) {
     return p;
 }
 
-void Identity(float out[16]) {
-    for (int i = 0; i < 16; ++i)
-        out[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+// One sampler state for every texture: llvmpipe compiles a shader variant per sampler state (and
+// trilinear sampling is costly code), so bilinear without mipmaps keeps start-up and frames short.
+void SetSampler() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
+
+struct Matrix16 {
+    float m[16];
+    bool operator==(const Matrix16& o) const { return std::memcmp(m, o.m, sizeof m) == 0; }
+};
+
+Matrix16 IdentityMatrix() {
+    Matrix16 out{};
+    for (int i = 0; i < 16; i += 5)
+        out.m[i] = 1;
+    return out;
+}
+
+constexpr int kFlatModes = 4;
 
 }  // namespace
 
 struct GLRenderer::State {
     std::weak_ptr<const int> context;
-    GLuint lit = 0, flat = 0;
-    struct {
-        GLint viewProj, tex, toLight, lightColor, ambient, cameraPos, opaque;
-    } litU{};
-    struct {
-        GLint matrix, tex, mode, skyTop, skyBottom;
-    } flatU{};
+    bool failed = false;
+
+    struct LitProgram {
+        GLuint id = 0;
+        GLint viewProj = -1, toLight = -1, lightColor = -1, ambient = -1, cameraPos = -1, opaque = -1;
+        int64_t frame = -1;  // the frame whose uniforms it holds
+        float opaqueValue = -1;
+    } lit[2];  // untextured, textured
+    struct FlatProgram {
+        GLuint id = 0;
+        GLint matrix = -1;
+        Matrix16 current{};
+        bool hasMatrix = false;
+    } flat[kFlatModes];
+
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
@@ -188,15 +228,82 @@ struct GLRenderer::State {
     std::vector<MeshInstance> instanceScratch;
     std::vector<FlatVertex> flatScratch;
     int64_t frames = 0;
+    GLuint bound = 0;  // the program in use
 
+    const FrameData* frame = nullptr;
+
+    bool UseLit(bool textured, float opaque);
+    bool UseFlat(FlatMode mode, const Matrix16& matrix);
     GpuMesh& MeshFor(const Mesh* m);
     GLuint TextureFor(const Texture2D* t);
     void SweepTextures();
     void DrawBatch(const MeshBatch& b, size_t& instanceOffset, RenderStats& stats);
-    void DrawFlat(const std::vector<FlatBatch>& batches, int base, RenderStats& stats);
+    void DrawFlat(const std::vector<FlatBatch>& batches, int base, const Matrix16& matrix,
+                  RenderStats& stats);
 };
 
 GLRenderer::GLRenderer() : s_(std::make_unique<State>()) {}
+
+bool GLRenderer::State::UseLit(bool textured, float opaque) {
+    LitProgram& p = lit[textured ? 1 : 0];
+    if (!p.id) {
+        if (failed) return false;
+        std::string error;
+        // Built on first use: a scene without textured meshes never pays for the textured variant.
+        p.id =
+            Link(kLitVertex, kLitFragment, textured ? "#define TEXTURED 1\n" : "#define TEXTURED 0\n", error);
+        if (!p.id) {
+            Log::Error("[RENDER] " + error);
+            failed = true;
+            return false;
+        }
+        p.viewProj = glGetUniformLocation(p.id, "u_viewProj");
+        p.toLight = glGetUniformLocation(p.id, "u_toLight");
+        p.lightColor = glGetUniformLocation(p.id, "u_lightColor");
+        p.ambient = glGetUniformLocation(p.id, "u_ambient");
+        p.cameraPos = glGetUniformLocation(p.id, "u_cameraPos");
+        p.opaque = glGetUniformLocation(p.id, "u_opaque");
+        glUseProgram(p.id);
+        glUniform1i(glGetUniformLocation(p.id, "u_tex"), 0);
+    }
+    if (bound != p.id) glUseProgram(bound = p.id);
+    if (p.frame != frames) {
+        const FrameData& f = *frame;
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &f.viewProjection.m[0][0]);
+        glUniform3f(p.toLight, f.toLight.x, f.toLight.y, f.toLight.z);
+        glUniform3f(p.lightColor, f.lightColor.r, f.lightColor.g, f.lightColor.b);
+        glUniform3f(p.ambient, f.ambient.r, f.ambient.g, f.ambient.b);
+        glUniform3f(p.cameraPos, f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
+        p.frame = frames;
+    }
+    if (p.opaqueValue != opaque) glUniform1f(p.opaque, p.opaqueValue = opaque);
+    return true;
+}
+
+bool GLRenderer::State::UseFlat(FlatMode mode, const Matrix16& matrix) {
+    FlatProgram& p = flat[int(mode)];
+    if (!p.id) {
+        if (failed) return false;
+        std::string error;
+        p.id = Link(kFlatVertex, kFlatFragment, "#define MODE " + std::to_string(int(mode)) + "\n", error);
+        if (!p.id) {
+            Log::Error("[RENDER] " + error);
+            failed = true;
+            return false;
+        }
+        p.matrix = glGetUniformLocation(p.id, "u_matrix");
+        glUseProgram(p.id);
+        GLint tex = glGetUniformLocation(p.id, "u_tex");
+        if (tex >= 0) glUniform1i(tex, 0);
+    }
+    if (bound != p.id) glUseProgram(bound = p.id);
+    if (!p.hasMatrix || !(p.current == matrix)) {
+        glUniformMatrix4fv(p.matrix, 1, GL_FALSE, matrix.m);
+        p.current = matrix;
+        p.hasMatrix = true;
+    }
+    return true;
+}
 
 std::unique_ptr<GLRenderer> GLRenderer::Create(std::weak_ptr<const int> context, std::string& error) {
     if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
@@ -206,21 +313,11 @@ std::unique_ptr<GLRenderer> GLRenderer::Create(std::weak_ptr<const int> context,
     std::unique_ptr<GLRenderer> r(new GLRenderer());
     State& s = *r->s_;
     s.context = std::move(context);
-    s.lit = Link(kLitVertex, kLitFragment, error);
-    if (!s.lit) return nullptr;
-    s.flat = Link(kFlatVertex, kFlatFragment, error);
-    if (!s.flat) return nullptr;
-    s.litU = {glGetUniformLocation(s.lit, "u_viewProj"), glGetUniformLocation(s.lit, "u_tex"),
-              glGetUniformLocation(s.lit, "u_toLight"),  glGetUniformLocation(s.lit, "u_lightColor"),
-              glGetUniformLocation(s.lit, "u_ambient"),  glGetUniformLocation(s.lit, "u_cameraPos"),
-              glGetUniformLocation(s.lit, "u_opaque")};
-    s.flatU = {glGetUniformLocation(s.flat, "u_matrix"), glGetUniformLocation(s.flat, "u_tex"),
-               glGetUniformLocation(s.flat, "u_mode"), glGetUniformLocation(s.flat, "u_skyTop"),
-               glGetUniformLocation(s.flat, "u_skyBottom")};
-    glUseProgram(s.lit);
-    glUniform1i(s.litU.tex, 0);
-    glUseProgram(s.flat);
-    glUniform1i(s.flatU.tex, 0);
+    // Compile the one program every frame needs now, so a broken driver shows at once.
+    GLuint probe = Link(kFlatVertex, kFlatFragment, "#define MODE 0\n", error);
+    if (!probe) return nullptr;
+    s.flat[0].id = probe;
+    s.flat[0].matrix = glGetUniformLocation(probe, "u_matrix");
 
     glGenBuffers(1, &s.instanceVbo);
     glGenVertexArrays(1, &s.flatVao);
@@ -240,8 +337,7 @@ std::unique_ptr<GLRenderer> GLRenderer::Create(std::weak_ptr<const int> context,
     glGenTextures(1, &s.white);
     glBindTexture(GL_TEXTURE_2D, s.white);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    SetSampler();
     if (glGetError() != GL_NO_ERROR) {
         error = "GL objects could not be created";
         return nullptr;
@@ -265,8 +361,10 @@ GLRenderer::~GLRenderer() {
     glDeleteBuffers(1, &s.instanceVbo);
     glDeleteBuffers(1, &s.flatVbo);
     glDeleteVertexArrays(1, &s.flatVao);
-    glDeleteProgram(s.lit);
-    glDeleteProgram(s.flat);
+    for (auto& p : s.lit)
+        if (p.id) glDeleteProgram(p.id);
+    for (auto& p : s.flat)
+        if (p.id) glDeleteProgram(p.id);
 }
 
 GLRenderer::State::GpuMesh& GLRenderer::State::MeshFor(const Mesh* m) {
@@ -301,7 +399,7 @@ GLRenderer::State::GpuMesh& GLRenderer::State::MeshFor(const Mesh* m) {
 
 GLuint GLRenderer::State::TextureFor(const Texture2D* t) {
     if (!t || t->width() <= 0 || t->height() <= 0 ||
-        t->pixels().size() < size_t(t->width() * t->height() * 4))
+        t->pixels().size() < size_t(t->width()) * size_t(t->height()) * 4)
         return white;
     auto* tex = const_cast<Texture2D*>(t);  // only the GPU handle fields are written
     uint32_t slot = tex->gpuHandle;
@@ -326,11 +424,7 @@ GLuint GLRenderer::State::TextureFor(const Texture2D* t) {
         // Row 0 is the top row: it lands at t = 0, which is how flat quads address textures.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      t->pixels().data());
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        SetSampler();
         g.revision = t->revision();
         tex->gpuRevision = g.revision;
     }
@@ -351,43 +445,41 @@ void GLRenderer::State::SweepTextures() {
 }
 
 void GLRenderer::State::DrawBatch(const MeshBatch& b, size_t& instanceOffset, RenderStats& stats) {
-    {
-        if (b.instances.empty()) return;
-        GpuMesh& g = MeshFor(b.mesh);
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        // GL 3.3 has no base instance: point the instance attributes at this batch's slice instead.
-        const size_t base = instanceOffset * sizeof(MeshInstance);
-        const GLsizei stride = sizeof(MeshInstance);
-        for (int r = 0; r < 3; ++r)
-            glVertexAttribPointer(GLuint(3 + r), 4, GL_FLOAT, GL_FALSE, stride,
-                                  (void*)(base + offsetof(MeshInstance, model) + size_t(r) * 16));
-        for (int c = 0; c < 3; ++c)
-            glVertexAttribPointer(GLuint(6 + c), 3, GL_FLOAT, GL_FALSE, stride,
-                                  (void*)(base + offsetof(MeshInstance, normal) + size_t(c) * 12));
-        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
-                              (void*)(base + offsetof(MeshInstance, color)));
-        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
-                              (void*)(base + offsetof(MeshInstance, emission)));
-        glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
-        glFrontFace(b.mirrored ? GL_CCW : GL_CW);
-        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
-                                GLsizei(b.instances.size()));
-        instanceOffset += b.instances.size();
-        stats.drawCalls++;
-        stats.meshInstances += int(b.instances.size());
-        stats.triangles += int(b.instances.size()) * (g.indexCount / 3);
-    }
+    if (b.instances.empty()) return;
+    GpuMesh& g = MeshFor(b.mesh);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    // GL 3.3 has no base instance: point the instance attributes at this batch's slice instead.
+    const size_t base = instanceOffset * sizeof(MeshInstance);
+    const GLsizei stride = sizeof(MeshInstance);
+    for (int r = 0; r < 3; ++r)
+        glVertexAttribPointer(GLuint(3 + r), 4, GL_FLOAT, GL_FALSE, stride,
+                              (void*)(base + offsetof(MeshInstance, model) + size_t(r) * 16));
+    for (int c = 0; c < 3; ++c)
+        glVertexAttribPointer(GLuint(6 + c), 3, GL_FLOAT, GL_FALSE, stride,
+                              (void*)(base + offsetof(MeshInstance, normal) + size_t(c) * 12));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(MeshInstance, color)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
+                          (void*)(base + offsetof(MeshInstance, emission)));
+    if (b.texture) glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
+    glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+                            GLsizei(b.instances.size()));
+    instanceOffset += b.instances.size();
+    stats.drawCalls++;
+    stats.meshInstances += int(b.instances.size());
+    stats.triangles += int(b.instances.size()) * (g.indexCount / 3);
 }
 
-void GLRenderer::State::DrawFlat(const std::vector<FlatBatch>& batches, int base, RenderStats& stats) {
+void GLRenderer::State::DrawFlat(const std::vector<FlatBatch>& batches, int base, const Matrix16& matrix,
+                                 RenderStats& stats) {
     for (const FlatBatch& b : batches) {
-        glUniform1i(flatU.mode, int(b.mode));
+        if (!UseFlat(b.mode, matrix)) return;
         if (b.blend == FlatBlend::Additive)
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         else
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
+        if (b.mode == FlatMode::Textured) glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
         glDrawArrays(GL_TRIANGLES, base + b.first, b.count);
         stats.drawCalls++;
         stats.triangles += b.count / 3;
@@ -396,7 +488,10 @@ void GLRenderer::State::DrawFlat(const std::vector<FlatBatch>& batches, int base
 
 void GLRenderer::Draw(const FrameData& f, uint32_t framebuffer, RenderStats& stats) {
     State& s = *s_;
+    s.frame = &f;
     if (++s.frames % 60 == 0) s.SweepTextures();
+    s.bound = 0;
+    glUseProgram(0);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, f.width, f.height);
     glDisable(GL_SCISSOR_TEST);
@@ -406,6 +501,7 @@ void GLRenderer::Draw(const FrameData& f, uint32_t framebuffer, RenderStats& sta
     glClearDepth(1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, s.white);
 
     // Upload every instance of the frame at once.
     size_t total = 0;
@@ -422,12 +518,8 @@ void GLRenderer::Draw(const FrameData& f, uint32_t framebuffer, RenderStats& sta
             s.instanceScratch.insert(s.instanceScratch.end(), b.instances.begin(), b.instances.end());
         glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
         GLsizeiptr bytes = GLsizeiptr(total * sizeof(MeshInstance));
-        if (bytes > s.instanceCapacity) {
-            s.instanceCapacity = bytes * 3 / 2;
-            glBufferData(GL_ARRAY_BUFFER, s.instanceCapacity, nullptr, GL_STREAM_DRAW);
-        } else {
-            glBufferData(GL_ARRAY_BUFFER, s.instanceCapacity, nullptr, GL_STREAM_DRAW);  // orphan
-        }
+        if (bytes > s.instanceCapacity) s.instanceCapacity = bytes * 3 / 2;
+        glBufferData(GL_ARRAY_BUFFER, s.instanceCapacity, nullptr, GL_STREAM_DRAW);  // orphan the old storage
         glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, s.instanceScratch.data());
     }
     // And every flat vertex: sky, shadows, world, screen, in that order.
@@ -448,10 +540,9 @@ void GLRenderer::Draw(const FrameData& f, uint32_t framebuffer, RenderStats& sta
         glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, s.flatScratch.data());
     }
 
-    float vp[16];
-    std::memcpy(vp, f.viewProjection.m, sizeof vp);
-    float identity[16];
-    Identity(identity);
+    Matrix16 vp;
+    std::memcpy(vp.m, f.viewProjection.m, sizeof vp.m);
+    const Matrix16 identity = IdentityMatrix();
 
     if (f.hasCamera) {
         // Opaque meshes.
@@ -460,62 +551,40 @@ void GLRenderer::Draw(const FrameData& f, uint32_t framebuffer, RenderStats& sta
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glDisable(GL_BLEND);
-        glUseProgram(s.lit);
-        glUniformMatrix4fv(s.litU.viewProj, 1, GL_FALSE, vp);
-        glUniform3f(s.litU.toLight, f.toLight.x, f.toLight.y, f.toLight.z);
-        glUniform3f(s.litU.lightColor, f.lightColor.r, f.lightColor.g, f.lightColor.b);
-        glUniform3f(s.litU.ambient, f.ambient.r, f.ambient.g, f.ambient.b);
-        glUniform3f(s.litU.cameraPos, f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
-        glUniform1f(s.litU.opaque, 1);
         size_t instanceOffset = 0;
         for (const MeshBatch& b : f.opaque)
-            s.DrawBatch(b, instanceOffset, stats);
+            if (s.UseLit(b.texture != nullptr, 1)) s.DrawBatch(b, instanceOffset, stats);
         glFrontFace(GL_CW);
-
-        glUseProgram(s.flat);
-        glBindVertexArray(s.flatVao);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
+        glBindVertexArray(s.flatVao);
         // Sky after the opaque pass, so only the pixels left uncovered pay for it.
-        if (!f.sky.empty()) {
+        if (!f.sky.empty() && s.UseFlat(FlatMode::Colour, identity)) {
             glDepthFunc(GL_LEQUAL);
-            glUniformMatrix4fv(s.flatU.matrix, 1, GL_FALSE, identity);
-            glUniform1i(s.flatU.mode, int(FlatMode::Sky));
-            glUniform3f(s.flatU.skyTop, f.skyTop.r, f.skyTop.g, f.skyTop.b);
-            glUniform3f(s.flatU.skyBottom, f.skyBottom.r, f.skyBottom.g, f.skyBottom.b);
             glDrawArrays(GL_TRIANGLES, skyBase, int(f.sky.size()));
             stats.drawCalls++;
         }
-        glUniformMatrix4fv(s.flatU.matrix, 1, GL_FALSE, vp);
-        // Blob shadows: mark the darkening in destination alpha (the minimum wins, so overlapping blobs
-        // merge instead of stacking), then darken by it once and reset alpha to 1.
-        if (!f.shadows.empty()) {
+        // Blob shadows darken what is under them: colour x (1 - alpha). The parts of one model share one
+        // blob, so only separate casters overlap, and their overlap is darker, as it would be.
+        if (!f.shadows.empty() && s.UseFlat(FlatMode::Shadow, vp)) {
             glDepthFunc(GL_LEQUAL);
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(-1, -2);
             glEnable(GL_BLEND);
-            glBindTexture(GL_TEXTURE_2D, s.white);
-            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-            glBlendEquationSeparate(GL_FUNC_ADD, GL_MIN);
-            glUniform1i(s.flatU.mode, int(FlatMode::ShadowMark));
-            glDrawArrays(GL_TRIANGLES, shadowBase, int(f.shadows.size()));
-            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             glBlendEquation(GL_FUNC_ADD);
-            glBlendFuncSeparate(GL_ZERO, GL_DST_ALPHA, GL_ONE, GL_ZERO);
-            glUniform1i(s.flatU.mode, int(FlatMode::ShadowApply));
+            glBlendFuncSeparate(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
             glDrawArrays(GL_TRIANGLES, shadowBase, int(f.shadows.size()));
             glDisable(GL_POLYGON_OFFSET_FILL);
-            stats.drawCalls += 2;
+            stats.drawCalls++;
         }
         glEnable(GL_BLEND);
         glBlendEquation(GL_FUNC_ADD);
         glDepthFunc(GL_LESS);
         // Transparent meshes, back to front.
         if (!f.transparent.empty()) {
-            glUseProgram(s.lit);
-            glUniform1f(s.litU.opaque, 0);
             glEnable(GL_CULL_FACE);
             for (const MeshBatch& b : f.transparent) {
+                if (!s.UseLit(b.texture != nullptr, 0)) break;
                 if (b.blend == MaterialBlend::Additive)
                     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
                 else
@@ -524,37 +593,33 @@ void GLRenderer::Draw(const FrameData& f, uint32_t framebuffer, RenderStats& sta
             }
             glFrontFace(GL_CW);
             glDisable(GL_CULL_FACE);
-            glUseProgram(s.flat);
             glBindVertexArray(s.flatVao);
-            glUniformMatrix4fv(s.flatU.matrix, 1, GL_FALSE, vp);
         }
-        // Lines, particles and world-space overlays, in order.
-        s.DrawFlat(f.worldBatches, worldBase, stats);
+        // Lines, particles and world-space canvases, in order.
+        s.DrawFlat(f.worldBatches, worldBase, vp, stats);
     }
 
-    // Screen overlays: pixels with y down, over everything.
+    // Screen canvases: pixels with y up from the bottom-left, over everything.
     if (!f.screenBatches.empty()) {
-        glUseProgram(s.flat);
         glBindVertexArray(s.flatVao);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendEquation(GL_FUNC_ADD);
-        float ortho[16];
-        Identity(ortho);
-        ortho[0] = 2.0f / float(f.width);
-        ortho[5] = -2.0f / float(f.height);
-        ortho[12] = -1;
-        ortho[13] = 1;
-        glUniformMatrix4fv(s.flatU.matrix, 1, GL_FALSE, ortho);
-        s.DrawFlat(f.screenBatches, screenBase, stats);
+        Matrix16 ortho = identity;
+        ortho.m[0] = 2.0f / float(f.width);
+        ortho.m[5] = 2.0f / float(f.height);
+        ortho.m[12] = -1;
+        ortho.m[13] = -1;
+        s.DrawFlat(f.screenBatches, screenBase, ortho, stats);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+    s.frame = nullptr;
 }
 
-bool GLRenderer::ReadPixels(uint32_t framebuffer, int width, int height, PixelImage& out) {
+bool GLRenderer::ReadPixels(uint32_t framebuffer, int width, int height, FramePixels& out) {
     if (width <= 0 || height <= 0) return false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glReadBuffer(framebuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/render/frame_data.h"
-#include "engine/render/image.h"
+#include "engine/render/frame_pixels.h"
 #include "engine/render/render_system.h"
 
 namespace engine {
@@ -19,7 +19,7 @@ public:
     ~GLRenderer();
 
     void Draw(const FrameData& frame, uint32_t framebuffer, RenderStats& stats);
-    bool ReadPixels(uint32_t framebuffer, int width, int height, PixelImage& out);
+    bool ReadPixels(uint32_t framebuffer, int width, int height, FramePixels& out);
 
     struct State;
 

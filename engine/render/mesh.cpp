@@ -197,8 +197,12 @@ void Mesh::RecalculateBounds() {
         bounds = {};
         return;
     }
-    bounds = Bounds(vertices[0].position, Vector3::zero());
-    for (const MeshVertex& v : vertices) bounds.Encapsulate(v.position);
+    Vector3 lo = vertices[0].position, hi = lo;
+    for (const MeshVertex& v : vertices) {
+        lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
+        hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
+    }
+    bounds = Bounds::FromMinMax(lo, hi);
 }
 
 void Mesh::Append(const Mesh& other, const Matrix4x4& placement) {

@@ -7,17 +7,15 @@
 // y = -0.5, apex at y = 0.5).
 #pragma once
 
-#include "engine/math/bounds.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/math/bounds.h"
 #include "engine/math/quaternion.h"
 
 namespace engine {
-
 
 struct MeshVertex {
     Vector3 position;

@@ -1,12 +1,15 @@
 #include "engine/render/mesh_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/object/game_object.h"
 #include "engine/platform/log.h"
 #include "engine/render/render_system.h"
 
 namespace engine {
+
+Renderer::~Renderer() = default;
 
 MeshRenderer::~MeshRenderer() {
     if (systemSlot >= 0)
@@ -32,22 +35,22 @@ const Mesh* MeshRenderer::mesh() const {
     return resolved_;
 }
 
-void MeshRenderer::SetSharedMaterials(std::vector<Ref<Material>> materials) {
+void Renderer::SetSharedMaterials(std::vector<Ref<Material>> materials) {
     materials_ = std::move(materials);
 }
 
-void MeshRenderer::SetSharedMaterial(Material* m) {
+void Renderer::SetSharedMaterial(Material* m) {
     if (materials_.empty())
         materials_.emplace_back(m);
     else
         materials_[0] = Ref<Material>(m);
 }
 
-bool MeshRenderer::IsOwnCopy(const Material* m) const {
+bool Renderer::IsOwnCopy(const Material* m) const {
     return std::any_of(owned_.begin(), owned_.end(), [m](const auto& o) { return o.get() == m; });
 }
 
-std::vector<Ref<Material>> MeshRenderer::materials() {
+std::vector<Ref<Material>> Renderer::materials() {
     for (Ref<Material>& slot : materials_) {
         Material* m = slot.get();
         if (!m || IsOwnCopy(m)) continue;
@@ -57,40 +60,42 @@ std::vector<Ref<Material>> MeshRenderer::materials() {
     return materials_;
 }
 
-Material* MeshRenderer::material() {
+Material* Renderer::material() {
     if (materials_.empty()) return nullptr;
     materials();
     return materials_[0].get();
 }
 
-Color MeshRenderer::color() const {
+Color Renderer::color() const {
     const Material* m = drawMaterial();
     return m ? m->color() : Color::white();
 }
 
-void MeshRenderer::SetColor(Color c) {
+void Renderer::SetColor(Color c) {
     if (Material* m = material())
         m->SetColor(c);
     else
         Log::Error("[RENDER] " + name() + ": SetColor on a renderer without a material");
 }
 
+Bounds Renderer::worldBounds() const {
+    return Bounds(transform()->position(), {});
+}
+
 Bounds MeshRenderer::worldBounds() const {
     const Mesh* m = mesh();
     const Matrix4x4& w = transform()->localToWorldMatrix();
-    if (!m) {
-        Vector3 p = w.MultiplyPoint({});
-        return Bounds(p, Vector3::zero());
+    if (!m) return Bounds(w.MultiplyPoint({}), {});
+    // The box of the mesh's box moved into the world: its centre moves, its extents go through |M|.
+    Vector3 c = w.MultiplyPoint(m->bounds.center), e = m->bounds.extents;
+    Vector3 ext;
+    for (int r = 0; r < 3; ++r) {
+        float v = std::fabs(w.m[0][r]) * e.x + std::fabs(w.m[1][r]) * e.y + std::fabs(w.m[2][r]) * e.z;
+        (r == 0 ? ext.x : r == 1 ? ext.y : ext.z) = v;
     }
-    Vector3 lo = m->bounds.min(), hi = m->bounds.max();
     Bounds out;
-    for (int i = 0; i < 8; ++i) {
-        Vector3 p = w.MultiplyPoint({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
-        if (i == 0)
-            out = Bounds(p, Vector3::zero());
-        else
-            out.Encapsulate(p);
-    }
+    out.center = c;
+    out.extents = ext;
     return out;
 }
 
@@ -102,6 +107,7 @@ void MeshRenderer::OnDisable() {
     if (RenderSystem* rs = RenderSystem::FindCurrent()) rs->Remove(this);
 }
 
+ENGINE_REGISTER_CLASS(Renderer);
 ENGINE_REGISTER_CLASS(MeshRenderer);
 
 }  // namespace engine

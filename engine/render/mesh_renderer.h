@@ -1,7 +1,9 @@
-// MeshRenderer: draws a mesh (a primitive by name) on its object with a list of materials, the first
-// of which colours the whole mesh (one submesh). Shared materials are assets; materials() gives this
-// renderer its own copies, made on first access and named "<shared name> (Instance)", which it owns and
-// which die with it.
+// Renderer: what gives an object its look — a list of materials and whether it casts a shadow. Shared
+// materials are assets; materials() gives the renderer its own copies, made on first access and named
+// "<shared name> (Instance)", which it owns and which die with it. "The first renderer" of an object
+// is its first mesh renderer: MeshRenderer is the only kind (lines and particles are not Renderers).
+//
+// MeshRenderer: draws a mesh (a primitive by name) with its first material (one submesh).
 #pragma once
 
 #include <memory>
@@ -14,16 +16,10 @@
 
 namespace engine {
 
-class MeshRenderer : public Behaviour {
-    ENGINE_CLASS(MeshRenderer, Behaviour)
+class Renderer : public Behaviour {
+    ENGINE_CLASS(Renderer, Behaviour)
 
-    MeshRenderer() = default;
-    ~MeshRenderer() override;
-
-    // The mesh: a primitive name (see mesh.h). An unknown name draws nothing and logs one error.
-    const std::string& meshName() const { return mesh_; }
-    void SetMesh(std::string primitiveName);
-    const Mesh* mesh() const;
+    ~Renderer() override;
 
     // The shared materials, as the template names them (per-renderer copies once materials() ran).
     const std::vector<Ref<Material>>& sharedMaterials() const { return materials_; }
@@ -46,29 +42,51 @@ class MeshRenderer : public Behaviour {
     bool castShadows() const { return castShadows_; }
     void SetCastShadows(bool on) { castShadows_ = on; }
 
-    // World-space box around the mesh.
-    Bounds worldBounds() const;
+    // World-space box around what it draws.
+    virtual Bounds worldBounds() const;
 
-    void OnEnable() override;
-    void OnDisable() override;
-
-    static void Describe(ClassBuilder<MeshRenderer>& c) {
-        c.Field("mesh", &MeshRenderer::mesh_);
-        c.Field("materials", &MeshRenderer::materials_);
-        c.Field("castShadows", &MeshRenderer::castShadows_);
+    static void Describe(ClassBuilder<Renderer>& c) {
+        c.Field("materials", &Renderer::materials_);
+        c.Field("castShadows", &Renderer::castShadows_);
     }
 
     // ---- renderer internals ----
-    int systemSlot = -1;
     const Material* drawMaterial() const { return materials_.empty() ? nullptr : materials_[0].get(); }
+
+protected:
+    Renderer() = default;
 
 private:
     bool IsOwnCopy(const Material* m) const;
 
-    std::string mesh_ = "Cube";
     std::vector<Ref<Material>> materials_;
     bool castShadows_ = true;
     std::vector<std::unique_ptr<Material>> owned_;  // the copies materials() made
+};
+
+class MeshRenderer final : public Renderer {
+    ENGINE_CLASS(MeshRenderer, Renderer)
+
+    MeshRenderer() = default;
+    ~MeshRenderer() override;
+
+    // The mesh: a primitive name (see mesh.h). An unknown name draws nothing and logs one error.
+    const std::string& meshName() const { return mesh_; }
+    void SetMesh(std::string primitiveName);
+    const Mesh* mesh() const;
+
+    Bounds worldBounds() const override;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    static void Describe(ClassBuilder<MeshRenderer>& c) { c.Field("mesh", &MeshRenderer::mesh_); }
+
+    // ---- renderer internals ----
+    int systemSlot = -1;
+
+private:
+    std::string mesh_ = "Cube";
     mutable const Mesh* resolved_ = nullptr;
     mutable std::string resolvedName_;
     mutable bool reported_ = false;

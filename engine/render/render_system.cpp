@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/screen.h"
 #include "engine/object/game_object.h"
 #include "engine/platform/gl_context.h"
 #include "engine/platform/log.h"
@@ -13,8 +14,9 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/input/screen.h"
 #include "engine/render/text_cache.h"
+#include "engine/render/ui_geometry.h"
+#include "engine/ui/ui.h"
 #include "engine/world/world.h"
 
 namespace engine {
@@ -79,129 +81,6 @@ MeshBatch& FindBatch(std::vector<MeshBatch>& batches, const Mesh* mesh, const Te
     return batches.back();
 }
 
-// ---- 2D lists into flat vertices ----
-
-struct FlatSink {
-    std::vector<FlatVertex>& verts;
-    std::vector<FlatBatch>& batches;
-    const Matrix4x4* toWorld;  // null: screen pixels
-    Vector3 Map(float x, float y) const {
-        return toWorld ? toWorld->MultiplyPoint({x, y, 0}) : Vector3{x, y, 0};
-    }
-    void Add(const Texture2D* tex, const std::vector<FlatVertex>& v) {
-        FrameData::Push(verts, batches, FlatMode::Textured, FlatBlend::Alpha, tex, v.data(), int(v.size()));
-    }
-};
-
-void AddImage(FlatSink& sink, const ImageDraw& img) {
-    Rect2D r = img.rect;
-    if (r.width <= 0 || r.height <= 0 || img.color.a <= 0) return;
-    float fill = Mathf::Clamp01(img.fillAmount);
-    if (img.fill != FillMethod::None && fill <= 0) return;
-    const Texture2D* tex = img.texture.get();
-    Rect2D uv = img.uv;
-    std::vector<FlatVertex> v;
-    auto uvAt = [&](float x, float y) {  // texture coordinates of a point of the rectangle
-        return Vector2{uv.x + (x - r.x) / r.width * uv.width, uv.y + (y - r.y) / r.height * uv.height};
-    };
-    auto vert = [&](float x, float y) {
-        Vector2 t = uvAt(x, y);
-        return Vtx(sink.Map(x, y), t.x, t.y, img.color);
-    };
-    auto rect = [&](float x0, float y0, float x1, float y1) {
-        FlatVertex a = vert(x0, y0), b = vert(x1, y0), c = vert(x1, y1), d = vert(x0, y1);
-        v.insert(v.end(), {a, b, c, a, c, d});
-    };
-    float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
-    switch (img.fill) {
-        case FillMethod::None:
-            rect(x0, y0, x1, y1);
-            break;
-        case FillMethod::Horizontal:
-            if (img.fillOrigin == FillOrigin::Right)
-                rect(x1 - r.width * fill, y0, x1, y1);
-            else
-                rect(x0, y0, x0 + r.width * fill, y1);
-            break;
-        case FillMethod::Vertical:
-            if (img.fillOrigin == FillOrigin::Top)
-                rect(x0, y0, x1, y0 + r.height * fill);
-            else
-                rect(x0, y1 - r.height * fill, x1, y1);
-            break;
-        case FillMethod::Radial360: {
-            // A fan from the centre along the rectangle's edge, from the origin side, through the filled
-            // angle.
-            float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f, hw = r.width * 0.5f, hh = r.height * 0.5f;
-            // Angles in screen space (y down): 0 = right, 90 = down.
-            float start = img.fillOrigin == FillOrigin::Top      ? -90
-                          : img.fillOrigin == FillOrigin::Right  ? 0
-                          : img.fillOrigin == FillOrigin::Bottom ? 90
-                                                                 : 180;
-            float sweep = 360 * fill * (img.fillClockwise ? 1.0f : -1.0f);
-            auto edge = [&](float deg) {
-                float a = deg * Mathf::Deg2Rad, dx = std::cos(a), dy = std::sin(a);
-                float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f,
-                                   std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f);
-                return Vector2{cx + dx * t, cy + dy * t};
-            };
-            // Break the sweep at every corner so the fan follows the edges exactly.
-            std::vector<float> angles{start};
-            float corners[4] = {std::atan2(-hh, hw) * Mathf::Rad2Deg, std::atan2(hh, hw) * Mathf::Rad2Deg,
-                                std::atan2(hh, -hw) * Mathf::Rad2Deg, std::atan2(-hh, -hw) * Mathf::Rad2Deg};
-            std::vector<float> inner;
-            for (int turn = -1; turn <= 2; ++turn)
-                for (float c : corners) {
-                    float a = c + 360.0f * float(turn);
-                    bool inside =
-                        sweep > 0 ? (a > start && a < start + sweep) : (a < start && a > start + sweep);
-                    if (inside) inner.push_back(a);
-                }
-            std::sort(inner.begin(), inner.end());
-            if (sweep < 0) std::reverse(inner.begin(), inner.end());
-            angles.insert(angles.end(), inner.begin(), inner.end());
-            angles.push_back(start + sweep);
-            FlatVertex centre = vert(cx, cy);
-            for (size_t i = 0; i + 1 < angles.size(); ++i) {
-                Vector2 p = edge(angles[i]), q = edge(angles[i + 1]);
-                v.insert(v.end(), {centre, vert(p.x, p.y), vert(q.x, q.y)});
-            }
-            break;
-        }
-    }
-    sink.Add(tex, v);
-}
-
-void AddText(FlatSink& sink, TextCache& cache, const TextDraw& t) {
-    if (t.text.empty() || t.color.a <= 0) return;
-    int align = int(t.align);
-    int h = align % 3, vert = align / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
-    int wrap = t.wrap && t.rect.width > 0 ? int(t.rect.width) : 0;
-    const Texture2D* tex = cache.Get(t.text, int(std::lround(t.fontSize)), t.bold, wrap, h);
-    if (!tex) return;
-    float w = float(tex->width()), hh = float(tex->height());
-    float x = t.rect.x + (t.rect.width - w) * 0.5f * float(h);
-    float y = t.rect.y + (t.rect.height - hh) * 0.5f * float(vert);
-    if (!sink.toWorld) {  // whole pixels keep screen text crisp
-        x = std::round(x);
-        y = std::round(y);
-    }
-    std::vector<FlatVertex> v;
-    FlatVertex a = Vtx(sink.Map(x, y), 0, 0, t.color), b = Vtx(sink.Map(x + w, y), 1, 0, t.color),
-               c = Vtx(sink.Map(x + w, y + hh), 1, 1, t.color), d = Vtx(sink.Map(x, y + hh), 0, 1, t.color);
-    v.insert(v.end(), {a, b, c, a, c, d});
-    sink.Add(tex, v);
-}
-
-void AddList(FlatSink& sink, TextCache& cache, const DrawList2D& list) {
-    for (const DrawList2D::Item& item : list.items) {
-        if (item.kind == DrawList2D::Item::Image)
-            AddImage(sink, list.images[item.index]);
-        else
-            AddText(sink, cache, list.texts[item.index]);
-    }
-}
-
 }  // namespace
 
 // ---- registry ----
@@ -239,7 +118,7 @@ void RenderSystem::Registry<T>::Compact() {
 RenderSystem::RenderSystem(World& world) : world_(world), frame_(std::make_unique<FrameData>()) {}
 
 RenderSystem::~RenderSystem() {
-    gl_.reset();
+    SetSurface(nullptr);
 }
 
 RenderSystem* RenderSystem::Of(World* world) {
@@ -291,9 +170,11 @@ void RenderSystem::OnWorldShutdown() {
 
 void RenderSystem::SetSurface(GLSurface* surface) {
     if (surface == surface_) return;
-    if (gl_ && surface_) surface_->MakeCurrent();
+    // The old surface may already be gone (its token then has expired): only touch it while it lives.
+    if (gl_ && surface_ && !surfaceToken_.expired()) surface_->MakeCurrent();
     gl_.reset();  // GL objects belong to the old context
     surface_ = surface;
+    surfaceToken_ = surface ? surface->contextToken() : std::weak_ptr<const int>();
     drewFrame_ = false;
 }
 
@@ -315,17 +196,6 @@ Light* RenderSystem::currentLight() const {
     return best;
 }
 
-int RenderSystem::AddOverlaySource(OverlaySource source) {
-    overlays_.push_back({nextOverlayId_, std::move(source)});
-    return nextOverlayId_++;
-}
-
-void RenderSystem::RemoveOverlaySource(int id) {
-    overlays_.erase(
-        std::remove_if(overlays_.begin(), overlays_.end(), [id](const Source& s) { return s.id == id; }),
-        overlays_.end());
-}
-
 void RenderSystem::RunPhase(FramePhase phase) {
     if (phase != FramePhase::Render) return;
     if (!world_.paused()) Simulate();
@@ -345,6 +215,12 @@ void RenderSystem::Simulate() {
 }
 
 void RenderSystem::Draw() {
+    if (surfaceToken_.expired()) {
+        Log::Error("[RENDER] the surface was destroyed while attached; drawing stops");
+        surface_ = nullptr;
+        gl_.reset();
+        return;
+    }
     if (!surface_->MakeCurrent()) {
         Log::Error("[RENDER] cannot make the GL context current; the frame is not drawn");
         return;
@@ -405,6 +281,7 @@ void RenderSystem::BuildFrame(FrameData& f) {
             bool mirrored;
         };
         std::vector<SortedInstance> transparent;
+        std::vector<ShadowCaster> casters;
         size_t hint = 0;
         const float plane = settings_.shadowPlaneHeight;
         for (MeshRenderer* r : renderers_.items) {
@@ -436,19 +313,11 @@ void RenderSystem::BuildFrame(FrameData& f) {
             if (settings_.blobShadows && r->castShadows() && blend == MaterialBlend::Opaque) {
                 Bounds b = r->worldBounds();
                 Vector3 size = b.size();
-                float height = b.min().y - plane;
-                if (b.max().y <= plane + 0.05f || std::max(size.x, size.z) > settings_.shadowMaxCasterSize)
-                    continue;
-                float fade =
-                    1 - Mathf::Clamp01(std::max(0.0f, height) / std::max(0.01f, settings_.shadowFadeHeight));
-                if (fade <= 0) continue;
-                float radius = 0.5f * std::max(size.x, size.z) * (1.3f + 0.1f * std::max(0.0f, height));
-                Vector3 c{b.center.x, plane + 0.01f, b.center.z};
-                Color col{0, 0, 0, settings_.shadowStrength * fade};
-                PushQuad(f.shadows, c + Vector3{-radius, 0, -radius}, c + Vector3{radius, 0, -radius},
-                         c + Vector3{radius, 0, radius}, c + Vector3{-radius, 0, radius}, col);
+                if (b.max().y > plane + 0.05f && std::max(size.x, size.z) <= settings_.shadowMaxCasterSize)
+                    casters.push_back({r->transform()->parent(), b});
             }
         }
+        AddBlobShadows(casters, f);
         std::sort(transparent.begin(), transparent.end(),
                   [](const SortedInstance& a, const SortedInstance& b) { return a.distance > b.distance; });
         for (const SortedInstance& s : transparent) {
@@ -463,17 +332,25 @@ void RenderSystem::BuildFrame(FrameData& f) {
             f.transparent.back().instances.push_back(s.inst);
         }
 
-        // Sky: a full-screen quad at the far plane carrying each corner's view ray.
+        // Sky: a grid at the far plane, each vertex coloured by the height of its view ray (fine enough that
+        // the gradient looks smooth, and no per-pixel work beyond interpolation).
         if (cam->clearFlags == CameraClearFlags::Skybox) {
             float t = std::tan(Mathf::Clamp(cam->fieldOfView, 1, 179) * 0.5f * Mathf::Deg2Rad);
             float aspect = float(f.width) / float(std::max(1, f.height));
-            auto corner = [&](float nx, float ny) {
-                Vector3 d = q * Vector3{nx * t * aspect, ny * t, 1};
-                FlatVertex v = Vtx({nx, ny, 0.999999f}, 0, 0, Color(d.x, d.y, d.z, 1));
-                return v;
+            constexpr int kCols = 1, kRows = 8;
+            auto vertex = [&](int cx, int cy) {
+                float nx = -1 + 2 * float(cx) / kCols, ny = -1 + 2 * float(cy) / kRows;
+                Vector3 d = (q * Vector3{nx * t * aspect, ny * t, 1}).normalized();
+                float u = Mathf::Clamp01((d.y + 0.35f) / 1.0f);
+                Color c = Color::Lerp(f.skyBottom, f.skyTop, u * u * (3 - 2 * u));
+                return Vtx({nx, ny, 0.999999f}, 0, 0, c);
             };
-            FlatVertex a = corner(-1, -1), b = corner(1, -1), c = corner(1, 1), d = corner(-1, 1);
-            f.sky = {a, b, c, a, c, d};
+            for (int y = 0; y < kRows; ++y)
+                for (int x = 0; x < kCols; ++x) {
+                    FlatVertex a = vertex(x, y), b = vertex(x + 1, y), c = vertex(x + 1, y + 1),
+                               d = vertex(x, y + 1);
+                    f.sky.insert(f.sky.end(), {a, b, c, a, c, d});
+                }
         }
 
         // Lines: camera-facing ribbons.
@@ -501,7 +378,7 @@ void RenderSystem::BuildFrame(FrameData& f) {
             }
             for (size_t i = 0; i + 1 < pts.size(); ++i)
                 v.insert(v.end(), {left[i], right[i], right[i + 1], left[i], right[i + 1], left[i + 1]});
-            FrameData::Push(f.world, f.worldBatches, FlatMode::Textured, FlatBlend::Alpha, nullptr, v.data(),
+            FrameData::Push(f.world, f.worldBatches, FlatMode::Colour, FlatBlend::Alpha, nullptr, v.data(),
                             int(v.size()));
         }
 
@@ -533,31 +410,59 @@ void RenderSystem::BuildFrame(FrameData& f) {
         }
     }
 
-    // Overlays.
-    if (!overlays_.empty()) {
-        OverlayFrame overlay;
-        overlay.screenWidth = f.width;
-        overlay.screenHeight = f.height;
-        for (size_t i = 0; i < overlays_.size(); ++i)
-            overlays_[i].fn(overlay);
-        if (cam)
-            for (const WorldDrawList& wl : overlay.world) {
-                FlatSink sink{f.world, f.worldBatches, &wl.toWorld};
-                AddList(sink, *text_, wl.list);
-            }
-        FlatSink screen{f.screen, f.screenBatches, nullptr};
-        AddList(screen, *text_, overlay.screen);
+    // The UI: screen canvases over everything, world canvases in the scene.
+    UI::BuildDrawList(uiLists_);
+    AddUICanvases(uiLists_, *text_, f);
+}
+
+void RenderSystem::AddBlobShadows(std::vector<ShadowCaster>& casters, FrameData& f) const {
+    const float plane = settings_.shadowPlaneHeight;
+    auto disc = [&](const Bounds& b) {
+        Vector3 size = b.size();
+        float height = std::max(0.0f, b.min().y - plane);
+        float fade = 1 - Mathf::Clamp01(height / std::max(0.01f, settings_.shadowFadeHeight));
+        if (fade <= 0) return;
+        float radius = 0.5f * std::max(size.x, size.z) * (1.3f + 0.1f * height);
+        Vector3 c{b.center.x, plane + 0.01f, b.center.z};
+        Color col{0, 0, 0, settings_.shadowStrength * fade};
+        PushQuad(f.shadows, c + Vector3{-radius, 0, -radius}, c + Vector3{radius, 0, -radius},
+                 c + Vector3{radius, 0, radius}, c + Vector3{-radius, 0, radius}, col);
+    };
+    // The parts of one model (a robot's torso, head, legs) share a parent: one blob under them all is
+    // cheaper than a blob per part and looks the same. Siblings spread wider than a caster may be (props
+    // under a map root) keep a blob each.
+    std::sort(casters.begin(), casters.end(),
+              [](const ShadowCaster& a, const ShadowCaster& b) { return a.group < b.group; });
+    for (size_t i = 0; i < casters.size();) {
+        size_t j = i + 1;
+        if (!casters[i].group) {
+            disc(casters[i].bounds);
+            i = j;
+            continue;
+        }
+        Bounds u = casters[i].bounds;
+        for (; j < casters.size() && casters[j].group == casters[i].group; ++j) {
+            const Bounds& b = casters[j].bounds;
+            u.Encapsulate(b.min());
+            u.Encapsulate(b.max());
+        }
+        if (std::max(u.size().x, u.size().z) <= settings_.shadowMaxCasterSize)
+            disc(u);
+        else
+            for (size_t k = i; k < j; ++k)
+                disc(casters[k].bounds);
+        i = j;
     }
 }
 
-bool RenderSystem::ReadPixels(PixelImage& out) {
-    if (!surface_ || !gl_ || !drewFrame_ || !surface_->MakeCurrent()) return false;
+bool RenderSystem::ReadPixels(FramePixels& out) {
+    if (!surface_ || !gl_ || !drewFrame_ || surfaceToken_.expired() || !surface_->MakeCurrent()) return false;
     return gl_->ReadPixels(surface_->framebuffer(), surface_->drawableWidth(), surface_->drawableHeight(),
                            out);
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& path) {
-    PixelImage img;
+    FramePixels img;
     if (!ReadPixels(img)) {
         Log::Error("[RENDER] no frame to save as " + path + " (no surface attached, or nothing drawn yet)");
         return false;

@@ -1,10 +1,11 @@
 // RenderSystem: the frame system that draws the scene in the Render phase — the camera that draws
 // (Camera::main), its sky, one directional light with per-pixel lighting, blob shadows on the ground
-// plane, mesh renderers batched by mesh and texture, line renderers, particles, and overlays (the UI)
-// on top. Without a surface it only simulates (particles): headless runs need no GL at all.
+// plane, mesh renderers batched by mesh and texture, line renderers, particles, world-space canvases in
+// the scene and screen-space canvases on top. Without a surface it only simulates (particles): headless runs
+// need no GL at all.
 //
 // Render components register themselves when enabled, so looking the system up is rarely needed
-// except to attach a surface, add overlays or read back a frame:
+// except to attach a surface or read back a frame:
 //     auto& render = world.GetSystem<RenderSystem>();
 //     render.SetSurface(window.get());
 //     world.RunFrame(dt);
@@ -17,8 +18,8 @@
 #include <vector>
 
 #include "engine/math/quaternion.h"
-#include "engine/render/draw_list_2d.h"
-#include "engine/render/image.h"
+#include "engine/render/frame_pixels.h"
+#include "engine/render/mesh.h"
 #include "engine/world/frame_system.h"
 
 namespace engine {
@@ -31,6 +32,7 @@ class Light;
 class LineRenderer;
 class ParticleSystem;
 struct FrameData;
+struct UICanvasDraw;
 class GLRenderer;
 class TextCache;
 
@@ -59,8 +61,8 @@ public:
     void RunPhase(FramePhase phase) override;
     void OnWorldShutdown() override;
 
-    // Where frames are drawn; null stops drawing (simulation goes on). The surface must outlive its use
-    // here or be detached first; GL objects are made on the first drawn frame.
+    // Where frames are drawn; null stops drawing (simulation goes on). GL objects are made on the first
+    // drawn frame. A surface destroyed while attached stops drawing (with an error line), safely.
     void SetSurface(GLSurface* surface);
     GLSurface* surface() const { return surface_; }
 
@@ -70,13 +72,8 @@ public:
     Camera* currentCamera() const;
     Light* currentLight() const;
 
-    // Overlay sources fill the screen and world draw lists of every drawn frame, in the order added.
-    using OverlaySource = std::function<void(OverlayFrame&)>;
-    int AddOverlaySource(OverlaySource source);
-    void RemoveOverlaySource(int id);
-
     // The frame drawn last (call before the surface's Present). False without a surface or frame.
-    bool ReadPixels(PixelImage& out);
+    bool ReadPixels(FramePixels& out);
     // Writes the frame drawn last to a PNG; false (and an error line) on failure.
     bool SaveScreenshot(const std::string& path);
 
@@ -113,11 +110,17 @@ private:
         void Compact();
     };
 
+    struct ShadowCaster {
+        const void* group;  // the parent transform: parts of one model share one blob
+        Bounds bounds;
+    };
     void Simulate();
     void Draw();
+    void AddBlobShadows(std::vector<ShadowCaster>& casters, FrameData& f) const;
 
     World& world_;
     GLSurface* surface_ = nullptr;
+    std::weak_ptr<const int> surfaceToken_;  // expires with the surface's context
     std::unique_ptr<GLRenderer> gl_;
     std::unique_ptr<TextCache> text_;
     RenderSettings settings_;
@@ -127,14 +130,15 @@ private:
     Registry<Light> lights_;
     Registry<LineRenderer> lines_;
     Registry<ParticleSystem> particles_;
-    struct Source {
-        int id;
-        OverlaySource fn;
-    };
-    std::vector<Source> overlays_;
-    int nextOverlayId_ = 1;
+    std::vector<UICanvasDraw> uiLists_;
     std::unique_ptr<FrameData> frame_;
     bool drewFrame_ = false;
 };
+
+// For --screenshot in a headless run (no window, no GL until now): runs the world's next frame drawn
+// into an offscreen GL context of the screen's size, made for that frame only, and writes it to `path`
+// as a PNG. False, with an error line, when no GL context can be made or the file cannot be written
+// (the frame runs all the same).
+bool RunFrameToPng(World& world, double realDeltaSeconds, const std::string& path);
 
 }  // namespace engine

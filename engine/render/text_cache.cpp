@@ -9,6 +9,7 @@
 #include <map>
 
 #include "engine/platform/log.h"
+#include "engine/render/font.h"
 
 namespace engine {
 namespace {
@@ -21,6 +22,12 @@ struct Fonts {
     bool initialised = false;
     bool failed = false;
     std::map<std::pair<int, bool>, TTF_Font*> open;
+
+    ~Fonts() {
+        for (auto& [key, font] : open)
+            TTF_CloseFont(font);
+        if (initialised) TTF_Quit();
+    }
 
     TTF_Font* Get(int size, bool bold) {
         if (failed) return nullptr;

@@ -6,8 +6,10 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
-#include "engine/render/draw_list_2d.h"
+#include "engine/render/font.h"
+#include "engine/render/texture.h"
 
 namespace engine {
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/input/screen.h"
 #include "engine/object/game_object.h"
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
@@ -12,7 +13,6 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
-#include "engine/input/screen.h"
 #include "engine/world/world.h"
 
 using namespace engine;
@@ -232,6 +232,40 @@ TEST(FrameTest, RenderersBatchByMeshAndTextureWithPerInstanceColours) {
     EXPECT_TRUE(f.opaque[2].mirrored);
     ASSERT_EQ(f.transparent.size(), 2u);
     EXPECT_EQ(f.transparent[0].mesh, Mesh::Primitive("Sphere")) << "the far one first";
+}
+
+TEST(FrameTest, BlobShadowsOnePerModelNoneForFloorsOrHighFliers) {
+    World world;
+    MakeCamera("Cam", 0)->transform()->SetPosition({0, 5, -10});
+    Material m("M");
+    // A model of three parts under one parent: one blob.
+    GameObject* robot = GameObject::Create("Robot");
+    for (float x : {-0.3f, 0.0f, 0.3f}) {
+        MeshRenderer* part = MakeRenderer("Part", &m);
+        part->transform()->SetParent(robot->transform());
+        part->transform()->SetLocalPosition({x, 0.5f, 0});
+        part->transform()->SetLocalScale({0.2f, 1, 0.2f});
+    }
+    // Props spread wide under one map root: a blob each.
+    GameObject* map = GameObject::Create("Map");
+    for (float x : {-4.0f, 4.0f}) {
+        MeshRenderer* prop = MakeRenderer("Prop", &m);
+        prop->transform()->SetParent(map->transform());
+        prop->transform()->SetLocalPosition({x, 0.5f, 0});
+    }
+    MakeRenderer("Floor", &m, "Plane");                             // flat on the ground
+    MakeRenderer("Bird", &m)->transform()->SetPosition({0, 9, 0});  // too high: faded out
+    MakeRenderer("Shy", &m)->SetCastShadows(false);
+    MeshRenderer* wall = MakeRenderer("Wall", &m);
+    wall->transform()->SetLocalScale({8, 3, 0.2f});  // wider than a caster may be
+
+    FrameData f;
+    world.GetSystem<RenderSystem>().BuildFrame(f);
+    ASSERT_EQ(f.shadows.size() % 6, 0u);
+    EXPECT_EQ(f.shadows.size() / 6, 3u) << "the robot, and each prop";
+    world.GetSystem<RenderSystem>().settings().blobShadows = false;
+    world.GetSystem<RenderSystem>().BuildFrame(f);
+    EXPECT_TRUE(f.shadows.empty());
 }
 
 }  // namespace

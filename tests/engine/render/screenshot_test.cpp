@@ -7,8 +7,11 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/input/input.h"
+#include "engine/input/screen.h"
 #include "engine/object/game_object.h"
 #include "engine/platform/gl_context.h"
+#include "engine/platform/log.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -16,7 +19,10 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
-#include "engine/input/screen.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui.h"
 #include "engine/world/world.h"
 
 using namespace engine;
@@ -28,7 +34,7 @@ constexpr int kW = 540, kH = 1170;
 struct Rgb {
     int r, g, b;
 };
-Rgb At(const PixelImage& img, int x, int y) {
+Rgb At(const FramePixels& img, int x, int y) {
     Color c = img.At(x, y);
     return {int(std::lround(c.r * 255)), int(std::lround(c.g * 255)), int(std::lround(c.b * 255))};
 }
@@ -45,6 +51,17 @@ int Luma(Rgb c) {
     return (c.r * 3 + c.g * 6 + c.b) / 10;
 }
 
+std::vector<uint8_t> HalfRedHalfBlue() {
+    std::vector<uint8_t> px(8 * 4 * 4);
+    for (int i = 0; i < 32; ++i) {
+        bool left = i % 8 < 4;
+        px[size_t(i) * 4 + 0] = left ? 255 : 0;
+        px[size_t(i) * 4 + 2] = left ? 0 : 255;
+        px[size_t(i) * 4 + 3] = 255;
+    }
+    return px;
+}
+
 class Scene {
 public:
     Camera* cam;
@@ -56,6 +73,8 @@ public:
     Material floorMat{"Floor", Color(0.6f, 0.6f, 0.6f)};
     Material cubeMat{"Cube", Color(0.6f, 0.1f, 0.1f)};
     Material screenMat{"Screen", Color(0.2f, 0.8f, 1.0f)};
+    Texture2D posterTexture{8, 4, HalfRedHalfBlue()};
+    Material posterMat{"Poster"};
 
     Scene() {
         cam = GameObject::Create("Cam")->AddComponent<Camera>();
@@ -87,6 +106,15 @@ public:
         screen->transform()->SetPosition({1.2f, 0.8f, -0.6f});
         screen->transform()->SetLocalScale({0.8f, 0.6f, 1});
 
+        // A lit, textured quad facing the camera: the texture's left half shows on the left.
+        posterMat.SetMainTexture(&posterTexture);
+        auto* poster = GameObject::Create("Poster")->AddComponent<MeshRenderer>();
+        poster->SetMesh("Quad");
+        poster->SetSharedMaterial(&posterMat);
+        poster->SetCastShadows(false);
+        poster->transform()->SetPosition({0, 1.7f, -0.5f});
+        poster->transform()->SetLocalScale({1, 0.4f, 1});
+
         line = GameObject::Create("Line")->AddComponent<LineRenderer>();
         line->SetPositions({{-1.5f, 0.05f, -1.8f}, {1.5f, 0.05f, -1.8f}});
         line->startWidth = line->endWidth = 0.15f;
@@ -111,39 +139,76 @@ public:
     }
 };
 
-// A screen overlay drawn with the 2D primitives: an image, a text, and a world-space text.
-void AddOverlay(RenderSystem& rs) {
-    rs.AddOverlaySource([](OverlayFrame& o) {
-        o.screen.AddRect({20, 20, 120, 60}, Color(1, 0, 1));  // magenta, top-left
-        o.screen.AddRect({20, 110, 300, 90}, Color::black());
-        TextDraw t;
-        t.rect = {20, 110, 300, 90};
-        t.text = "ZAP";
-        t.fontSize = 64;
-        t.bold = true;
-        t.color = Color::white();
-        o.screen.AddText(t);
-        ImageDraw ring;
-        ring.rect = {400, 20, 100, 100};
-        ring.color = Color(0, 1, 0);
-        ring.fill = FillMethod::Radial360;
-        ring.fillOrigin = FillOrigin::Top;
-        ring.fillAmount = 0.25f;  // clockwise from the top: the upper-right quarter
-        o.screen.AddImage(ring);
+// The interface over the scene: a screen canvas with a plain image (magenta, top-left), a sprite
+// (left half red, right half blue), a quarter of a radial fill, a white text on a black panel; and a
+// world-space canvas with a black label standing in the sky.
+struct Interface {
+    Texture2D texture;
+    Sprite sprite;
+    GameObject* magenta;
+    GameObject* picture;
+    GameObject* ring;
+    GameObject* panel;
+    GameObject* label;
 
-        WorldDrawList w;
-        // 1 list pixel = 1 cm; y down in the list is down in the world.
-        w.toWorld = Matrix4x4::TRS({-1.3f, 3.2f, 0}, Quaternion::identity(), {0.01f, -0.01f, 0.01f});
-        TextDraw label;
-        label.rect = {0, 0, 200, 80};
-        label.text = "HI";
-        label.fontSize = 72;
-        label.bold = true;
-        label.color = Color::black();
-        w.list.AddText(label);
-        o.world.push_back(std::move(w));
-    });
-}
+    // A control anchored at the canvas's top-left corner, `at` canvas units from it (x right, y down).
+    static GameObject* Control(Transform* parent, const char* name, Vector2 at, Vector2 size) {
+        GameObject* go = GameObject::Create(name, parent);
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = {0, 1};
+        rt->pivot = {0, 1};
+        rt->anchoredPosition = {at.x, -at.y};
+        rt->sizeDelta = size;
+        return go;
+    }
+
+    Interface() : texture(8, 4, HalfRedHalfBlue()), sprite(Ref<Texture2D>(&texture)) {
+        Transform* screen = GameObject::Create("Hud")->AddComponent<Canvas>()->transform();
+        magenta = Control(screen, "Magenta", {60, 60}, {280, 140});
+        magenta->AddComponent<Image>()->color = Color(1, 0, 1);
+        picture = Control(screen, "Picture", {60, 1800}, {300, 120});
+        picture->AddComponent<Image>()->sprite = Ref<Sprite>(&sprite);
+        ring = Control(screen, "Ring", {900, 60}, {240, 240});
+        auto* img = ring->AddComponent<Image>();
+        img->color = Color(0, 1, 0);
+        img->fillMethod = FillMethod::Radial360;
+        img->fillOrigin = FillOrigin::Top;
+        img->fillAmount = 0.25f;  // clockwise from the top: the upper-right quarter
+        panel = Control(screen, "Panel", {60, 260}, {700, 200});
+        panel->AddComponent<Image>()->color = Color::black();
+        GameObject* zap = GameObject::Create("Zap", panel->transform());
+        zap->AddComponent<RectTransform>()->StretchToParent();
+        auto* t = zap->AddComponent<Text>();
+        t->text = "ZAP";
+        t->fontSize = 140;
+        t->bold = true;
+        t->alignment = TextAnchor::MiddleCenter;
+        t->color = Color::white();
+
+        // 1 canvas unit = 1 cm; the canvas is 2 m x 0.8 m, centred on its object.
+        GameObject* sign = GameObject::Create("Sign");
+        sign->transform()->SetPosition({-0.3f, 2.8f, 0});
+        sign->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+        auto* wc = sign->AddComponent<Canvas>();
+        wc->renderMode = RenderMode::WorldSpace;
+        sign->GetComponent<RectTransform>()->sizeDelta = {200, 80};
+        label = GameObject::Create("Label", sign->transform());
+        label->AddComponent<RectTransform>()->StretchToParent();
+        auto* lt = label->AddComponent<Text>();
+        lt->text = "HI";
+        lt->fontSize = 72;
+        lt->bold = true;
+        lt->alignment = TextAnchor::MiddleCenter;
+        lt->color = Color::black();
+    }
+
+    // The centre of a screen control in image pixels (rows from the top).
+    static Vector2 Centre(GameObject* control, float fx = 0.5f, float fy = 0.5f) {
+        Rect r;
+        EXPECT_TRUE(UI::GetScreenRect(*control, r)) << control->name();
+        return {r.x + r.width * fx, float(kH) - (r.y + r.height * fy)};
+    }
+};
 
 class ScreenshotTest : public ::testing::Test {
 protected:
@@ -165,9 +230,9 @@ TEST_F(ScreenshotTest, KnownSceneLandsWhereAndHowItShould) {
     Scene scene;
     RenderSystem& rs = world.GetSystem<RenderSystem>();
     rs.SetSurface(surface.get());
-    AddOverlay(rs);
+    Interface ui;
     world.RunFrame(1.0 / 60);
-    PixelImage img;
+    FramePixels img;
     ASSERT_TRUE(rs.ReadPixels(img));
     ASSERT_EQ(img.width, kW);
     ASSERT_EQ(img.height, kH);
@@ -179,11 +244,21 @@ TEST_F(ScreenshotTest, KnownSceneLandsWhereAndHowItShould) {
     const RenderSettings& s = rs.settings();
     Vector3 toLight = -Vector3{0.3f, -0.6f, 0.74f}.normalized();
     float ndl = Vector3::Dot({0, 0, -1}, toLight);
-    auto lit = [&](float albedo, float ambient) { return int(std::lround(std::min(1.0f, albedo * (ambient + ndl)) * 255)); };
+    auto lit = [&](float albedo, float ambient) {
+        return int(std::lround(std::min(1.0f, albedo * (ambient + ndl)) * 255));
+    };
     Vector2 face = Pixel(scene.cam, {0, 0.45f, -0.5f});
     EXPECT_TRUE(Near(At(img, int(face.x), int(face.y)),
                      {lit(0.6f, s.ambientColor.r), lit(0.1f, s.ambientColor.g), lit(0.1f, s.ambientColor.b)}))
         << "cube front face";
+
+    // The textured quad keeps its texture's left on the left (red) and right on the right (blue).
+    Vector2 q0 = Pixel(scene.cam, {-0.3f, 1.7f, -0.5f}), q1 = Pixel(scene.cam, {0.3f, 1.7f, -0.5f});
+    Rgb red = At(img, int(q0.x), int(q0.y)), blue = At(img, int(q1.x), int(q1.y));
+    EXPECT_GT(red.r, 200) << Str(red);
+    EXPECT_LT(red.b, 40) << Str(red);
+    EXPECT_GT(blue.b, 200) << Str(blue);
+    EXPECT_LT(blue.r, 40) << Str(blue);
 
     // The emissive screen glows at its own colour whatever the light.
     Vector2 tv = Pixel(scene.cam, {1.2f, 0.8f, -0.6f});
@@ -216,26 +291,37 @@ TEST_F(ScreenshotTest, KnownSceneLandsWhereAndHowItShould) {
     EXPECT_GE(top.b, std::min(ch(cam->skyTopColor.b), ch(cam->skyBottomColor.b)) - 3);
     EXPECT_LT(top.r, ch(cam->skyBottomColor.r)) << Str(top);
 
-    // Overlay: the magenta image at the top-left, unflipped.
-    EXPECT_TRUE(Near(At(img, 80, 50), {255, 0, 255}, 1));
-    EXPECT_FALSE(Near(At(img, 80, kH - 50), {255, 0, 255}, 40));
+    // Interface: the magenta image at the top-left, unflipped.
+    Vector2 m = Interface::Centre(ui.magenta);
+    EXPECT_LT(m.y, kH / 4);
+    EXPECT_TRUE(Near(At(img, int(m.x), int(m.y)), {255, 0, 255}, 1));
+    // The sprite shows its left half on the left, its right half on the right.
+    Vector2 pl = Interface::Centre(ui.picture, 0.2f), pr = Interface::Centre(ui.picture, 0.8f);
+    EXPECT_TRUE(Near(At(img, int(pl.x), int(pl.y)), {255, 0, 0}, 2));
+    EXPECT_TRUE(Near(At(img, int(pr.x), int(pr.y)), {0, 0, 255}, 2));
     // The radial quarter fills the upper-right quarter of its square only.
-    EXPECT_TRUE(Near(At(img, 475, 45), {0, 255, 0}, 1));
-    EXPECT_FALSE(Near(At(img, 425, 45), {0, 255, 0}, 40));
-    EXPECT_FALSE(Near(At(img, 475, 95), {0, 255, 0}, 40));
+    auto ring = [&](float fx, float fy) {
+        Vector2 p = Interface::Centre(ui.ring, fx, fy);
+        return At(img, int(p.x), int(p.y));
+    };
+    EXPECT_TRUE(Near(ring(0.75f, 0.75f), {0, 255, 0}, 1));
+    EXPECT_FALSE(Near(ring(0.25f, 0.75f), {0, 255, 0}, 40));
+    EXPECT_FALSE(Near(ring(0.75f, 0.25f), {0, 255, 0}, 40));
 
-    // Text: white glyph pixels inside the black box, centred (none near the box's left edge).
-    int white = 0, leftWhite = 0;
-    for (int y = 110; y < 200; ++y)
-        for (int x = 20; x < 320; ++x)
+    // Text: white glyph pixels inside the black panel, centred (none near the panel's edges).
+    Rect panel;
+    ASSERT_TRUE(UI::GetScreenRect(*ui.panel, panel));
+    int white = 0, nearEdge = 0;
+    for (int y = kH - int(panel.yMax()); y < kH - int(panel.y); ++y)
+        for (int x = int(panel.x); x < int(panel.xMax()); ++x)
             if (Luma(At(img, x, y)) > 200) {
                 ++white;
-                if (x < 60) ++leftWhite;
+                if (x < panel.x + panel.width * 0.15f || x > panel.xMax() - panel.width * 0.15f) ++nearEdge;
             }
     EXPECT_GT(white, 600);
-    EXPECT_EQ(leftWhite, 0);
+    EXPECT_EQ(nearEdge, 0);
 
-    // World text: dark glyphs on the light sky where the label's box projects.
+    // World text: dark glyphs on the light sky where the sign's canvas projects.
     Vector2 a = Pixel(scene.cam, {-1.3f, 3.2f, 0}), b = Pixel(scene.cam, {0.7f, 2.4f, 0});
     int glyphs = 0;
     for (int y = int(a.y); y < int(b.y); ++y)
@@ -249,8 +335,9 @@ TEST_F(ScreenshotTest, KnownSceneLandsWhereAndHowItShould) {
     ASSERT_NE(png, nullptr);
     EXPECT_EQ(w, kW);
     EXPECT_EQ(h, kH);
-    EXPECT_EQ(png[(50 * kW + 80) * 4 + 0], 255);
-    EXPECT_EQ(png[(50 * kW + 80) * 4 + 1], 0);
+    size_t at = (size_t(m.y) * kW + size_t(m.x)) * 4;
+    EXPECT_EQ(png[at + 0], 255);
+    EXPECT_EQ(png[at + 1], 0);
     stbi_image_free(png);
 }
 
@@ -269,8 +356,47 @@ TEST_F(ScreenshotTest, BatchingDrawsManyRenderersInAFewCalls) {
     RenderSystem& rs = world.GetSystem<RenderSystem>();
     rs.SetSurface(surface.get());
     world.RunFrame(1.0 / 60);
-    EXPECT_EQ(rs.stats().meshInstances, 200 + 4);
+    EXPECT_EQ(rs.stats().meshInstances, 200 + 5);
     EXPECT_LE(rs.stats().drawCalls, 12) << "per-renderer material copies must not split the batches";
+}
+
+TEST_F(ScreenshotTest, ASurfaceDestroyedWhileAttachedStopsDrawingSafely) {
+    World world;
+    LogCapture log;
+    Scene scene;
+    RenderSystem& rs = world.GetSystem<RenderSystem>();
+    rs.SetSurface(surface.get());
+    world.RunFrame(1.0 / 60);
+    surface.reset();
+    world.RunFrame(1.0 / 60);
+    EXPECT_EQ(log.Count(LogLevel::Error, "surface was destroyed"), 1);
+    FramePixels img;
+    EXPECT_FALSE(rs.ReadPixels(img));
+    EXPECT_EQ(rs.surface(), nullptr);
+    world.RunFrame(1.0 / 60);  // and the world goes on without drawing
+}
+
+TEST(HeadlessScreenshotTest, AHeadlessRunDrawsOnlyTheFrameItSaves) {
+    World world;
+    Scene scene;
+    for (int i = 0; i < 5; ++i)
+        world.RunFrame(1.0 / 60);
+    EXPECT_EQ(world.GetSystem<RenderSystem>().surface(), nullptr) << "no GL until the shot";
+    std::string shot = ::testing::TempDir() + "render_headless_shot.png";
+    std::remove(shot.c_str());
+    if (!RunFrameToPng(world, 1.0 / 60, shot)) GTEST_SKIP() << "no OpenGL 3.3 context can be created here";
+    EXPECT_EQ(world.GetSystem<RenderSystem>().surface(), nullptr) << "detached again";
+    int w = 0, h = 0, n = 0;
+    unsigned char* png = stbi_load(shot.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(w, Screen::width());
+    EXPECT_EQ(h, Screen::height());
+    // The cube's face is where the camera puts it.
+    Vector2 face = Pixel(scene.cam, {0, 0.45f, -0.5f});
+    const unsigned char* p = png + (size_t(face.y) * size_t(w) + size_t(face.x)) * 4;
+    EXPECT_GT(p[0], 120);
+    EXPECT_LT(p[1], 60);
+    stbi_image_free(png);
 }
 
 TEST(WindowTest, OffscreenWindowDrawsAndReadsBackAndTranslatesFingers) {
@@ -285,7 +411,7 @@ TEST(WindowTest, OffscreenWindowDrawsAndReadsBackAndTranslatesFingers) {
     RenderSystem& rs = world.GetSystem<RenderSystem>();
     rs.SetSurface(window.get());
     world.RunFrame(1.0 / 60);
-    PixelImage img;
+    FramePixels img;
     ASSERT_TRUE(rs.ReadPixels(img));
     EXPECT_TRUE(Near(At(img, 100, 150), {255, 128, 0}, 1));
     EXPECT_EQ(Screen::width(), 200);
@@ -301,7 +427,7 @@ TEST(WindowTest, OffscreenWindowDrawsAndReadsBackAndTranslatesFingers) {
     finger(Kind::FingerMotion, 123456789, 0.6f, 0.5f);
     finger(Kind::FingerUp, 123456789, 0.6f, 0.5f);
     finger(Kind::FingerMotion, 777, 0.6f, 0.5f);  // never went down (a hovering mouse): ignored
-    finger(Kind::FingerDown, 99, 0.1f, 0.1f);      // takes the freed small id
+    finger(Kind::FingerDown, 99, 0.1f, 0.1f);     // takes the freed small id
     ASSERT_EQ(got.size(), 5u);
     EXPECT_EQ(got[0].finger, 0);
     EXPECT_EQ(got[1].finger, 1);
@@ -316,6 +442,7 @@ TEST(WindowTest, OffscreenWindowDrawsAndReadsBackAndTranslatesFingers) {
     auto send = [&](Kind k) { window->HandleSynthetic({.kind = k}, &world); };
     send(Kind::FocusLost);
     EXPECT_TRUE(world.paused());
+    EXPECT_EQ(got.back().type, WindowInputEvent::Type::CancelAllFingers) << "fingers down would never lift";
     send(Kind::Minimized);
     send(Kind::FocusGained);
     EXPECT_TRUE(world.paused()) << "still minimised";
@@ -329,13 +456,27 @@ TEST(WindowTest, OffscreenWindowDrawsAndReadsBackAndTranslatesFingers) {
     EXPECT_TRUE(window->PollEvents(&world));
     send(Kind::Close);
     EXPECT_FALSE(window->PollEvents(&world)) << "closing asks the loop to quit";
+
+    // By default fingers and keys reach engine::Input, in Input's own coordinates (y up).
+    window->SetInputSink(nullptr);
+    finger(Kind::FingerDown, 1, 0.25f, 0.25f);
+    world.RunFrame(1.0 / 60);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_FLOAT_EQ(Input::fingers()[0].position.x, 50);
+    EXPECT_FLOAT_EQ(Input::fingers()[0].position.y, 300 - 75);
+    send(Kind::FocusLost);
+    world.RunFrame(1.0 / 60);
+    EXPECT_EQ(Input::touchCount(), 0) << "losing focus lifts every finger";
+    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);  // the window set its own
 }
 
 TEST(FrameClockTest, TheFirstFrameAfterAPauseIsANominalFrame) {
     FrameClock clock(1.0 / 60);
     EXPECT_DOUBLE_EQ(clock.Next(false), 1.0 / 60) << "the first frame";
     clock.Next(true);
-    struct timespec ts{0, 30 * 1000 * 1000};
+    struct timespec ts {
+        0, 30 * 1000 * 1000
+    };
     nanosleep(&ts, nullptr);
     EXPECT_DOUBLE_EQ(clock.Next(false), 1.0 / 60) << "30 ms of pause are thrown away";
     nanosleep(&ts, nullptr);

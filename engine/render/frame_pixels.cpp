@@ -1,16 +1,16 @@
-#include "engine/render/image.h"
+#include "engine/render/frame_pixels.h"
 
 #include <stb_image_write.h>
 
 namespace engine {
 
-Color PixelImage::At(int x, int y) const {
+Color FramePixels::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return Color::clear();
     const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
-bool PixelImage::WritePng(const std::string& path, std::string& error) const {
+bool FramePixels::WritePng(const std::string& path, std::string& error) const {
     if (empty()) {
         error = "the image is empty";
         return false;

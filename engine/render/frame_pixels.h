@@ -1,4 +1,4 @@
-// PixelImage: RGBA8 pixels read back from a drawn frame, top row first.
+// FramePixels: RGBA8 pixels read back from a drawn frame, top row first.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,7 @@
 
 namespace engine {
 
-struct PixelImage {
+struct FramePixels {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4, top row first
