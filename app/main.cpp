@@ -20,12 +20,10 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", o.screenshotFile, "render the last frame (see --frames) to a PNG FILE and quit");
     cli.add_option("--ads", o.adsMode, "advert behaviour: watch, skip, none, fail, instant")
         ->check(CLI::IsMember({"watch", "skip", "none", "fail", "instant"}));
-    cli.add_option("--autoplay", o.autoplayLevels, "let the bot play N levels, then quit")->check(CLI::NonNegativeNumber);
     std::string size;
     cli.add_option("--size", size, "window or screen size WxH in pixels (default 540x1170)");
     cli.add_flag("--check-content", o.checkContent, "load every template, scene, sprite and clip; report problems");
     cli.add_flag("--reset-progress", o.resetProgress, "erase saved progress and settings before starting");
-    cli.add_flag("--dev-keys", o.devKeys, "development keys J, H, G act on the robots");
     cli.add_flag("--unlock-all", o.unlockAll, "own every remote button for this run (not saved)");
 
     try {

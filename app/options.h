@@ -18,12 +18,10 @@ struct Options {
     std::string dumpFile;
     std::string screenshotFile;
     std::string adsMode = "watch";
-    int autoplayLevels = 0;
     int width = 540;
     int height = 1170;
     bool checkContent = false;
     bool resetProgress = false;
-    bool devKeys = false;
     bool unlockAll = false;
 };
 

@@ -167,7 +167,8 @@ void Player::UpdateTargeting() {
     engine::RaycastHit hit;
     Enemy* hitEnemy = nullptr;
     engine::Vector3 end = origin + forward * _range;
-    if (engine::Physics::Raycast(origin, forward, _range, engine::LayerMask::GetMask({"Default"}), hit) && hit.collider) {
+    static const int kAimMask = engine::LayerMask::GetMask({"Default"});
+    if (engine::Physics::Raycast(origin, forward, _range, kAimMask, hit) && hit.collider) {
         hitEnemy = hit.collider->GetComponentInParent<Enemy>();
         if (hitEnemy) end = hit.point;
     }
