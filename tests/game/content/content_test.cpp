@@ -18,6 +18,8 @@
 #include "engine/anim/animator_controller.h"
 #include "engine/content/json.h"
 #include "engine/content/resources.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_mesh_surface.h"
 #include "engine/object/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -185,6 +187,7 @@ TEST_F(ContentTest, RobotScreenIsItsFirstRendererAndItsBonesExist) {
     ASSERT_NE(robot->GetComponent<engine::Rigidbody>(), nullptr);
     EXPECT_TRUE(robot->GetComponent<engine::Rigidbody>()->isKinematic());
     EXPECT_NE(robot->GetComponent<engine::Collider>(), nullptr);
+    EXPECT_NE(robot->GetComponent<engine::NavMeshAgent>(), nullptr);
     ExpectBonesPresent(robot);
 
     // The robot tints the materials of its first renderer that copy screenMatBase.
@@ -218,6 +221,7 @@ TEST_F(ContentTest, EveryLevelHasStepsWithRobotsOfUniqueNames) {
             ++maps;
             SCOPED_TRACE(map->gameObject()->name());
             EXPECT_GT(map->powerLimit, 0);
+            EXPECT_NE(map->GetComponent<engine::NavMeshSurface>(), nullptr);
             EXPECT_EQ(bool(map->boss), f.boss);
             ASSERT_TRUE(map->stepsParent);
             ASSERT_GT(map->stepsParent->childCount(), 0);
@@ -233,6 +237,26 @@ TEST_F(ContentTest, EveryLevelHasStepsWithRobotsOfUniqueNames) {
         }
     }
     EXPECT_GE(maps, 3);
+}
+
+// Built in play, every robot of every level stands on its map's navigation mesh (none floats over a
+// gap or sits inside a prop).
+TEST_F(ContentTest, EveryRobotStandsOnItsMapsNavigationMesh) {
+    ASSERT_FALSE(engine::Resources::LoadScene("Scenes/Main").empty());
+    Frames(2);
+    for (const char* folder : {"Maps", "MapsBoss"})
+        for (Quovar::Map* templ : engine::Resources::LoadAll<Quovar::Map>(folder)) {
+            GameObject* map = engine::Instantiate(templ->gameObject(), engine::Vector3{0, 0, 200},
+                                                  engine::Quaternion::identity());
+            Frames(2);
+            SCOPED_TRACE(map->name());
+            auto agents = map->GetComponentsInChildren<engine::NavMeshAgent>();
+            EXPECT_FALSE(agents.empty());
+            for (engine::NavMeshAgent* agent : agents)
+                EXPECT_TRUE(agent->isOnNavMesh()) << agent->name();
+            engine::Destroy(map);
+            Frames(1);
+        }
 }
 
 }  // namespace
