@@ -2,9 +2,9 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <regex>
 
 #include "app/options.h"
+#include "engine/platform/window.h"
 
 int main(int argc, char** argv) {
     app::Options o;
@@ -34,14 +34,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zapper: %s\nRun `zapper --help` for the options.\n", e.what());
         return 2;
     }
-    if (!size.empty()) {
-        std::smatch m;
-        if (!std::regex_match(size, m, std::regex(R"((\d{2,5})x(\d{2,5}))"))) {
-            std::fprintf(stderr, "zapper: --size wants WIDTHxHEIGHT, e.g. 540x1170 (got '%s')\n", size.c_str());
-            return 2;
-        }
-        o.width = std::stoi(m[1]);
-        o.height = std::stoi(m[2]);
+    if (!size.empty() && !engine::ParseWindowSize(size, o.width, o.height)) {
+        std::fprintf(stderr, "zapper: --size wants WIDTHxHEIGHT, e.g. 540x1170 (got '%s')\n", size.c_str());
+        return 2;
     }
     return app::Run(o);
 }

@@ -1,7 +1,9 @@
 #include "app/run_loop.h"
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
+#include <thread>
 
 #include "app/script_runner.h"
 #include "app/state_dump.h"
@@ -9,6 +11,8 @@
 #include "engine/content/resources.h"
 #include "engine/input/screen.h"
 #include "engine/platform/log.h"
+#include "engine/platform/window.h"
+#include "engine/render/render_system.h"
 #include "engine/world/world.h"
 #include "player/player.h"
 #include "services/ads_manager.h"
@@ -17,7 +21,63 @@ namespace app {
 namespace {
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
+constexpr int kDefaultHeadlessFrames = 600;
+constexpr int kDefaultScreenshotFrames = 60;
 constexpr double kScriptTailSeconds = 1.0;  // frames run after a script's last step when it has no quit
+
+// When to stop, whichever limit comes first: the frame budget, a script's quit (or its end), the
+// window's close button.
+struct Budget {
+    std::optional<int> frames;
+    ScriptRunner* script = nullptr;
+    bool windowed = false;
+
+    bool Continue(int frame, double elapsed) {
+        if (frames && frame >= *frames) return false;
+        if (script) {
+            if (!script->BeforeFrame(elapsed)) return false;
+            if (!frames && script->finished() && elapsed > script->lastStepTime() + kScriptTailSeconds) return false;
+            return true;
+        }
+        return frames || windowed || frame < kDefaultHeadlessFrames;
+    }
+};
+
+int RunHeadless(engine::World& world, const Options& o, Budget budget) {
+    double elapsed = 0;
+    for (int frame = 0; budget.Continue(frame, elapsed); ++frame) {
+        bool last = budget.frames && frame + 1 == *budget.frames;
+        if (last && !o.screenshotFile.empty()) {
+            if (!engine::RunFrameToPng(world, kHeadlessFrame, o.screenshotFile)) return 2;
+        } else {
+            world.RunFrame(kHeadlessFrame);
+        }
+        elapsed += kHeadlessFrame;
+    }
+    return 0;
+}
+
+int RunWindowed(engine::World& world, engine::Window& window, const Options& o, Budget budget) {
+    auto& render = world.GetSystem<engine::RenderSystem>();
+    engine::FrameClock clock;
+    double elapsed = 0;
+    for (int frame = 0; window.PollEvents(&world) && budget.Continue(frame, elapsed); ++frame) {
+        auto start = std::chrono::steady_clock::now();
+        double dt = clock.Next(world.paused());
+        world.RunFrame(dt);
+        if (!world.paused()) elapsed += dt;
+        if (budget.frames && frame + 1 == *budget.frames && !o.screenshotFile.empty() &&
+            !render.SaveScreenshot(o.screenshotFile))
+            return 2;
+        window.Present();
+        if (window.isOffscreen()) {  // no vsync to pace us: keep to about 60 frames a second
+            auto spent = std::chrono::steady_clock::now() - start;
+            auto frameTime = std::chrono::microseconds(16667);
+            if (spent < frameTime) std::this_thread::sleep_for(frameTime - spent);
+        }
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -34,28 +94,29 @@ int RunGame(const Options& o) {
         script.emplace();
         if (!script->Load(o.scriptFile)) return 2;
     }
-    if (!o.headless) std::printf("Zapper: this build has no window yet; running headless.\n");
+
+    std::unique_ptr<engine::Window> window;
+    if (!o.headless) {
+        std::string error;
+        window = engine::Window::Create(engine::WindowDef{.width = o.width, .height = o.height}, error);
+        if (!window) {
+            std::fprintf(stderr, "zapper: no window could be opened (%s); try --headless\n", error.c_str());
+            return 2;
+        }
+        world.GetSystem<engine::RenderSystem>().SetSurface(window.get());
+    }
 
     if (engine::Resources::LoadScene("Scenes/Main").empty()) {
         std::fprintf(stderr, "zapper: the main scene (Scenes/Main) could not be loaded; run `zapper --check-content`\n");
         return 2;
     }
 
-    double elapsed = 0;
-    for (int frame = 0;; ++frame) {
-        if (o.frames && frame >= *o.frames) break;
-        if (script) {
-            if (!script->BeforeFrame(elapsed)) break;
-            if (!o.frames && script->finished() && elapsed > script->lastStepTime() + kScriptTailSeconds) break;
-        } else if (!o.frames && frame >= 600) {
-            break;
-        }
-        world.RunFrame(kHeadlessFrame);
-        elapsed += kHeadlessFrame;
-    }
+    Budget budget{o.frames, script ? &*script : nullptr, bool(window)};
+    if (!o.screenshotFile.empty() && !budget.frames) budget.frames = kDefaultScreenshotFrames;
+    int status = window ? RunWindowed(world, *window, o, budget) : RunHeadless(world, o, budget);
     world.Quit();
-    if (!o.dumpFile.empty() && !WriteDump(o.dumpFile)) return 2;
-    return 0;
+    if (!o.dumpFile.empty() && !WriteDump(o.dumpFile)) status = 2;
+    return status;
 }
 
 }  // namespace app

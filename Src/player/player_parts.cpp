@@ -8,6 +8,7 @@
 #include "player/button_id.h"
 #include "player/character.h"
 #include "player/remote_button.h"
+#include "player/player.h"
 #include "player/remove_event.h"
 #include "engine/platform/random.h"
 #include "services/qv_manager.h"
@@ -31,6 +32,18 @@ void RemoteButton::Start() {
 }
 
 void RemoteButton::Press() { RemoveEvent::onPressButton.Invoke(typeButton); }
+
+void RemoteButton::Update() {
+    Player* p = PLAYER.get();
+    if (!p) return;
+    int unlocked = p->HaveButton(typeButton) ? 1 : 0;
+    if (unlocked == _shownUnlocked) return;
+    _shownUnlocked = unlocked;
+    if (auto* button = GetComponent<engine::Button>()) {
+        button->normalColor = unlocked ? unlockedColor : lockedColor;
+        button->ApplyTint();
+    }
+}
 
 void ButtonId::ActiveButton(engine::Material* mat, engine::Color imageColor) {
     if (auto* renderer = GetComponent<engine::MeshRenderer>(); renderer && mat) renderer->SetMaterial(mat);
