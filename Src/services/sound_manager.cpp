@@ -37,29 +37,38 @@ bool SoundManager::MusicAllowed() const {
     return !qv->dataManager() || qv->dataManager()->GetSoundMusic();
 }
 
+namespace {
+SoundEffectSetup Setup(float volume, float pitch, bool loop, const std::string& key, float delta) {
+    SoundEffectSetup s;
+    s.volume = volume;
+    s.pitch = pitch;
+    s.loop = loop;
+    s.key = key;
+    s.delta = delta;
+    return s;
+}
+}  // namespace
+
 void SoundManager::PlayEffect(const std::string& song, float volume, const std::string& key, float delta) {
-    PlayEffect(song, SoundEffectSetup{.delta = delta, .key = key, .volume = volume});
+    PlayEffect(song, Setup(volume, 1, false, key, delta));
 }
 
 void SoundManager::PlayEffect(const std::string& song, float volume, float pitch, const std::string& key,
                               float delta) {
-    PlayEffect(song, SoundEffectSetup{.delta = delta, .key = key, .volume = volume, .pitch = pitch});
+    PlayEffect(song, Setup(volume, pitch, false, key, delta));
 }
 
 void SoundManager::PlayEffect(const std::string& song, float volume, float pitch, bool loop, const std::string& key,
                               float delta) {
-    PlayEffect(song, SoundEffectSetup{.delta = delta, .key = key, .volume = volume, .pitch = pitch, .loop = loop});
+    PlayEffect(song, Setup(volume, pitch, loop, key, delta));
 }
 
 void SoundManager::PlayEffect(const std::string& song, float volume, float pitch, engine::Transform* spacialParent,
                               float spacialMaxDistance, bool loop, const std::string& key, float delta) {
-    PlayEffect(song, SoundEffectSetup{.delta = delta,
-                                      .key = key,
-                                      .volume = volume,
-                                      .pitch = pitch,
-                                      .loop = loop,
-                                      .spacialParent = spacialParent,
-                                      .spacialMaxDistance = spacialMaxDistance});
+    SoundEffectSetup s = Setup(volume, pitch, loop, key, delta);
+    s.spacialParent = spacialParent;
+    s.spacialMaxDistance = spacialMaxDistance;
+    PlayEffect(song, s);
 }
 
 void SoundManager::PlayEffect(const std::string& song, const SoundEffectSetup& setup) {

@@ -105,7 +105,9 @@ TEST_F(ServicesTest, AdvertModesCallBackAsPromised) {
         EXPECT_EQ(engine::Time::timeScale() == 0, c.scaleZero && c.mode == AdsMode::Watch);
         Frames(60 * 6);
         EXPECT_EQ(calls, c.calls);
-        if (c.rewarded) EXPECT_EQ(value, c.value);
+        if (c.rewarded) {
+            EXPECT_EQ(value, c.value);
+        }
         EXPECT_EQ(engine::Time::timeScale(), 1);
         EXPECT_FALSE(s.ads->IsShowing());
     }
