@@ -70,11 +70,11 @@ int RunWindowed(engine::World& world, engine::Window& window, const Options& o, 
             !render.SaveScreenshot(o.screenshotFile))
             return 2;
         window.Present();
-        if (window.isOffscreen()) {  // no vsync to pace us: keep to about 60 frames a second
-            auto spent = std::chrono::steady_clock::now() - start;
-            auto frameTime = std::chrono::microseconds(16667);
-            if (spent < frameTime) std::this_thread::sleep_for(frameTime - spent);
-        }
+        // Vsync paces most displays; where it does not (offscreen, some X servers) keep to about 60
+        // frames a second instead of spinning.
+        auto spent = std::chrono::steady_clock::now() - start;
+        const auto frameTime = std::chrono::microseconds(16000);
+        if (spent < frameTime) std::this_thread::sleep_for(frameTime - spent);
     }
     return 0;
 }

@@ -1,19 +1,42 @@
-// MenuGame: the in-game screen (remote buttons live with the character; the boss bar and forecast,
-// back and skip controls arrive with the in-game screen's own work).
+// MenuGame: the in-game screen: back (home after an interstitial), skip (win after a rewarded advert),
+// and either the boss's health bar (boss levels) or the forecast of the coming boss: seven marks lit
+// one per normal level won towards it.
 #pragma once
 
 #include "core/a_menu.h"
 
 namespace engine {
+class Button;
 class Image;
-}
+}  // namespace engine
 
 namespace Quovar {
+
+class BossStep;
 
 class MenuGame : public AMenu {
     ENGINE_CLASS(MenuGame, AMenu)
 
+    engine::Ref<engine::Button> bBack;
+    engine::Ref<engine::Button> bSkip;
+    engine::Ref<engine::GameObject> UIBoss;
+    engine::Ref<engine::GameObject> UIBossPrevision;
     engine::Ref<engine::Image> bossFillBar;
+    engine::Ref<engine::Image> bossIcon;
+    engine::Ref<engine::Image> bossIconPrevision;
+    engine::Ref<engine::Transform> bossSteps;
+    engine::Ref<BossStep> bossStepPrefab;
+    engine::Ref<engine::GameObject> button;    // hidden at creation
+    engine::Ref<engine::GameObject> buttonAb;  // shown at creation
+
+    void ActivateBoss();
+    void DeactivateBoss();
+    void SetStepsPrevision();
+    void SetPrevision(int BossStepValue);
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
 
     static void Describe(engine::ClassBuilder<MenuGame>& c);
 };

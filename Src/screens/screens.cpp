@@ -1,7 +1,11 @@
 #include "core/data_manager.h"
 #include "core/game.h"
 #include "core/map.h"
+#include "core/resources_manager.h"
+#include "engine/world/world.h"
 #include "enemies/boss.h"
+#include "enemies/boss_step.h"
+#include "engine/render/texture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "screens/menu_game.h"
@@ -40,7 +44,86 @@ void OnClick(engine::Ref<engine::Button>& b, const engine::Object* owner, std::f
 
 }  // namespace
 
-void MenuGame::Describe(engine::ClassBuilder<MenuGame>& c) { c.Field("bossFillBar", &MenuGame::bossFillBar); }
+// ---- in game ----
+
+void MenuGame::Describe(engine::ClassBuilder<MenuGame>& c) {
+    c.Field("bBack", &MenuGame::bBack);
+    c.Field("bSkip", &MenuGame::bSkip);
+    c.Field("UIBoss", &MenuGame::UIBoss);
+    c.Field("UIBossPrevision", &MenuGame::UIBossPrevision);
+    c.Field("bossFillBar", &MenuGame::bossFillBar);
+    c.Field("bossIcon", &MenuGame::bossIcon);
+    c.Field("bossIconPrevision", &MenuGame::bossIconPrevision);
+    c.Field("bossSteps", &MenuGame::bossSteps);
+    c.Field("bossStepPrefab", &MenuGame::bossStepPrefab);
+    c.Field("button", &MenuGame::button);
+    c.Field("buttonAb", &MenuGame::buttonAb);
+}
+
+void MenuGame::Awake() {
+    AMenu::Awake();
+    if (button) button->SetActive(false);
+    if (buttonAb) buttonAb->SetActive(true);
+}
+
+void MenuGame::Start() {
+    SetStepsPrevision();
+    OnClick(bBack, this, [] { AfterInterstitial([] { SetState(Game::States::Home); }); });
+    OnClick(bSkip, this, [] {
+        auto onResult = [](bool earned) {
+            if (earned) SetState(Game::States::Win);
+        };
+        if (GameUtils::AdsManager* ads = Ads())
+            ads->ShowRewarded(onResult);
+        else
+            onResult(false);
+    });
+    OnEnable();  // the first display ran before the marks existed: apply the forecast to them now
+}
+
+void MenuGame::OnEnable() {
+    Game* g = GAME.get();
+    if (g && g->map && g->map->boss)
+        ActivateBoss();
+    else
+        DeactivateBoss();
+}
+
+void MenuGame::ActivateBoss() {
+    if (bossFillBar) bossFillBar->fillAmount = 1;
+    if (UIBoss) UIBoss->SetActive(true);
+    Game* g = GAME.get();
+    if (bossIcon && g && g->map && g->map->boss) bossIcon->sprite = g->map->boss->bossIconSprite;
+    if (UIBossPrevision) UIBossPrevision->SetActive(false);
+}
+
+void MenuGame::DeactivateBoss() {
+    if (UIBoss) UIBoss->SetActive(false);
+    if (UIBossPrevision) UIBossPrevision->SetActive(true);
+    if (bossIconPrevision && RESOURCESMANAGER) bossIconPrevision->sprite = RESOURCESMANAGER->GetBossIcon();
+    SetPrevision(DATAMANAGER ? DATAMANAGER->GetInt("NextBoss", 0) : 0);
+}
+
+void MenuGame::SetStepsPrevision() {
+    if (!bossSteps || !bossStepPrefab) return;
+    for (int i = 0; i < Game::STEP_BEFORE_BOSS; ++i) {
+        BossStep* mark = engine::Instantiate(bossStepPrefab.get(), bossSteps.get());
+        if (!mark) continue;
+        engine::Transform* t = mark->transform();
+        t->SetAsLastSibling();
+        t->SetSiblingIndex(t->GetSiblingIndex() - 1);
+    }
+}
+
+void MenuGame::SetPrevision(int BossStepValue) {
+    if (!bossSteps) return;
+    for (BossStep* mark : bossSteps->GetComponentsInChildren<BossStep>()) {
+        if (mark->transform()->GetSiblingIndex() > BossStepValue - 1)
+            mark->StepOff();
+        else
+            mark->StepOn();
+    }
+}
 
 // ---- home ----
 
