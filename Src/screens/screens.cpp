@@ -38,6 +38,17 @@ void SetState(Game::States s) {
     if (Game* g = QVBehaviour::GAME.get()) g->SetState(s);
 }
 
+// Skipping a level: a rewarded advert, and a win only when the reward was earned.
+void SkipWithRewardedAdvert() {
+    auto onResult = [](bool earned) {
+        if (earned) SetState(Game::States::Win);
+    };
+    if (GameUtils::AdsManager* ads = Ads())
+        ads->ShowRewarded(onResult);
+    else
+        onResult(false);
+}
+
 void OnClick(engine::Ref<engine::Button>& b, const engine::Object* owner, std::function<void()> action) {
     if (b) b->onClick.AddListener(owner, std::move(action));
 }
@@ -69,15 +80,7 @@ void MenuGame::Awake() {
 void MenuGame::Start() {
     SetStepsPrevision();
     OnClick(bBack, this, [] { AfterInterstitial([] { SetState(Game::States::Home); }); });
-    OnClick(bSkip, this, [] {
-        auto onResult = [](bool earned) {
-            if (earned) SetState(Game::States::Win);
-        };
-        if (GameUtils::AdsManager* ads = Ads())
-            ads->ShowRewarded(onResult);
-        else
-            onResult(false);
-    });
+    OnClick(bSkip, this, [] { SkipWithRewardedAdvert(); });
     OnEnable();  // the first display ran before the marks existed: apply the forecast to them now
 }
 
@@ -159,15 +162,7 @@ void MenuLose::Describe(engine::ClassBuilder<MenuLose>& c) {
 
 void MenuLose::Start() {
     OnClick(bRetry, this, [] { AfterInterstitial([] { SetState(Game::States::Home); }); });
-    OnClick(bSkip, this, [] {
-        auto onResult = [](bool earned) {
-            if (earned) SetState(Game::States::Win);
-        };
-        if (GameUtils::AdsManager* ads = Ads())
-            ads->ShowRewarded(onResult);
-        else
-            onResult(false);
-    });
+    OnClick(bSkip, this, [] { SkipWithRewardedAdvert(); });
 }
 
 // ---- win ----

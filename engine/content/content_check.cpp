@@ -17,29 +17,7 @@
 namespace engine {
 namespace {
 
-struct File {
-    std::string path;  // resource path without extension
-    std::string extension;
-};
-
-std::vector<File> ListFiles(const std::filesystem::path& root) {
-    namespace fs = std::filesystem;
-    std::vector<File> files;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        fs::path rel = fs::relative(it->path(), root, ec);
-        std::string extension = rel.extension().string();
-        std::transform(extension.begin(), extension.end(), extension.begin(),
-                       [](unsigned char c) { return char(std::tolower(c)); });
-        files.push_back({rel.replace_extension().generic_string(), extension});
-    }
-    std::sort(files.begin(), files.end(), [](const File& a, const File& b) {
-        return a.path != b.path ? a.path < b.path : a.extension < b.extension;
-    });
-    return files;
-}
+using File = content::ContentFile;
 
 void CheckFile(const File& f, Scene& scratch, ContentReport& report) {
     if (!content::IsSafeResourcePath(f.path)) {
@@ -100,7 +78,7 @@ ContentReport CheckContent(const std::string& root) {
         {
             World world;
             Scene scratch(nullptr, "ContentCheck");
-            for (const File& f : ListFiles(root))
+            for (const File& f : content::ListContentFiles(std::filesystem::path(root).string(), ""))
                 CheckFile(f, scratch, report);
         }
         for (const LogCapture::Line& line : capture.lines())

@@ -1,5 +1,7 @@
 #include "engine/content/content_files.h"
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -88,6 +90,25 @@ void CountFileRead() {
 
 int FileReadCount() {
     return g_fileReads;
+}
+
+std::vector<ContentFile> ListContentFiles(const std::string& directory, const std::string& prefix) {
+    namespace fs = std::filesystem;
+    std::vector<ContentFile> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(directory, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        fs::path rel = fs::path(prefix) / fs::relative(it->path(), directory, ec);
+        std::string extension = rel.extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        files.push_back({rel.replace_extension().generic_string(), extension});
+    }
+    std::sort(files.begin(), files.end(), [](const ContentFile& a, const ContentFile& b) {
+        return a.path != b.path ? a.path < b.path : a.extension < b.extension;
+    });
+    return files;
 }
 
 }  // namespace engine::content

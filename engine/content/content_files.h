@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/content/json.h"
 
@@ -22,6 +23,15 @@ bool ReadWholeFile(const std::string& fullPath, std::string& out);
 // Parses `text`; on failure writes one error line "[CONTENT] <file>: bad JSON at line L, column C: ..."
 // and returns false.
 bool ParseJsonText(const std::string& text, const std::string& file, Json& out);
+
+// A file under a content folder: its resource path (without extension) and its extension in lower case.
+struct ContentFile {
+    std::string path;
+    std::string extension;
+};
+// Every regular file below `directory`, with paths that begin with `prefix` (the folder's resource path,
+// "" for the content root), sorted by path then extension.
+std::vector<ContentFile> ListContentFiles(const std::string& directory, const std::string& prefix);
 
 // Every file content loading reads (templates, scenes, files handed to a loader).
 void CountFileRead();

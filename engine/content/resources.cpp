@@ -234,28 +234,12 @@ std::vector<Object*> LoadAll(std::string_view folder, const ClassInfo& type) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return {};
 
-    struct File {
-        std::string path;  // resource path, without extension
-        std::string extension;
-    };
-    std::vector<File> files;
-    for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        fs::path rel = fs::path(base) / fs::relative(it->path(), dir, ec);
-        std::string extension = rel.extension().string();
-        std::transform(extension.begin(), extension.end(), extension.begin(),
-                       [](unsigned char c) { return char(std::tolower(c)); });
-        files.push_back({rel.replace_extension().generic_string(), extension});
-    }
-    std::sort(files.begin(), files.end(), [](const File& a, const File& b) {
-        return a.path != b.path ? a.path < b.path : a.extension < b.extension;
-    });
+    const std::vector<content::ContentFile> files = content::ListContentFiles(dir.string(), std::string(base));
 
     const bool templates = content::IsTemplateType(type);
     const bool sprites = &type == &Sprite::StaticClass();
     std::vector<Object*> out;
-    for (const File& f : files) {
+    for (const content::ContentFile& f : files) {
         if (!content::IsSafeResourcePath(f.path)) continue;
         Object* found = nullptr;
         std::string why;
