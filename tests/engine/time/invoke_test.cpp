@@ -2,6 +2,7 @@
 
 #include "engine/platform/log.h"
 #include "engine/time/time.h"
+#include "engine/tween/tween.h"
 #include "engine/world/world.h"
 
 using engine::GameObject;
@@ -54,11 +55,12 @@ TEST(Invoke, SurvivesDisablingAndDeactivationEndsWithDestruction) {
     EXPECT_EQ(world.invokes().pendingCount(), 0u);
 }
 
-TEST(Invoke, CancelInvokeLeavesRoutinesAlone) {
+TEST(Invoke, CancelInvokeLeavesRoutinesAndTweensAlone) {
     World world;
     auto* c = GameObject::Create("C")->AddComponent<Caller>();
-    bool routineDone = false;
+    bool routineDone = false, tweenDone = false;
     c->StartCoroutine(Mark(&routineDone));
+    engine::Tweens::MoveX(c->transform(), 3, 0.3f).OnComplete([&] { tweenDone = true; });
     c->Invoke("Tick", 0.2f);
     EXPECT_TRUE(c->IsInvoking("Tick"));
     c->CancelInvoke();
@@ -67,6 +69,8 @@ TEST(Invoke, CancelInvokeLeavesRoutinesAlone) {
         world.RunFrame(kFrame);
     EXPECT_TRUE(c->hits.empty());
     EXPECT_TRUE(routineDone);
+    EXPECT_TRUE(tweenDone);
+    EXPECT_FLOAT_EQ(c->transform()->position().x, 3);
 }
 
 TEST(Invoke, UnknownNameLogsAnErrorAndDoesNothing) {

@@ -140,6 +140,24 @@ TEST_F(ServicesTest, GameTimeWaitsWhileAnAdvertIsShown) {
     EXPECT_TRUE(fired);
 }
 
+TEST_F(ServicesTest, FocusLossPausesTimeAndTheAdvertsSavedTimeScaleSurvivesIt) {
+    engine::Time::SetTimeScale(0.5f);  // the game's own slow motion, saved by the advert
+    s.ads->ShowInterstitial([] {});
+    int calls = 0;
+    s.ads->ShowInterstitial([&] { ++calls; }, -1, true);
+    Frames(30);
+    world->SetPaused(true);  // the window lost focus
+    const double game = engine::Time::timeAsDouble(), real = engine::Time::unscaledTimeAsDouble();
+    Frames(600);
+    EXPECT_EQ(engine::Time::timeAsDouble(), game);
+    EXPECT_EQ(engine::Time::unscaledTimeAsDouble(), real);  // the card's real-time countdown waits too
+    EXPECT_TRUE(s.ads->interstitialVisible);
+    world->SetPaused(false);
+    Frames(60 * 3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f);
+}
+
 TEST_F(ServicesTest, LevelHooksPairUp) {
     s.qv->OnGameStarted(3);
     s.qv->OnGameStarted(4);  // ignored: the pair is open
