@@ -1,6 +1,7 @@
 #include "app/run_loop.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <thread>
@@ -20,6 +21,10 @@
 namespace app {
 namespace {
 
+// Ctrl+C or a polite kill ends the run like closing the window: quit hooks run, saves are flushed.
+volatile std::sig_atomic_t g_stopRequested = 0;
+extern "C" void OnStopSignal(int) { g_stopRequested = 1; }
+
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 constexpr int kDefaultHeadlessFrames = 600;
 constexpr int kDefaultScreenshotFrames = 60;
@@ -33,6 +38,7 @@ struct Budget {
     bool windowed = false;
 
     bool Continue(int frame, double elapsed) {
+        if (g_stopRequested) return false;
         if (frames && frame >= *frames) return false;
         if (script) {
             if (!script->BeforeFrame(elapsed)) return false;
@@ -82,6 +88,8 @@ int RunWindowed(engine::World& world, engine::Window& window, const Options& o, 
 }  // namespace
 
 int RunGame(const Options& o) {
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
     engine::AudioSystem::SetHeadless(o.headless);  // read when the world's audio starts
     engine::World world(engine::WorldDef{.seed = o.seed});
     // Program-wide switches go after the world: a new world resets class-wide state.
