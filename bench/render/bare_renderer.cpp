@@ -49,8 +49,8 @@ void main() {
         vec3 n = normalize(v_normal);
         float ndl = max(dot(n, u_toLight), 0.0);
         vec3 h = normalize(u_toLight + normalize(u_cameraPos - v_world));
-        float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) * 0.25 : 0.0;
-        rgb = rgb * (u_ambient + ndl) + spec;
+        float specular = ndl > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) * 0.25 : 0.0;
+        rgb = rgb * (u_ambient + ndl) + specular;
     }
     o_color = vec4(rgb, 1.0);
 }

@@ -32,10 +32,10 @@ std::unique_ptr<AudioClip> AudioClip::DecodeWav(const void* bytes, size_t size, 
     // SDL's default quietly decodes what is left of a cut file; a damaged clip should be reported.
     SDL_SetHintWithPriority(SDL_HINT_WAVE_TRUNCATION, "strict", SDL_HINT_OVERRIDE);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(size));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavSpec{};
     Uint8* pcm = nullptr;
     Uint32 pcmBytes = 0;
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &pcm, &pcmBytes)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavSpec, &pcm, &pcmBytes)) {
         error = std::string("not a readable WAV file (") + SDL_GetError() + ")";
         return nullptr;
     }
@@ -44,15 +44,15 @@ std::unique_ptr<AudioClip> AudioClip::DecodeWav(const void* bytes, size_t size, 
         ~FreeWav() { SDL_FreeWAV(p); }
     } freeWav{pcm};
 
-    if (spec.channels < 1 || spec.freq <= 0) {
+    if (wavSpec.channels < 1 || wavSpec.freq <= 0) {
         error = "the WAV header has no channels or no rate";
         return nullptr;
     }
     // The mixer reads mono or stereo; more channels are folded down by SDL.
-    const int channels = std::min<int>(spec.channels, 2);
+    const int channels = std::min<int>(wavSpec.channels, 2);
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, Uint8(channels),
-                          spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wavSpec.format, wavSpec.channels, wavSpec.freq, AUDIO_F32SYS, Uint8(channels),
+                          wavSpec.freq) < 0) {
         error = std::string("unsupported WAV sample format (") + SDL_GetError() + ")";
         return nullptr;
     }
@@ -72,7 +72,7 @@ std::unique_ptr<AudioClip> AudioClip::DecodeWav(const void* bytes, size_t size, 
     }
     std::vector<float> samples(frames * size_t(channels));
     std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
-    return std::make_unique<AudioClip>(std::move(name), channels, spec.freq, std::move(samples));
+    return std::make_unique<AudioClip>(std::move(name), channels, wavSpec.freq, std::move(samples));
 }
 
 namespace {

@@ -75,8 +75,8 @@ void main() {
     vec3 n = normalize(v_normal);
     float ndl = max(dot(n, u_toLight), 0.0);
     vec3 h = normalize(u_toLight + normalize(u_cameraPos - v_world));
-    float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) * 0.25 : 0.0;
-    vec3 lit = base.rgb * (u_ambient + u_lightColor * ndl) + u_lightColor * spec;
+    float specular = ndl > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) * 0.25 : 0.0;
+    vec3 lit = base.rgb * (u_ambient + u_lightColor * ndl) + u_lightColor * specular;
     // Emissive surfaces (w = 1) show their own colour.
     o_color = vec4(mix(lit, base.rgb, v_emission.w) + v_emission.rgb, mix(base.a, 1.0, u_opaque));
 }
