@@ -23,6 +23,7 @@ struct Options {
     bool checkContent = false;
     bool resetProgress = false;
     bool unlockAll = false;
+    bool devKeys = false;  // keys J, H, G act on every robot
 };
 
 // Runs the program; returns the exit status (0 success, 2 bad arguments or content errors).

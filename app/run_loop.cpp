@@ -15,6 +15,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/render_system.h"
 #include "engine/world/world.h"
+#include "enemies/enemy.h"
 #include "player/player.h"
 #include "services/ads_manager.h"
 
@@ -95,6 +96,7 @@ int RunGame(const Options& o) {
     // Program-wide switches go after the world: a new world resets class-wide state.
     Quovar::GameUtils::ParseAdsMode(o.adsMode, Quovar::GameUtils::AdsManager::mode);
     Quovar::Player::unlockAllForRun = o.unlockAll;
+    Quovar::Enemy::devKeys = o.devKeys;
     engine::Screen::SetSize(o.width, o.height);
 
     std::optional<ScriptRunner> script;

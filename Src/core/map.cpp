@@ -1,6 +1,12 @@
 #include "core/map.h"
 
+#include "core/game.h"
+#include "core/game_sounds.h"
 #include "enemies/boss.h"
+#include "engine/platform/log.h"
+#include "engine/tween/tween.h"
+#include "player/character.h"
+#include "player/player.h"
 
 namespace Quovar {
 
@@ -9,6 +15,8 @@ void Map::Describe(engine::ClassBuilder<Map>& c) {
     c.Field("stepsParent", &Map::stepsParent);
     c.Field("boss", &Map::boss);
     c.Field("addSono", &Map::addSono);
+    c.Operation("NextStep", &Map::NextStep);
+    c.Operation("UpgradeStep", &Map::UpgradeStep);
 }
 
 Step* Map::currentStep() const {
@@ -16,7 +24,49 @@ Step* Map::currentStep() const {
     return steps[size_t(actualStep)].get();
 }
 
+void Map::Awake() {
+    QVBehaviour::Awake();
+    steps.clear();
+    if (stepsParent)
+        for (Step* s : stepsParent->gameObject()->GetComponentsInChildren<Step>())
+            steps.emplace_back(s);
+    if (steps.empty()) {
+        // Nothing to play: without this guard the first NextStep would win at once.
+        engine::Log::Error("[MAP] " + name() +
+                           " has no active Step under its stepsParent; the level cannot start");
+        return;
+    }
+    if (GAME)
+        GAME->onStateChange.Subscribe(this, [this](Game::States) {
+            if (!GAME || GAME->state() != Game::States::Playing) return;
+            UpgradeStep();
+            NextStep();
+        });
+    Player* player = PLAYER.get();
+    if (!player) return;
+    if (Character* c = player->character.get()) {
+        // A jump still running from the previous level would carry the character away again.
+        engine::Tweens::Kill(c->transform());
+        engine::Transform* first = steps.front()->transform();
+        c->transform()->SetPositionAndRotation(first->position(), first->rotation());
+    }
+    player->ChangePowerLimit(true, powerLimit);
+}
+
+void Map::Start() {
+    if (addSono && PLAYER) PLAYER->AddButton(TypeRemoteButton::Sound);
+}
+
+void Map::NextStep() {
+    if (actualStep > int(steps.size()) - 1) {
+        if (GAME && GAME->state() == Game::States::Playing) GAME->SetState(Game::States::Win);
+    } else if (Step* step = currentStep()) {
+        step->Activation();
+        if (actualStep > 0) GameSounds::Play(GameSounds::Variant("AttackMan", 1, 5));
+    }
+    if (PLAYER) PLAYER->LoseTarget();
+}
+
 ENGINE_REGISTER_CLASS(Map);
-ENGINE_REGISTER_CLASS(Step);
 
 }  // namespace Quovar

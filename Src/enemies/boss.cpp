@@ -1,8 +1,14 @@
 #include "enemies/boss.h"
 
+#include "core/game.h"
+#include "core/game_sounds.h"
+#include "core/map.h"
+#include "enemies/enemy.h"
 #include "engine/anim/animator.h"
 #include "engine/render/texture.h"
 #include "engine/ui/graphic.h"
+#include "engine/world/world.h"
+#include "screens/menu_game.h"
 
 namespace Quovar {
 
@@ -10,6 +16,52 @@ void Boss::Describe(engine::ClassBuilder<Boss>& c) {
     c.Field("hp", &Boss::hp);
     c.Field("fxPuff", &Boss::fxPuff);
     c.Field("bossIconSprite", &Boss::bossIconSprite);
+    c.Operation("TakeDamage", &Boss::TakeDamage);
+    c.Operation("Die", &Boss::Die);
+    c.Operation("SoundOpenDoor", &Boss::SoundOpenDoor);
+    c.Operation("SoundCloseDoor", &Boss::SoundCloseDoor);
+}
+
+void Boss::Start() {
+    _hpMax = hp;
+    _animator = GetComponent<engine::Animator>();
+    auto* menu = GAME ? dynamic_cast<MenuGame*>(GAME->menuGame.get()) : nullptr;
+    _hpBar = menu ? menu->bossFillBar.get() : nullptr;
+}
+
+void Boss::TakeDamage() {
+    if (_animator) _animator->SetTrigger("Damage");
+    GameSounds::Play(GameSounds::Variant("Punch", 1, 3));
+    hp -= 1;
+    if (hp <= 0) {
+        GameSounds::Play("DeathRobot3");
+        hp = 0;
+        Die();
+    }
+    if (_hpBar && _hpMax > 0) _hpBar->fillAmount = hp / _hpMax;
+}
+
+void Boss::Die() {
+    Map* map = GAME ? GAME->map.get() : nullptr;
+    if (Step* step = map ? map->currentStep() : nullptr) {
+        std::vector<engine::Ref<Enemy>> robots = step->enemies;
+        for (auto& e : robots)
+            if (e) e->StateOff();
+    }
+    if (fxPuff && map) {
+        engine::GameObject* puff = engine::Instantiate(fxPuff.get(), transform()->position(),
+                                                       map->transform()->rotation(), map->transform());
+        puff->transform()->SetLocalScale(puff->transform()->localScale() * 3);
+    }
+    if (GAME) GAME->Invoke("Win", 3);
+    engine::Destroy(gameObject());
+}
+
+void Boss::SoundOpenDoor() {
+    GameSounds::Play("OpenDoorFreezer");
+}
+void Boss::SoundCloseDoor() {
+    GameSounds::Play("CloseDoorFreezer");
 }
 
 ENGINE_REGISTER_CLASS(Boss);

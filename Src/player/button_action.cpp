@@ -1,6 +1,9 @@
 #include "player/button_action.h"
 
+#include "core/step.h"
+#include "enemies/enemy.h"
 #include "engine/time/time.h"
+#include "engine/tween/tween.h"
 #include "engine/world/world.h"
 #include "player/player.h"
 
@@ -18,13 +21,62 @@ void ButtonAction::Complete() {
     if (pending) pending();
 }
 
-// The actions arrive with the robots and the powers; until then a press reaches them and nothing
-// happens (no effect, no completion, so no press animation).
-void ButtonAction::PowerButton(Player&) {}
-void ButtonAction::SwapButton(Player&) {}
-void ButtonAction::PlusButton(Player&) {}
-void ButtonAction::MinusButton(Player&) {}
-void ButtonAction::SoundOffButton(Player&) {}
+// ---- the five basic buttons -------------------------------------------------------------------------
+// Each tests its conditions in order; the first that fails ends the press without effect and without
+// Complete, so no press animation plays.
+
+void ButtonAction::PowerButton(Player& player) {
+    Enemy* target = player.target();
+    if (!target || player.powerLimit() < 1 || target->isSono) return;
+    bool stray = !target->hisStep;
+    if (stray ? target->isEnemy : !target->isEnemy) return;
+    if (stray)
+        target->StartAlly();
+    else
+        target->StateOff();
+    player.ChangePowerLimit(false, -1);
+    Complete();
+}
+
+void ButtonAction::SwapButton(Player& player) {
+    Enemy* target = player.target();
+    if (!target || !target->hisStep || target->isSono) return;
+    target->RandomChange();  // does nothing once canSwap is false; the press still completes
+    Complete();
+}
+
+namespace {
+// Plus and Minus: a uniform scale tween from the scale read now (an older one may still be running:
+// the newer tween ends later and has the last word), then the speed change.
+void Resize(Enemy& target, float scaleChange, float speedModifier, float animSpeedModifier) {
+    engine::Transform* t = target.transform();
+    engine::Tweens::Scale(t, t->localScale().x + scaleChange, 0.25f).SetEase(engine::Ease::OutElastic);
+    target.ChangeSpeed(speedModifier, animSpeedModifier);
+}
+}  // namespace
+
+void ButtonAction::PlusButton(Player& player) {
+    Enemy* target = player.target();
+    if (!target || !target->hisStep) return;
+    Resize(*target, 0.25f, -0.25f, -0.25f);
+    Complete();
+}
+
+void ButtonAction::MinusButton(Player& player) {
+    Enemy* target = player.target();
+    if (!target || !target->hisStep) return;
+    Resize(*target, -0.25f, 1, 0.25f);
+    Complete();
+}
+
+void ButtonAction::SoundOffButton(Player& player) {
+    Enemy* target = player.target();
+    if (!target || !target->hisStep || !target->isSono) return;
+    target->StateOff();
+    Complete();
+}
+
+// The number buttons arrive with the powers; until then a press reaches them and nothing happens.
 void ButtonAction::OneButton(Player&) {}
 void ButtonAction::TwoButton(Player&) {}
 void ButtonAction::ThreeButton(Player&) {}

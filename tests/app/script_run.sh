@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A script taps play, aims, drags and presses; the trace shows the taps, presses, the target and the
-# states; the dump holds the snapshot keys.
+# states; the dump holds the snapshot keys. It quits before the first robot (woken at 2.5 s) can land a
+# blow, whatever state the swap draws.
 set -u
 zapper=$1
 tmp=$(mktemp -d)
@@ -8,11 +9,11 @@ trap 'rm -rf "$tmp"' EXIT
 cat >"$tmp/script.json" <<'JSON'
 [
   {"at": 0.5, "tap": "bPlay"},
+  {"at": 3.0, "drag": [120, 0], "over": 0.3},
   {"at": 4.0, "aim": "any"},
   {"at": 4.5, "press": "Swap"},
-  {"at": 5.0, "drag": [120, 0], "over": 0.3},
-  {"at": 6.0, "tap": "NoSuchControl"},
-  {"at": 6.5, "quit": true}
+  {"at": 4.8, "tap": "NoSuchControl"},
+  {"at": 5.2, "quit": true}
 ]
 JSON
 "$zapper" --headless --ads none --script "$tmp/script.json" --trace "$tmp/t.jsonl" --dump "$tmp/dump.json" \

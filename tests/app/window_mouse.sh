@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # In a real window under Xvfb, with real mouse input: the settings switch persists, play starts a
-# level, a drag turns the view, and the back control shows an advert card that closes before home.
+# level, the back control shows an advert card that closes before home, and a drag turns the view.
 set -u
 zapper=$1
 command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "no xvfb-run or xdotool: skipped"; exit 0; }
@@ -23,13 +23,14 @@ click 270 519    # music switch
 click 474 314    # close the panel
 click 270 835    # play
 until_trace '"state":"Playing"'
-xdotool mousemove --window \$win 270 450; xdotool mousedown 1
-for x in \$(seq 280 10 400); do xdotool mousemove --window \$win \$x 450; sleep 0.03; done
-xdotool mouseup 1; sleep 0.5
 click 50 55      # back: an advert card, then home
 until_trace '"event":"closed"'
 until_trace '"state":"Home"' >/dev/null
 sleep 0.5
+# A drag turns the view on any screen (going home put the character back on the first step, facing ahead).
+xdotool mousemove --window \$win 270 450; xdotool mousedown 1
+for x in \$(seq 280 10 400); do xdotool mousemove --window \$win \$x 450; sleep 0.03; done
+xdotool mouseup 1; sleep 0.5
 kill -TERM \$pid   # ends the run cleanly: the dump is written
 wait \$pid
 SCRIPT

@@ -252,6 +252,10 @@ TEST_F(ContentTest, EveryRobotStandsOnItsMapsNavigationMesh) {
             SCOPED_TRACE(map->name());
             auto agents = map->GetComponentsInChildren<engine::NavMeshAgent>();
             EXPECT_FALSE(agents.empty());
+            // A stray robot waits with its agent off until the Power button wakes it: wake it here.
+            for (engine::NavMeshAgent* agent : agents)
+                if (!agent->enabled()) agent->SetEnabled(true);
+            Frames(1);
             for (engine::NavMeshAgent* agent : agents)
                 EXPECT_TRUE(agent->isOnNavMesh()) << agent->name();
             engine::Destroy(map);

@@ -1,0 +1,100 @@
+#include "core/step.h"
+
+#include "core/game.h"
+#include "core/game_sounds.h"
+#include "core/map.h"
+#include "enemies/boss.h"
+#include "enemies/enemy.h"
+#include "engine/platform/random.h"
+#include "engine/tween/tween.h"
+#include "player/character.h"
+#include "player/player.h"
+
+namespace Quovar {
+
+namespace {
+Map* CurrentMap() {
+    return QVBehaviour::GAME ? QVBehaviour::GAME->map.get() : nullptr;
+}
+}  // namespace
+
+void Step::Describe(engine::ClassBuilder<Step>& c) {
+    c.Field("jumpPower", &Step::jumpPower);
+    c.Field("jumpDuration", &Step::jumpDuration);
+    c.Field("jumpNb", &Step::jumpNb);
+    c.Operation("Activation", &Step::Activation);
+    c.Operation("CheckEndStep", &Step::CheckEndStep);
+    c.Operation("CheckSono", &Step::CheckSono);
+    c.Operation("EndStep", &Step::EndStep);
+}
+
+void Step::Start() {
+    for (Enemy* e : gameObject()->GetComponentsInChildren<Enemy>()) {
+        enemies.emplace_back(e);
+        e->hisStep = this;
+        if (e->dangerBase)
+            e->StateDanger();
+        else
+            e->StateEnemy();
+    }
+}
+
+void Step::Activation() {
+    Map* map = CurrentMap();
+    Step* current = map ? map->currentStep() : nullptr;
+    Character* character = PLAYER ? PLAYER->character.get() : nullptr;
+    if (!current || !character) {
+        WakeEnemies();
+        return;
+    }
+    engine::Tweens::Jump(character->transform(), current->transform()->position(), jumpPower, jumpNb,
+                         jumpDuration)
+        .OnComplete([self = engine::Ref<Step>(this)] {
+            if (self) self->WakeEnemies();
+        });
+}
+
+void Step::WakeEnemies() {
+    std::vector<engine::Ref<Enemy>> robots = enemies;
+    for (auto& e : robots)
+        if (e) e->Activation();
+    CheckSono();
+}
+
+void Step::CheckEndStep() {
+    CheckSono();
+    Map* map = CurrentMap();
+    if (!map || map->boss) return;
+    for (auto& e : enemies)
+        if (e && e->isEnemy) return;
+    if (map->currentStep() == this) EndStep();
+}
+
+void Step::CheckSono() {
+    Map* map = CurrentMap();
+    Step* current = map ? map->currentStep() : nullptr;
+    if (!current) return;
+    bool noisy = false;
+    for (auto& e : current->enemies)
+        if (e && e->isSono && e->isEnemy) noisy = true;
+    if (noisy)
+        GameSounds::PlayLoop("RythmDrums", 0.5f, engine::Random::Range(0.8f, 1.2f));
+    else
+        GameSounds::Pause("RythmDrums");
+}
+
+void Step::EndStep() {
+    for (auto& e : enemies)
+        if (e) {
+            e->isEnemy = false;
+            e->canSwap = false;
+        }
+    Map* map = CurrentMap();
+    if (!map) return;
+    map->UpgradeStep();
+    map->Invoke("NextStep", 1);
+}
+
+ENGINE_REGISTER_CLASS(Step);
+
+}  // namespace Quovar
