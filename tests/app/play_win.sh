@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The first level played to a win: after each landing, aim at each hostile robot of the step and press
+# Power (one charge per robot). The states end in Win, the saved level advances, nothing logs an error.
+set -u
+zapper=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+# Play at 0.5 s; each jump lasts 2 s and the next starts 1 s after a step ends: landings at 2.5, 6, 10 s.
+cat >"$tmp/script.json" <<'JSON'
+[
+  {"at": 0.5, "tap": "bPlay"},
+  {"at": 3.0, "aim": "hostile"}, {"at": 3.1, "press": "Power"},
+  {"at": 6.5, "aim": "hostile"}, {"at": 6.6, "press": "Power"},
+  {"at": 7.0, "aim": "hostile"}, {"at": 7.1, "press": "Power"},
+  {"at": 10.5, "aim": "hostile"}, {"at": 10.6, "press": "Power"},
+  {"at": 11.0, "aim": "hostile"}, {"at": 11.1, "press": "Power"},
+  {"at": 11.5, "aim": "hostile"}, {"at": 11.6, "press": "Power"},
+  {"at": 14, "quit": true}
+]
+JSON
+"$zapper" --headless --ads none --script "$tmp/script.json" --trace "$tmp/t.jsonl" --dump "$tmp/dump.json" \
+    --data-dir "$tmp/data" >"$tmp/out.txt" 2>&1
+status=$?
+[ $status -eq 0 ] || { echo "exit $status"; tail -20 "$tmp/out.txt"; exit 1; }
+states=$(grep -o '"kind":"state","state":"[A-Za-z]*"' "$tmp/t.jsonl" | sed 's/.*"state":"//; s/"//' | tr '\n' ' ')
+[ "$states" = "Home Playing Win " ] || { echo "states: $states (wanted Home Playing Win)"; exit 1; }
+if grep '"kind":"log"' "$tmp/t.jsonl" | grep -q '"level":"error"'; then
+    echo "the run logged errors:"; grep '"level":"error"' "$tmp/t.jsonl" | head; exit 1
+fi
+grep -q '"LEVEL1": *2' "$tmp/dump.json" || { echo "the saved level did not advance"; grep LEVEL "$tmp/dump.json"; exit 1; }
+echo "play to a win: ok"
