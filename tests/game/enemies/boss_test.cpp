@@ -1,0 +1,63 @@
+#include "enemies/boss.h"
+#include "support/robot_level.h"
+
+using States = Quovar::Game::States;
+using testing_support::LevelSpec;
+
+namespace {
+
+class BossTest : public testing_support::RobotLevelFixture {
+protected:
+    void BuildBossLevel(float hp) {
+        LevelSpec level;
+        level.steps = {{{{"A", {-2, 0, 12}}, {"B", {2, 0, 12}}}}};
+        level.mapFields = R"("powerLimit": 3, "boss": {"ref": "Boss"})";
+        level.extraChildren = R"({"name": "Boss", "transform": {"position": [0, 0, 18]},
+            "components": [{"type": "Boss", "hp": )" +
+                              std::to_string(hp) +
+                              R"(}, {"type": "Animator", "controller": "Controllers/Boss"}]})";
+        BuildLevel(level);
+    }
+};
+
+struct HitPoints {
+    float hp;
+    int blows;
+};
+
+class BossHitPointsTest : public BossTest, public ::testing::WithParamInterface<HitPoints> {};
+
+TEST_P(BossHitPointsTest, TheBossFallsAtTheBlowThatTakesItsLastHitPoint) {
+    BuildBossLevel(GetParam().hp);
+    Quovar::Boss* boss = map()->boss.get();
+    EXPECT_FLOAT_EQ(boss->hpMax(), GetParam().hp);
+    for (int i = 1; i < GetParam().blows; ++i) {
+        boss->TakeDamage();
+        Frames(2);  // past the punch sound's throttle
+    }
+    EXPECT_GT(boss->hp, 0);
+    engine::Trace::Clear();
+    boss->TakeDamage();
+    EXPECT_FLOAT_EQ(boss->hp, 0);
+    EXPECT_EQ(SoundCount("DeathRobot3"), 1);
+    Frames(1);
+    EXPECT_FALSE(map()->boss);
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeAndFractional, BossHitPointsTest,
+                         ::testing::Values(HitPoints{10, 10}, HitPoints{2.5f, 3}));
+
+TEST_F(BossTest, ItsDeathSwitchesOffTheStepsRobotsAndWinsThreeSecondsLater) {
+    BuildBossLevel(1);
+    Play();
+    Seconds(2.1f);
+    map()->boss->TakeDamage();
+    for (const char* name : {"A", "B"})
+        EXPECT_EQ(Robot(name)->lastState(), "StateOff") << name;
+    Seconds(2.9f);
+    EXPECT_EQ(game->state(), States::Playing);
+    Seconds(0.2f);
+    EXPECT_EQ(game->state(), States::Win);
+}
+
+}  // namespace
