@@ -11,8 +11,8 @@ struct Options {
     bool headless = false;
     std::optional<int> frames;  // run this many frames, then quit
     uint32_t seed = 1;
-    std::string dataDir;        // empty: $XDG_DATA_HOME/zapper
-    std::string resourcesDir;   // empty: Src/Resources
+    std::string dataDir;       // empty: $XDG_DATA_HOME/zapper
+    std::string resourcesDir;  // empty: Src/Resources
     std::string traceFile;
     std::string scriptFile;
     std::string dumpFile;

@@ -23,7 +23,9 @@ namespace {
 
 // Ctrl+C or a polite kill ends the run like closing the window: quit hooks run, saves are flushed.
 volatile std::sig_atomic_t g_stopRequested = 0;
-extern "C" void OnStopSignal(int) { g_stopRequested = 1; }
+extern "C" void OnStopSignal(int) {
+    g_stopRequested = 1;
+}
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 constexpr int kDefaultHeadlessFrames = 600;
@@ -42,7 +44,8 @@ struct Budget {
         if (frames && frame >= *frames) return false;
         if (script) {
             if (!script->BeforeFrame(elapsed)) return false;
-            if (!frames && script->finished() && elapsed > script->lastStepTime() + kScriptTailSeconds) return false;
+            if (!frames && script->finished() && elapsed > script->lastStepTime() + kScriptTailSeconds)
+                return false;
             return true;
         }
         return frames || windowed || frame < kDefaultHeadlessFrames;
@@ -115,7 +118,9 @@ int RunGame(const Options& o) {
     }
 
     if (engine::Resources::LoadScene("Scenes/Main").empty()) {
-        std::fprintf(stderr, "zapper: the main scene (Scenes/Main) could not be loaded; run `zapper --check-content`\n");
+        std::fprintf(
+            stderr,
+            "zapper: the main scene (Scenes/Main) could not be loaded; run `zapper --check-content`\n");
         return 2;
     }
 

@@ -35,10 +35,10 @@ engine::KeyCode KeyFromName(const std::string& name) {
         const char* name;
         KeyCode key;
     };
-    static const Named named[] = {{"Space", KeyCode::Space},      {"Return", KeyCode::Return},
-                                  {"Escape", KeyCode::Escape},    {"Tab", KeyCode::Tab},
-                                  {"Left", KeyCode::LeftArrow},   {"Right", KeyCode::RightArrow},
-                                  {"Up", KeyCode::UpArrow},       {"Down", KeyCode::DownArrow}};
+    static const Named named[] = {{"Space", KeyCode::Space},    {"Return", KeyCode::Return},
+                                  {"Escape", KeyCode::Escape},  {"Tab", KeyCode::Tab},
+                                  {"Left", KeyCode::LeftArrow}, {"Right", KeyCode::RightArrow},
+                                  {"Up", KeyCode::UpArrow},     {"Down", KeyCode::DownArrow}};
     for (const Named& n : named)
         if (name == n.name) return n.key;
     return KeyCode::None;
@@ -103,7 +103,8 @@ bool AimAt(engine::Vector3 target) {
         engine::Vector3 dir = target - aim->position();
         if (dir.sqrMagnitude() < 1e-6f) return false;
         engine::Quaternion relative = engine::Quaternion::Inverse(ch->rotation()) * aim->rotation();
-        engine::Quaternion wanted = engine::Quaternion::LookRotation(dir) * engine::Quaternion::Inverse(relative);
+        engine::Quaternion wanted =
+            engine::Quaternion::LookRotation(dir) * engine::Quaternion::Inverse(relative);
         ch->SetRotation(wanted);
     }
     // Keep the angles readable for the drag rule (pitch, yaw, no roll).
@@ -142,7 +143,8 @@ void ScriptRunner::LoadSteps(const engine::Json& doc) {
 
 bool ScriptRunner::BeforeFrame(double now) {
     if (dragActive_) AdvanceDrag(now);
-    while (!quit_ && next_ < steps_.size() && steps_[next_].at <= now + 1e-9) Run(steps_[next_++]);
+    while (!quit_ && next_ < steps_.size() && steps_[next_].at <= now + 1e-9)
+        Run(steps_[next_++]);
     return !quit_;
 }
 
@@ -165,7 +167,8 @@ void ScriptRunner::Run(const Step& step) {
                     control = rb->gameObject();
                     break;
                 }
-        if (!TapObject(control)) engine::Log::Error(where + "no on-screen remote button '" + name + "'; skipped");
+        if (!TapObject(control))
+            engine::Log::Error(where + "no on-screen remote button '" + name + "'; skipped");
     } else if (a.contains("drag") && a["drag"].is_array() && a["drag"].size() == 2) {
         double over = a.value("over", 0.0);
         StartDrag(a["drag"][0].get<float>(), a["drag"][1].get<float>(), over, step.at);
