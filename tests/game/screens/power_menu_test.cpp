@@ -131,7 +131,9 @@ struct MoveCase {
     int stored;  // the index saved afterwards
 };
 
-void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PowerMenuMoveTest : public PowerMenuTest, public testing::WithParamInterface<MoveCase> {};
 
