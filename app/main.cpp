@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
                    "render the last frame (see --frames) to a PNG FILE and quit");
     cli.add_option("--ads", o.adsMode, "advert behaviour: watch, skip, none, fail, instant")
         ->check(CLI::IsMember({"watch", "skip", "none", "fail", "instant"}));
+    cli.add_option("--autoplay", o.autoplayLevels, "let the bot play N levels, then quit")
+        ->check(CLI::NonNegativeNumber);
     std::string size;
     cli.add_option("--size", size, "window or screen size WxH in pixels (default 540x1170)");
     cli.add_flag("--check-content", o.checkContent,

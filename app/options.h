@@ -18,6 +18,7 @@ struct Options {
     std::string dumpFile;
     std::string screenshotFile;
     std::string adsMode = "watch";
+    int autoplayLevels = 0;  // the bot plays this many levels, then the run ends
     int width = 540;
     int height = 1170;
     bool checkContent = false;
