@@ -13,16 +13,22 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", o.frames, "run N frames, then quit")->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", o.seed, "seed of the random generator (reproducible runs)");
     cli.add_option("--data-dir", o.dataDir, "folder for saves and settings (default $XDG_DATA_HOME/zapper)");
-    cli.add_option("--resources", o.resourcesDir, "content root (default Src/Resources)")->check(CLI::ExistingDirectory);
+    cli.add_option("--resources", o.resourcesDir, "content root (default Src/Resources)")
+        ->check(CLI::ExistingDirectory);
     cli.add_option("--trace", o.traceFile, "write what happens as JSON lines to FILE");
-    cli.add_option("--script", o.scriptFile, "play the timed input steps of a JSON FILE")->check(CLI::ExistingFile);
+    cli.add_option("--script", o.scriptFile, "play the timed input steps of a JSON FILE")
+        ->check(CLI::ExistingFile);
     cli.add_option("--dump", o.dumpFile, "write a JSON snapshot of the game to FILE at exit");
-    cli.add_option("--screenshot", o.screenshotFile, "render the last frame (see --frames) to a PNG FILE and quit");
+    cli.add_option("--screenshot", o.screenshotFile,
+                   "render the last frame (see --frames) to a PNG FILE and quit");
     cli.add_option("--ads", o.adsMode, "advert behaviour: watch, skip, none, fail, instant")
         ->check(CLI::IsMember({"watch", "skip", "none", "fail", "instant"}));
+    cli.add_option("--autoplay", o.autoplayLevels, "let the bot play N levels, then quit")
+        ->check(CLI::NonNegativeNumber);
     std::string size;
     cli.add_option("--size", size, "window or screen size WxH in pixels (default 540x1170)");
-    cli.add_flag("--check-content", o.checkContent, "load every template, scene, sprite and clip; report problems");
+    cli.add_flag("--check-content", o.checkContent,
+                 "load every template, scene, sprite and clip; report problems");
     cli.add_flag("--reset-progress", o.resetProgress, "erase saved progress and settings before starting");
     cli.add_flag("--unlock-all", o.unlockAll, "own every remote button for this run (not saved)");
     cli.add_flag("--dev-keys", o.devKeys, "development keys: J rockets, H punch, G explosion on every robot");

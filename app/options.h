@@ -11,13 +11,14 @@ struct Options {
     bool headless = false;
     std::optional<int> frames;  // run this many frames, then quit
     uint32_t seed = 1;
-    std::string dataDir;        // empty: $XDG_DATA_HOME/zapper
-    std::string resourcesDir;   // empty: Src/Resources
+    std::string dataDir;       // empty: $XDG_DATA_HOME/zapper
+    std::string resourcesDir;  // empty: Src/Resources
     std::string traceFile;
     std::string scriptFile;
     std::string dumpFile;
     std::string screenshotFile;
     std::string adsMode = "watch";
+    int autoplayLevels = 0;  // the bot plays this many levels, then the run ends
     int width = 540;
     int height = 1170;
     bool checkContent = false;

@@ -21,12 +21,15 @@ int CheckContentAndReport() {
     const std::string root = engine::Paths::ResourcesDir();
     engine::ContentReport report = engine::CheckContent(root);
     std::vector<std::string> problems = report.problems;
-    for (const std::string& p : Quovar::CheckCatalogueCounts(root)) problems.push_back(p);
-    for (const std::string& p : problems) std::printf("%s\n", p.c_str());
-    std::printf("checked %d files under %s (%d templates, %d scenes, %d pictures, %d sounds, %d data, %d other): "
-                "%zu problem%s\n",
-                report.filesChecked(), root.c_str(), report.templates, report.scenes, report.pictures, report.sounds,
-                report.dataFiles, report.otherAssets, problems.size(), problems.size() == 1 ? "" : "s");
+    for (const std::string& p : Quovar::CheckCatalogueCounts(root))
+        problems.push_back(p);
+    for (const std::string& p : problems)
+        std::printf("%s\n", p.c_str());
+    std::printf(
+        "checked %d files under %s (%d templates, %d scenes, %d pictures, %d sounds, %d data, %d other): "
+        "%zu problem%s\n",
+        report.filesChecked(), root.c_str(), report.templates, report.scenes, report.pictures, report.sounds,
+        report.dataFiles, report.otherAssets, problems.size(), problems.size() == 1 ? "" : "s");
     return problems.empty() ? 0 : 2;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/autoplay.h"
 #include "app/script_runner.h"
 #include "app/state_dump.h"
 #include "engine/audio/audio_system.h"
@@ -24,7 +25,9 @@ namespace {
 
 // Ctrl+C or a polite kill ends the run like closing the window: quit hooks run, saves are flushed.
 volatile std::sig_atomic_t g_stopRequested = 0;
-extern "C" void OnStopSignal(int) { g_stopRequested = 1; }
+extern "C" void OnStopSignal(int) {
+    g_stopRequested = 1;
+}
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 constexpr int kDefaultHeadlessFrames = 600;
@@ -36,14 +39,18 @@ constexpr double kScriptTailSeconds = 1.0;  // frames run after a script's last 
 struct Budget {
     std::optional<int> frames;
     ScriptRunner* script = nullptr;
+    Autoplay* bot = nullptr;
     bool windowed = false;
 
     bool Continue(int frame, double elapsed) {
         if (g_stopRequested) return false;
         if (frames && frame >= *frames) return false;
+        if (bot && !bot->BeforeFrame(elapsed)) return false;
+        if (bot && !script) return true;
         if (script) {
             if (!script->BeforeFrame(elapsed)) return false;
-            if (!frames && script->finished() && elapsed > script->lastStepTime() + kScriptTailSeconds) return false;
+            if (!frames && script->finished() && elapsed > script->lastStepTime() + kScriptTailSeconds)
+                return false;
             return true;
         }
         return frames || windowed || frame < kDefaultHeadlessFrames;
@@ -117,14 +124,19 @@ int RunGame(const Options& o) {
     }
 
     if (engine::Resources::LoadScene("Scenes/Main").empty()) {
-        std::fprintf(stderr, "zapper: the main scene (Scenes/Main) could not be loaded; run `zapper --check-content`\n");
+        std::fprintf(
+            stderr,
+            "zapper: the main scene (Scenes/Main) could not be loaded; run `zapper --check-content`\n");
         return 2;
     }
 
-    Budget budget{o.frames, script ? &*script : nullptr, bool(window)};
+    std::optional<Autoplay> bot;
+    if (o.autoplayLevels > 0) bot.emplace(o.autoplayLevels);
+    Budget budget{o.frames, script ? &*script : nullptr, bot ? &*bot : nullptr, bool(window)};
     if (!o.screenshotFile.empty() && !budget.frames) budget.frames = kDefaultScreenshotFrames;
     int status = window ? RunWindowed(world, *window, o, budget) : RunHeadless(world, o, budget);
     world.Quit();
+    if (bot) bot->PrintResults();
     if (!o.dumpFile.empty() && !WriteDump(o.dumpFile)) status = 2;
     return status;
 }

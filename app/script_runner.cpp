@@ -1,5 +1,7 @@
 #include "app/script_runner.h"
 
+#include "app/play_actions.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -22,7 +24,7 @@
 namespace app {
 namespace {
 
-int64_t g_nextFinger = engine::Input::kScriptFingerBase + 1000;
+int64_t g_nextFinger = engine::Input::kScriptFingerBase + 1000000;  // drags; taps count from their own base
 
 engine::KeyCode KeyFromName(const std::string& name) {
     using engine::KeyCode;
@@ -35,81 +37,13 @@ engine::KeyCode KeyFromName(const std::string& name) {
         const char* name;
         KeyCode key;
     };
-    static const Named named[] = {{"Space", KeyCode::Space},      {"Return", KeyCode::Return},
-                                  {"Escape", KeyCode::Escape},    {"Tab", KeyCode::Tab},
-                                  {"Left", KeyCode::LeftArrow},   {"Right", KeyCode::RightArrow},
-                                  {"Up", KeyCode::UpArrow},       {"Down", KeyCode::DownArrow}};
+    static const Named named[] = {{"Space", KeyCode::Space},    {"Return", KeyCode::Return},
+                                  {"Escape", KeyCode::Escape},  {"Tab", KeyCode::Tab},
+                                  {"Left", KeyCode::LeftArrow}, {"Right", KeyCode::RightArrow},
+                                  {"Up", KeyCode::UpArrow},     {"Down", KeyCode::DownArrow}};
     for (const Named& n : named)
         if (name == n.name) return n.key;
     return KeyCode::None;
-}
-
-// A press and release at the centre of a control, through the real input path.
-bool TapObject(engine::GameObject* control) {
-    engine::Rect r;
-    if (!control || !engine::UI::GetScreenRect(*control, r)) return false;
-    float x = r.x + r.width * 0.5f;
-    float yUp = r.y + r.height * 0.5f;
-    float yDown = float(engine::Screen::height()) - yUp;
-    int64_t id = g_nextFinger++;
-    engine::Input::InjectFingerDown(id, x, yDown);
-    engine::Input::InjectFingerUp(id, x, yDown);
-    return true;
-}
-
-engine::Vector3 RobotCentre(Quovar::Enemy* e) {
-    if (auto* col = e->GetComponentInChildren<engine::Collider>()) return col->bounds().center;
-    return e->transform()->position();
-}
-
-Quovar::Enemy* FindRobot(const std::string& which) {
-    engine::World* w = engine::World::Current();
-    if (!w) return nullptr;
-    if (which == "hostile") {
-        Quovar::Game* g = Quovar::QVBehaviour::GAME.get();
-        Quovar::Step* step = g && g->map ? g->map->currentStep() : nullptr;
-        if (!step) return nullptr;
-        for (auto& e : step->enemies)
-            if (e && e->isEnemy) return e.get();
-        return nullptr;
-    }
-    std::vector<Quovar::Enemy*> all = w->scene().FindAll<Quovar::Enemy>();
-    if (which == "any") {
-        Quovar::Player* p = Quovar::QVBehaviour::PLAYER.get();
-        if (!p || !p->character) return nullptr;
-        engine::Vector3 from = p->character->transform()->position();
-        Quovar::Enemy* best = nullptr;
-        float bestD = 1e30f;
-        for (Quovar::Enemy* e : all) {
-            if (!e->gameObject()->activeInHierarchy()) continue;
-            float d = (e->transform()->position() - from).sqrMagnitude();
-            if (d < bestD) best = e, bestD = d;
-        }
-        return best;
-    }
-    for (Quovar::Enemy* e : all)
-        if (e->name() == which) return e;
-    return nullptr;
-}
-
-// Turns the character so that its aim origin's forward passes through `target`. The origin sits off
-// the character's pivot, so a few rounds settle it.
-bool AimAt(engine::Vector3 target) {
-    Quovar::Player* p = Quovar::QVBehaviour::PLAYER.get();
-    if (!p || !p->character || !p->aimStartPos()) return false;
-    engine::Transform* ch = p->character->transform();
-    engine::Transform* aim = p->aimStartPos();
-    for (int round = 0; round < 6; ++round) {
-        engine::Vector3 dir = target - aim->position();
-        if (dir.sqrMagnitude() < 1e-6f) return false;
-        engine::Quaternion relative = engine::Quaternion::Inverse(ch->rotation()) * aim->rotation();
-        engine::Quaternion wanted = engine::Quaternion::LookRotation(dir) * engine::Quaternion::Inverse(relative);
-        ch->SetRotation(wanted);
-    }
-    // Keep the angles readable for the drag rule (pitch, yaw, no roll).
-    engine::Vector3 e = ch->localEulerAngles();
-    ch->SetLocalEulerAngles({e.x, e.y, 0});
-    return true;
 }
 
 }  // namespace
@@ -142,7 +76,8 @@ void ScriptRunner::LoadSteps(const engine::Json& doc) {
 
 bool ScriptRunner::BeforeFrame(double now) {
     if (dragActive_) AdvanceDrag(now);
-    while (!quit_ && next_ < steps_.size() && steps_[next_].at <= now + 1e-9) Run(steps_[next_++]);
+    while (!quit_ && next_ < steps_.size() && steps_[next_].at <= now + 1e-9)
+        Run(steps_[next_++]);
     return !quit_;
 }
 
@@ -158,14 +93,8 @@ void ScriptRunner::Run(const Step& step) {
         std::string name = a["press"];
         Quovar::TypeRemoteButton b = Quovar::RemoteButtonFromName(name);
         engine::Trace::Record("press", {{"button", name}});
-        engine::GameObject* control = nullptr;
-        if (engine::World* w = engine::World::Current())
-            for (Quovar::RemoteButton* rb : w->scene().FindAll<Quovar::RemoteButton>())
-                if (rb->typeButton == b && b != Quovar::TypeRemoteButton::None && rb->isActiveAndEnabled()) {
-                    control = rb->gameObject();
-                    break;
-                }
-        if (!TapObject(control)) engine::Log::Error(where + "no on-screen remote button '" + name + "'; skipped");
+        if (!TapObject(FindRemoteButton(b)))
+            engine::Log::Error(where + "no on-screen remote button '" + name + "'; skipped");
     } else if (a.contains("drag") && a["drag"].is_array() && a["drag"].size() == 2) {
         double over = a.value("over", 0.0);
         StartDrag(a["drag"][0].get<float>(), a["drag"][1].get<float>(), over, step.at);

@@ -18,7 +18,9 @@ namespace {
 using engine::Json;
 using Quovar::QVBehaviour;
 
-Json Vec(engine::Vector3 v) { return Json::array({v.x, v.y, v.z}); }
+Json Vec(engine::Vector3 v) {
+    return Json::array({v.x, v.y, v.z});
+}
 
 Json Robots(const Quovar::Map* map) {
     Json out = Json::array();
@@ -50,7 +52,8 @@ Json DumpState() {
     Quovar::Player* player = QVBehaviour::PLAYER.get();
     Quovar::Map* map = game ? game->map.get() : nullptr;
     d["state"] = game ? Quovar::Game::StateName(game->state()) : "None";
-    d["level"] = QVBehaviour::DATAMANAGER ? QVBehaviour::DATAMANAGER->GetLevel() : Quovar::DataManager::DEFAULT_LEVEL;
+    d["level"] =
+        QVBehaviour::DATAMANAGER ? QVBehaviour::DATAMANAGER->GetLevel() : Quovar::DataManager::DEFAULT_LEVEL;
     d["map"] = map ? Json(map->name()) : Json();
     d["actualStep"] = map ? map->actualStep : -1;
     d["steps"] = map ? int(map->steps.size()) : 0;
@@ -66,7 +69,8 @@ Json DumpState() {
     d["powerLimitMax"] = player ? player->powerLimitMax() : 0;
     d["unlocked"] = player ? int(player->currentButtonUnlock()) : 0;
     Json prefs = Json::object();
-    for (const engine::PrefEntry& e : engine::PlayerPrefs::AllEntries()) prefs[e.key] = e.value;
+    for (const engine::PrefEntry& e : engine::PlayerPrefs::AllEntries())
+        prefs[e.key] = e.value;
     d["prefs"] = prefs;
     d["robots"] = Robots(map);
     return d;

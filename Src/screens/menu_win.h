@@ -1,5 +1,6 @@
-// MenuWin: the win screen: counts normal wins towards the next boss level each time it shows, and goes
-// back home (after an interstitial) with bNext, or with bLoseIt when a new power was declined.
+// MenuWin: the win screen: counts normal wins towards the next boss level each time it shows, hands the
+// layout to its power unlock panel, and goes back home (after an interstitial) with bNext, or with
+// bLoseIt, which declines the power on offer. bLoseIt shows only 2 s after an offer appears.
 #pragma once
 
 #include "core/a_menu.h"
@@ -10,18 +11,23 @@ class Button;
 
 namespace Quovar {
 
+class PowerMenu;
+
 class MenuWin : public AMenu {
     ENGINE_CLASS(MenuWin, AMenu)
 
     engine::Ref<engine::Button> bNext;
     engine::Ref<engine::Button> bLoseIt;
+    engine::Ref<PowerMenu> powerMenu;  // found at creation; null once the panel has retired
 
     void Awake() override;
     void OnEnable() override;
     void Start() override;
     void Display() override;
     void Hide() override;
+    // Plain layout: bNext shown, bLoseIt hidden.
     void SetClassicNext();
+    // Offer layout: bNext hidden, DisplayLoseIt due in 2 s of game time.
     void SetLoseItNext();
     void DisplayLoseIt();
 

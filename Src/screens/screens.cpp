@@ -2,16 +2,18 @@
 #include "core/game.h"
 #include "core/map.h"
 #include "core/resources_manager.h"
-#include "engine/world/world.h"
 #include "enemies/boss.h"
 #include "enemies/boss_step.h"
 #include "engine/render/texture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
+#include "engine/world/world.h"
+#include "player/power_menu.h"
 #include "screens/menu_game.h"
 #include "screens/menu_home.h"
 #include "screens/menu_lose.h"
 #include "screens/menu_win.h"
+#include "screens/screen_actions.h"
 #include "services/ads_manager.h"
 #include "services/no_internet_manager.h"
 #include "services/qv_manager.h"
@@ -20,33 +22,15 @@
 namespace Quovar {
 namespace {
 
-GameUtils::AdsManager* Ads() {
-    GameUtils::QVManager* qv = QVBehaviour::QVMANAGER.get();
-    return qv ? qv->adsManager() : nullptr;
-}
-
-// Every control that changes the state asks for an interstitial first; the change happens in its
-// continuation (at once when no advert is due).
-void AfterInterstitial(std::function<void()> then) {
-    if (GameUtils::AdsManager* ads = Ads())
-        ads->ShowInterstitial(std::move(then), -1, false);
-    else
-        then();
-}
-
-void SetState(Game::States s) {
-    if (Game* g = QVBehaviour::GAME.get()) g->SetState(s);
-}
+using ScreenActions::Ads;
+using ScreenActions::AfterInterstitial;
+using ScreenActions::SetState;
 
 // Skipping a level: a rewarded advert, and a win only when the reward was earned.
 void SkipWithRewardedAdvert() {
-    auto onResult = [](bool earned) {
+    ScreenActions::AfterRewarded([](bool earned) {
         if (earned) SetState(Game::States::Win);
-    };
-    if (GameUtils::AdsManager* ads = Ads())
-        ads->ShowRewarded(onResult);
-    else
-        onResult(false);
+    });
 }
 
 void OnClick(engine::Ref<engine::Button>& b, const engine::Object* owner, std::function<void()> action) {
@@ -140,7 +124,8 @@ void MenuHome::Describe(engine::ClassBuilder<MenuHome>& c) {
 void MenuHome::Start() {
     OnClick(bPlay, this, [] { AfterInterstitial([] { SetState(Game::States::Playing); }); });
     OnClick(bSetting, this, [] {
-        if (GameUtils::QVManager* qv = QVMANAGER.get(); qv && qv->settingManager()) qv->settingManager()->Show();
+        if (GameUtils::QVManager* qv = QVMANAGER.get(); qv && qv->settingManager())
+            qv->settingManager()->Show();
     });
     OnClick(bSkin, this, [this] {
         if (menuSkin) menuSkin->SetActive(true);
@@ -150,7 +135,8 @@ void MenuHome::Start() {
 void MenuHome::LateUpdate() {
     GameUtils::AdsManager* ads = Ads();
     if (ads && (ads->rewardedVisible || ads->interstitialVisible)) return;
-    if (GameUtils::QVManager* qv = QVMANAGER.get(); qv && qv->noInternetManager()) qv->noInternetManager()->CheckInternet();
+    if (GameUtils::QVManager* qv = QVMANAGER.get(); qv && qv->noInternetManager())
+        qv->noInternetManager()->CheckInternet();
 }
 
 // ---- lose ----
@@ -175,6 +161,7 @@ void MenuWin::Describe(engine::ClassBuilder<MenuWin>& c) {
 
 void MenuWin::Awake() {
     AMenu::Awake();
+    powerMenu = GetComponentInChildren<PowerMenu>(true);
     if (bLoseIt) bLoseIt->gameObject()->SetActive(false);
 }
 
@@ -193,15 +180,30 @@ void MenuWin::OnEnable() {
 
 void MenuWin::Start() {
     OnClick(bNext, this, [] { AfterInterstitial([] { SetState(Game::States::Home); }); });
-    OnClick(bLoseIt, this, [] { AfterInterstitial([] { SetState(Game::States::Home); }); });
+    OnClick(bLoseIt, this, [self = engine::Ref<MenuWin>(this)] {
+        AfterInterstitial([self] {
+            SetState(Game::States::Home);
+            // The declined power is passed over: the next one becomes the goal.
+            if (self && self->powerMenu) self->powerMenu->UpdateIndex();
+        });
+    });
 }
 
 void MenuWin::Display() {
     AMenu::Display();
-    SetClassicNext();  // the power unlock panel takes over here once it exists
+    // The panel chooses the layout (plain or offer); without it the plain one.
+    if (powerMenu)
+        powerMenu->Display();
+    else
+        SetClassicNext();
 }
 
-void MenuWin::Hide() { AMenu::Hide(); }
+void MenuWin::Hide() {
+    AMenu::Hide();
+    // A lose-it button still due from this display must not show up at the start of the next one.
+    CancelInvoke("DisplayLoseIt");
+    if (powerMenu) powerMenu->Hide();
+}
 
 void MenuWin::SetClassicNext() {
     if (bLoseIt) bLoseIt->gameObject()->SetActive(false);

@@ -1,0 +1,25 @@
+// The few steps every screen's controls share: adverts before a change of state, and the change.
+#pragma once
+
+#include <functional>
+
+#include "core/game.h"
+
+namespace Quovar::GameUtils {
+class AdsManager;
+}
+
+namespace Quovar::ScreenActions {
+
+// The service layer's advert manager, or null when the scene has no service layer.
+GameUtils::AdsManager* Ads();
+// Asks for an interstitial (delai -1, not forced) and runs `then` once it is over, or at once when no
+// advert is due or there is no advert service.
+void AfterInterstitial(std::function<void()> then);
+// Shows a rewarded advert; `onResult(true)` when the reward was earned, `onResult(false)` when closed
+// early, unavailable, or there is no advert service.
+void AfterRewarded(std::function<void(bool)> onResult);
+// Sets the registered Game's state (nothing without a Game).
+void SetState(Game::States s);
+
+}  // namespace Quovar::ScreenActions

@@ -1,0 +1,15 @@
+#include "screens/skin.h"
+
+#include "engine/render/texture.h"
+
+namespace Quovar {
+
+void Skin::Describe(engine::ClassBuilder<Skin>& c) {
+    c.Field("key", &Skin::key);
+    c.Field("sprite", &Skin::sprite);
+    c.Field("owned", &Skin::owned);
+}
+
+ENGINE_REGISTER_CLASS(Skin);
+
+}  // namespace Quovar

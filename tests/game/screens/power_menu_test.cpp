@@ -1,0 +1,209 @@
+// The power unlock panel of the win screen, on the shipped main scene: the gauge over a group of three
+// wins, the offer's layout and timing, claiming and declining, and the panel retiring for good.
+#include <string>
+
+#include "core/data_manager.h"
+#include "engine/platform/log.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/texture.h"
+#include "engine/ui/graphic.h"
+#include "player/player.h"
+#include "player/power_menu.h"
+#include "screens/menu_win.h"
+#include "services/ads_manager.h"
+#include "support/main_scene.h"
+
+using Quovar::Game;
+using Quovar::PowerMenu;
+using Quovar::TypeRemoteButton;
+using Quovar::GameUtils::AdsManager;
+using Quovar::GameUtils::AdsMode;
+
+namespace {
+
+class PowerMenuTest : public testing_support::MainSceneFixture {
+protected:
+    void SetUp() override {
+        MainSceneFixture::SetUp();
+        AdsManager::mode = AdsMode::Instant;  // adverts complete at once, rewarded ones with the reward
+    }
+
+    Quovar::MenuWin* win() { return static_cast<Quovar::MenuWin*>(game->menuWin.get()); }
+    Quovar::Player* player() { return Quovar::QVBehaviour::PLAYER.get(); }
+    Quovar::DataManager* data() { return Quovar::QVBehaviour::DATAMANAGER.get(); }
+    static bool Shown(const char* control) { return engine::UI::FindControl(control) != nullptr; }
+
+    // Plays the saved level and wins it through the in-game skip (a rewarded advert).
+    void WinLevel() {
+        Tap("bPlay");
+        ASSERT_EQ(game->state(), Game::States::Playing);
+        Tap("bSkip");
+        for (int i = 0; i < 10 && game->state() != Game::States::Win; ++i)
+            Frames(1);
+        ASSERT_EQ(game->state(), Game::States::Win);
+    }
+    // The next win is the third of its group: an offer.
+    void NextWinOffers() { data()->SetInt(Quovar::DataManager::LEVEL, 3); }
+
+    PowerMenu* panel() { return win()->powerMenu.get(); }
+    std::string Percent() { return panel()->power->GetComponentInChildren<engine::Text>()->text; }
+    float Fill() {
+        return panel()->power->transform()->GetChild(0)->GetComponent<engine::Image>()->fillAmount;
+    }
+    std::string OfferedIcon() {
+        auto* icon = panel()->power->GetComponent<engine::Image>()->sprite.get();
+        return icon ? icon->name() : "";
+    }
+};
+
+TEST_F(PowerMenuTest, ThreeWinsFillTheGaugeAThirdAtATimeAndTheThirdOffersTheFirstButton) {
+    struct Expect {
+        const char* percent;
+        float fill;
+        bool offer;
+    };
+    const Expect wins[] = {{"33%", 1.0f / 3, false}, {"67%", 2.0f / 3, false}, {"100%", 1, true}};
+    for (const Expect& e : wins) {
+        SCOPED_TRACE(e.percent);
+        WinLevel();
+        ASSERT_NE(panel(), nullptr);
+        EXPECT_EQ(Percent(), e.percent);
+        EXPECT_LT(Fill(), e.fill);  // the gauge fills over a second
+        Frames(65);
+        EXPECT_NEAR(Fill(), e.fill, 1e-4);
+        EXPECT_EQ(OfferedIcon(), "Plus");  // the table in use starts with Plus
+        EXPECT_EQ(Shown("bClaim"), e.offer);
+        EXPECT_EQ(Shown("bNext"), !e.offer);
+        if (!e.offer) {
+            EXPECT_FALSE(Shown("bLoseIt"));
+            Tap("bNext");
+            ASSERT_EQ(game->state(), Game::States::Home);
+        }
+    }
+}
+
+TEST_F(PowerMenuTest, WithAPowerReadyNextNeverShowsAndLoseItShowsTwoSecondsLater) {
+    // A claim taken before bLoseIt was due leaves nothing pending for the next offer.
+    NextWinOffers();
+    WinLevel();
+    Frames(60);
+    Tap("bClaim");
+    ASSERT_EQ(game->state(), Game::States::Home);
+    NextWinOffers();
+    WinLevel();
+    int frames = 0;
+    while (!Shown("bLoseIt") && frames < 300) {
+        EXPECT_FALSE(Shown("bNext")) << "after " << frames << " frames";
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_NEAR(frames / 60.0, 2.0, 0.05);
+    EXPECT_FALSE(Shown("bNext"));
+    EXPECT_TRUE(Shown("bClaim"));
+}
+
+TEST_F(PowerMenuTest, AClaimWithoutTheRewardChangesNothingAndWithItUnlocksSavesAndGoesHome) {
+    NextWinOffers();
+    WinLevel();
+    AdsManager::mode = AdsMode::Skip;  // closed early: no reward
+    Tap("bClaim");
+    Frames(3);
+    EXPECT_EQ(game->state(), Game::States::Win);
+    EXPECT_FALSE(player()->HaveButton(TypeRemoteButton::Plus));
+    EXPECT_TRUE(Shown("bClaim"));
+
+    AdsManager::mode = AdsMode::Instant;
+    Tap("bClaim");
+    Frames(2);
+    EXPECT_EQ(game->state(), Game::States::Home);
+    EXPECT_TRUE(player()->HaveButton(TypeRemoteButton::Plus));
+    EXPECT_EQ(engine::PlayerPrefs::GetString("BUTTONUNLOCK1"), "14");  // Swap, Power and Plus
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("LASTINDEXPOWER1", -1), 1);  // Minus is next
+}
+
+// Moving the offer on: the table in use is Plus, Minus, One ... Nine, Sound (12 entries).
+struct MoveCase {
+    const char* name;
+    int index;               // stored before the win
+    TypeRemoteButton owned;  // owned besides the starting set
+    bool claim;              // claim, or decline with bLoseIt
+    const char* offered;
+    int stored;  // the index saved afterwards
+};
+
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PowerMenuMoveTest : public PowerMenuTest, public testing::WithParamInterface<MoveCase> {};
+
+TEST_P(PowerMenuMoveTest, TheOfferMovesToTheNextButtonNotOwned) {
+    const MoveCase& c = GetParam();
+    if (c.owned != TypeRemoteButton::None) player()->AddButton(c.owned);
+    data()->SetIndex(c.index);
+    NextWinOffers();
+    WinLevel();
+    EXPECT_EQ(OfferedIcon(), c.offered);
+    if (c.claim) {
+        Tap("bClaim");
+    } else {
+        Frames(125);
+        Tap("bLoseIt");
+    }
+    ASSERT_EQ(game->state(), Game::States::Home);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("LASTINDEXPOWER1", -1), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PowerMenuMoveTest,
+    testing::Values(MoveCase{"Declined", 0, TypeRemoteButton::None, false, "Plus", 1},
+                    MoveCase{"ClaimedNextOwned", 0, TypeRemoteButton::Minus, true, "Plus", 2},
+                    // The first button not owned is the one just declined: it is offered again.
+                    MoveCase{"DeclinedNextOwned", 0, TypeRemoteButton::Minus, false, "Plus", 0},
+                    MoveCase{"ClaimedLastWrapsPastAnOwnedFirst", 11, TypeRemoteButton::Plus, true, "Sound",
+                             1},
+                    // An index loaded from the store is offered as it is, even an owned button.
+                    MoveCase{"StoredIndexOwned", 1, TypeRemoteButton::Minus, false, "Minus", 2}),
+    [](const testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PowerMenuTest, DecliningTwiceMovesTheOfferByTwo) {
+    for (int stored : {1, 2}) {
+        NextWinOffers();
+        WinLevel();
+        Frames(125);
+        Tap("bLoseIt");
+        ASSERT_EQ(game->state(), Game::States::Home);
+        EXPECT_EQ(data()->GetIndex(), stored);
+    }
+}
+
+TEST_F(PowerMenuTest, ClaimingTheLastButtonRetiresThePanelAndLaterWinsShowOnlyNext) {
+    for (TypeRemoteButton b : Quovar::AllRemoteButtons())
+        if (b != TypeRemoteButton::Sound) player()->AddButton(b);
+    data()->SetIndex(11);
+    NextWinOffers();
+    WinLevel();
+    ASSERT_EQ(OfferedIcon(), "Sound");
+    Tap("bClaim");
+    Frames(1);
+    ASSERT_EQ(game->state(), Game::States::Home);
+    EXPECT_EQ(win()->powerMenu.get(), nullptr);  // destroyed at the end of the claim's frame
+
+    NextWinOffers();  // an offer would be due: without a panel it is the plain layout
+    WinLevel();
+    Frames(180);
+    EXPECT_TRUE(Shown("bNext"));
+    EXPECT_FALSE(Shown("bLoseIt"));
+    EXPECT_FALSE(Shown("PowerMenu"));
+}
+
+TEST_F(PowerMenuTest, AStoredIndexOutsideTheTableStartsAgainFromTheFirstEntry) {
+    engine::LogCapture log;
+    data()->SetIndex(40);
+    NextWinOffers();
+    WinLevel();
+    EXPECT_EQ(OfferedIcon(), "Plus");
+    EXPECT_TRUE(log.Contains("[POWERMENU]"));
+}
+
+}  // namespace
