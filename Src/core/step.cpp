@@ -58,7 +58,9 @@ void Step::WakeEnemies() {
     std::vector<engine::Ref<Enemy>> robots = enemies;
     for (auto& e : robots)
         if (e) e->Activation();
-    CheckSono();
+    // Robots switched off from afar before the player arrived leave nothing hostile to clear: without
+    // this check no later change would end the step and the level would stand still.
+    CheckEndStep();
 }
 
 void Step::CheckEndStep() {

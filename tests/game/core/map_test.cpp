@@ -92,17 +92,27 @@ TEST_F(MapTest, AStepOfAlliesEndsAndItsRobotsCanNoLongerSwap) {
     EXPECT_EQ(Robot("B")->lastState(), "StateAlly");
 }
 
-TEST_F(MapTest, AStepWithNobodyEndsAtItsFirstCheck) {
+TEST_F(MapTest, AStepLeftWithoutFoesEndsWhenThePlayerLands) {
     LevelSpec level;
-    level.steps = {{}, {{{"B", {0, 0, 28}}}}};
+    level.steps = {{}, {{{"B", {-2, 0, 28}}, {"C", {2, 0, 28}}}}, {{{"D", {0, 0, 44}}}}};
     BuildLevel(level);
     Play();
-    Seconds(2.1f);
-    EXPECT_EQ(map()->actualStep, 0);  // waking nobody checks nothing
-    map()->steps[0]->CheckEndStep();
+    Seconds(2.1f);  // landing on an empty step ends it
     EXPECT_EQ(map()->actualStep, 1);
     map()->steps[0]->CheckEndStep();  // no longer current: nothing more
     EXPECT_EQ(map()->actualStep, 1);
+    // The last step's only foe is switched off from afar before the player gets there (its step is not
+    // the current one, so it cannot end then): it ends on landing instead of standing still for ever.
+    Robot("D")->StateOff();
+    EXPECT_EQ(map()->actualStep, 1);
+    Seconds(3.1f);
+    Robot("B")->StateOff();
+    Robot("C")->StateOff();
+    EXPECT_EQ(map()->actualStep, 2);
+    Seconds(3.2f);  // 1 s, then the jump
+    EXPECT_EQ(map()->actualStep, 3);
+    Seconds(1.1f);
+    EXPECT_EQ(game->state(), States::Win);
 }
 
 TEST_F(MapTest, OnABossLevelSwitchingOffEveryRobotDoesNotEndTheStep) {
