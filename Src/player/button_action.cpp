@@ -77,15 +77,6 @@ void ButtonAction::SoundOffButton(Player& player) {
 }
 
 // The number buttons arrive with the powers; until then a press reaches them and nothing happens.
-void ButtonAction::OneButton(Player&) {}
-void ButtonAction::TwoButton(Player&) {}
-void ButtonAction::ThreeButton(Player&) {}
-void ButtonAction::FourButton(Player&) {}
-void ButtonAction::FiveButton(Player&) {}
-void ButtonAction::SixButton(Player&) {}
-void ButtonAction::SevenButton(Player&) {}
-void ButtonAction::EightButton(Player&) {}
-void ButtonAction::NineButton(Player&) {}
 
 engine::Routine ButtonAction::SimpleBezier(engine::Ref<engine::GameObject> moveObj, engine::Vector3 endPos, float sizeY,
                                            float time, std::function<void()> onComplete) {
