@@ -1,0 +1,64 @@
+#include "powers/orbital_power.h"
+
+#include "core/game_sounds.h"
+#include "enemies/enemy.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/particle_system.h"
+#include "engine/world/world.h"
+#include "powers/enemies_within_reach.h"
+#include "services/qv_manager.h"
+#include "services/sound_manager.h"
+
+namespace Quovar {
+
+void OrbitalPower::Describe(engine::ClassBuilder<OrbitalPower>& c) {
+    c.Field("_orbitalStrike", &OrbitalPower::_orbitalStrike);
+    c.Field("_nuke", &OrbitalPower::_nuke);
+    c.Field("_radius", &OrbitalPower::_radius);
+}
+
+std::vector<Enemy*> OrbitalPower::GetAllEnemy() const {
+    return GetEnemiesWithinReach(transform()->position(), _radius, InAStep);
+}
+
+void OrbitalPower::LaunchOrbitalPower(Enemy* e) {
+    _target = e;
+    if (_orbitalStrike) _orbitalStrike->Play();
+    // The satellite's hum keeps its own pitch: the one call of the game without a drawn pitch.
+    if (GameUtils::QVManager* qv = QVMANAGER.get())
+        if (GameUtils::SoundManager* sounds = qv->soundManager())
+            sounds->PlayEffect("LaserSatellite", 1, "", 0.03f);
+    engine::Ref<Enemy> launched(e);
+    InvokeCallback(kStrikeDelaySeconds, [this, launched] { Strike(launched); });
+}
+
+void OrbitalPower::LateUpdate() {
+    if (Enemy* target = _target.get()) transform()->SetPosition(target->transform()->position());
+}
+
+void OrbitalPower::Strike(const engine::Ref<Enemy>& launched) {
+    if (_nuke) _nuke->Play();
+    GameSounds::Play("MeteorExplosion");
+    const engine::Vector3 centre = transform()->position();
+    std::vector<engine::Ref<Enemy>> found;
+    for (Enemy* e : GetAllEnemy())
+        found.emplace_back(e);
+    for (const engine::Ref<Enemy>& ref : found) {
+        Enemy* e = ref.get();
+        if (!e) continue;
+        if (ref == launched) {
+            // Once per entry: a target with two colliders is asked twice, and destroyed once.
+            e->DestroyEnemy();
+            _target = nullptr;
+        } else {
+            e->EnableRb(true);
+            if (engine::Rigidbody* body = e->rb())
+                body->AddExplosionForce(kBlastForce, centre, _radius, kBlastUpwards,
+                                        engine::ForceMode::Impulse);
+        }
+    }
+}
+
+ENGINE_REGISTER_CLASS(OrbitalPower);
+
+}  // namespace Quovar

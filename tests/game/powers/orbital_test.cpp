@@ -1,0 +1,137 @@
+#include "engine/content/resources.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/particle_system.h"
+#include "player/button_action.h"
+#include "powers/orbital_power.h"
+#include "support/robot_level.h"
+
+using Quovar::ButtonAction;
+using Quovar::Enemy;
+using Quovar::OrbitalPower;
+using Quovar::TypeRemoteButton;
+using testing_support::LevelSpec;
+
+namespace {
+
+// The shipped orbital strike (reach 5) among robots that stand still (the character's jump into the
+// step is long, so nobody wakes during the test). The target is moved 3 units right before the strike:
+// the ally and the foe on the right are then in reach, the foe on the left no longer.
+class OrbitalTest : public testing_support::RobotLevelFixture {
+protected:
+    void SetUp() override {
+        LevelSpec level;
+        level.steps = {
+            {{{"Target", {0, 0, 12}}, {"Right", {6.5f, 0, 12}}, {"Ally", {1, 0, 10}}, {"Left", {-3, 0, 12}}},
+             R"("jumpDuration": 60)"}};
+        level.strays = {{"Stray", {2, 0, 14}, R"("isAlly": true)"}};
+        BuildLevel(level);
+        player->prefOrbitalPower = engine::Resources::Load<engine::GameObject>("Prefabs/Powers/Orbital");
+        ASSERT_TRUE(player->prefOrbitalPower);
+        Play();
+        Seconds(0.1f);
+        Robot("Ally")->StateAlly();
+    }
+    bool Press(const char* robot) {
+        player->SetTarget(robot ? Robot(robot) : nullptr);
+        engine::Trace::Clear();
+        player->UseButton(TypeRemoteButton::Five);
+        return !ButtonAction::onComplete;
+    }
+    OrbitalPower* Orbital() const {
+        for (engine::Transform* child : map()->transform()->children())
+            if (auto* p = child->GetComponent<OrbitalPower>()) return p;
+        return nullptr;
+    }
+    // Moves the target by hand (its agent would take the write as a warp and walk on).
+    void Carry(Enemy* e, engine::Vector3 to) {
+        e->agent()->SetEnabled(false);
+        e->transform()->SetPosition(to);
+    }
+};
+
+TEST_F(OrbitalTest, TheBeamFollowsTheTargetAndTheStrikeLandsWhereItIsAfterTwoSeconds) {
+    Enemy* target = Robot("Target");
+    const engine::Vector3 start = target->transform()->position();
+    ASSERT_TRUE(Press("Target"));
+    OrbitalPower* orbital = Orbital();
+    ASSERT_NE(orbital, nullptr);
+    EXPECT_EQ(orbital->transform()->position(), start);
+    EXPECT_TRUE(orbital->_orbitalStrike->isPlaying());
+    EXPECT_FALSE(orbital->_nuke->isPlaying());
+    ASSERT_EQ(SoundCount("LaserSatellite"), 1);
+    EXPECT_FLOAT_EQ(engine::Trace::Last("sound")->fields["pitch"].get<float>(), 1);
+
+    const engine::Vector3 moved = start + engine::Vector3{3, 0, 0};
+    Seconds(1);
+    Carry(target, moved);
+    Frames(1);
+    EXPECT_EQ(orbital->transform()->position(), moved);
+
+    Seconds(0.95f);  // 1.95 s: not yet
+    EXPECT_NE(Robot("Target"), nullptr);
+    EXPECT_EQ(SoundCount("MeteorExplosion"), 0);
+    Seconds(0.1f);
+    EXPECT_EQ(Robot("Target"), nullptr);
+    EXPECT_FALSE(orbital->_target);
+    EXPECT_TRUE(orbital->_nuke->isPlaying());
+    EXPECT_EQ(SoundCount("MeteorExplosion"), 1);
+    // In reach of where the target was struck: under physics, thrown away from there, whatever side.
+    for (const char* blown : {"Right", "Ally"}) {
+        SCOPED_TRACE(blown);
+        EXPECT_FALSE(Robot(blown)->rb()->isKinematic());
+        EXPECT_GT(Robot(blown)->rb()->velocity().y, 0.5f);
+    }
+    EXPECT_GT(Robot("Right")->rb()->velocity().x, 0.5f);
+    EXPECT_LT(Robot("Ally")->rb()->velocity().z, -0.3f);
+    // Beside where the target stood at the launch, but out of reach of the strike; and a robot
+    // outside the fight, although in reach.
+    for (const char* spared : {"Left", "Stray"}) {
+        SCOPED_TRACE(spared);
+        EXPECT_TRUE(Robot(spared)->rb()->isKinematic());
+    }
+    // The object stays where it struck.
+    Seconds(1);
+    EXPECT_EQ(Orbital(), orbital);
+    EXPECT_EQ(orbital->transform()->position(), moved);
+}
+
+TEST_F(OrbitalTest, ATargetGoneBeforeTheStrikeLeavesTheBeamWhereItWasLastSeen) {
+    Enemy* target = Robot("Target");
+    ASSERT_TRUE(Press("Target"));
+    OrbitalPower* orbital = Orbital();
+    const engine::Vector3 lastSeen = target->transform()->position() + engine::Vector3{3, 0, 0};
+    Carry(target, lastSeen);
+    Frames(1);
+    engine::Destroy(target->gameObject());
+    Seconds(2);
+    EXPECT_EQ(orbital->transform()->position(), lastSeen);
+    EXPECT_EQ(SoundCount("MeteorExplosion"), 1);
+    EXPECT_FALSE(Robot("Right")->rb()->isKinematic());
+    EXPECT_TRUE(Robot("Left")->rb()->isKinematic());
+}
+
+TEST_F(OrbitalTest, FiveLaunchesOnAnyRobotOfTheFightAndOnNothingElse) {
+    struct Row {
+        const char* robot;
+        bool launches;
+    };
+    Robot("Left")->StateOff();
+    for (Row r : {Row{nullptr, false}, Row{"Stray", false}, Row{"Left", true}, Row{"Ally", true}}) {
+        SCOPED_TRACE(r.robot ? r.robot : "no target");
+        OrbitalPower* before = Orbital();
+        EXPECT_EQ(Press(r.robot), r.launches);
+        EXPECT_EQ(SoundCount("LaserSatellite"), r.launches ? 1 : 0);
+        if (r.launches) {
+            ASSERT_NE(Orbital(), nullptr);
+            EXPECT_EQ(Orbital()->_target.get(), Robot(r.robot));
+        } else {
+            EXPECT_EQ(Orbital(), before);
+        }
+        for (engine::Transform* child : map()->transform()->children())  // one at a time
+            if (child->GetComponent<OrbitalPower>()) engine::Destroy(child->gameObject());
+        Seconds(0.1f);  // past the sound's throttle
+    }
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include "engine/content/resources.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/physics/rigidbody.h"
+#include "player/button_action.h"
+#include "powers/portal_power.h"
+#include "support/robot_level.h"
+
+using Quovar::ButtonAction;
+using Quovar::Enemy;
+using Quovar::PortalPower;
+using Quovar::TypeRemoteButton;
+using testing_support::LevelSpec;
+
+namespace {
+
+// The shipped portal (reach 5) among robots that stand still: the character's jump into the step is
+// long, so nobody wakes and walks during the test.
+class PortalTest : public testing_support::RobotLevelFixture {
+protected:
+    void SetUp() override {
+        LevelSpec level;
+        level.steps = {
+            {{{"Target", {0, 0, 12}}, {"Foe", {3, 0, 13}}, {"Ally", {-2, 0, 11}}, {"Far", {0, 0, 19}}},
+             R"("jumpDuration": 60)"}};
+        level.strays = {{"Stray", {-3, 0, 14}, R"("isAlly": true)"}};
+        BuildLevel(level);
+        player->prefPortalPower = engine::Resources::Load<engine::GameObject>("Prefabs/Powers/Portal");
+        ASSERT_TRUE(player->prefPortalPower);
+        Play();
+        Seconds(0.1f);
+        Robot("Ally")->StateAlly();
+    }
+    bool Press(const char* robot) {
+        player->SetTarget(robot ? Robot(robot) : nullptr);
+        engine::Trace::Clear();
+        player->UseButton(TypeRemoteButton::Eight);
+        return !ButtonAction::onComplete;
+    }
+    PortalPower* Portal() const {
+        for (engine::Transform* child : map()->transform()->children())
+            if (auto* p = child->GetComponent<PortalPower>()) return p;
+        return nullptr;
+    }
+    static bool Frozen(Enemy* e) {
+        return !e->agent()->enabled() && e->rb()->isKinematic() && !e->rb()->useGravity();
+    }
+};
+
+TEST_F(PortalTest, TheTargetSinksWhereItStandsAndTheFoesAroundFlyIntoTheHole) {
+    Enemy* target = Robot("Target");
+    Enemy* foe = Robot("Foe");
+    const engine::Vector3 at = target->transform()->position();
+    ASSERT_TRUE(Press("Target"));
+    PortalPower* portal = Portal();
+    ASSERT_NE(portal, nullptr);
+    EXPECT_EQ(portal->transform()->position(), (at + engine::Vector3{0, 0.1f, 0}));
+    EXPECT_EQ(SoundCount("Blackhole"), 1);
+
+    Frames(3);  // 0.05 s: still walking
+    EXPECT_FALSE(Frozen(target));
+    EXPECT_FALSE(Frozen(foe));
+    Seconds(0.1f);
+    EXPECT_TRUE(Frozen(target));
+    EXPECT_TRUE(Frozen(foe));
+    // Allies, foes out of reach and robots outside the fight stay as they were.
+    for (const char* untouched : {"Ally", "Far", "Stray"}) {
+        SCOPED_TRACE(untouched);
+        EXPECT_TRUE(Robot(untouched)->rb()->isKinematic());
+        EXPECT_TRUE(Robot(untouched)->rb()->useGravity());
+    }
+    EXPECT_TRUE(Robot("Ally")->agent()->enabled());
+
+    // The target goes straight down and is removed below -4, well within its 1 s sink; the foe flies a
+    // high arc to the point 3 below the portal and is destroyed there, 1.5 s after the swallowing.
+    const engine::Vector3 hole = portal->transform()->position() - engine::Vector3{0, 3, 0};
+    float targetGone = -1, foeGone = -1, highestFoeY = -1e9f;
+    engine::Vector3 lastFoe;
+    for (int i = 1; i <= 120 && foeGone < 0; ++i) {
+        Frames(1);
+        const float t = 0.15f + float(i) / 60;  // since the launch
+        if (Enemy* e = Robot("Target")) {
+            EXPECT_FLOAT_EQ(e->transform()->position().x, at.x);
+            EXPECT_FLOAT_EQ(e->transform()->position().z, at.z);
+        } else if (targetGone < 0) {
+            targetGone = t;
+        }
+        if (Enemy* e = Robot("Foe")) {
+            lastFoe = e->transform()->position();
+            highestFoeY = std::max(highestFoeY, lastFoe.y);
+        } else {
+            foeGone = t;
+        }
+    }
+    EXPECT_GT(targetGone, 0.3f);
+    EXPECT_LT(targetGone, 1.1f);
+    EXPECT_GT(foeGone, 1.55f);
+    EXPECT_LT(foeGone, 1.7f);
+    EXPECT_GT(highestFoeY, 3.0f);
+    EXPECT_LT((lastFoe - hole).magnitude(), 0.5f);
+    // The ally (no longer listed) and the far foe are left.
+    ASSERT_EQ(map()->steps[0]->enemies.size(), 1u);
+    EXPECT_EQ(map()->steps[0]->enemies[0].get(), Robot("Far"));
+    EXPECT_NE(Robot("Ally"), nullptr);
+
+    Seconds(1);  // the portal closes once the flights are over
+    EXPECT_EQ(Portal(), nullptr);
+}
+
+TEST_F(PortalTest, OnATargetThatIsNoFoeThePortalStillSwallowsTheFoesAroundIt) {
+    Enemy* ally = Robot("Ally");
+    const engine::Vector3 at = ally->transform()->position();
+    ASSERT_TRUE(Press("Ally"));
+    Seconds(0.15f);
+    EXPECT_FALSE(Frozen(ally));
+    EXPECT_TRUE(Frozen(Robot("Target")));  // a foe like any other now: it flies rather than sinks
+    Seconds(0.5f);
+    EXPECT_GT(Robot("Target")->transform()->position().y, 2.0f);
+    EXPECT_EQ(Robot("Ally")->transform()->position(), at);
+    Seconds(1.1f);
+    EXPECT_EQ(Robot("Target"), nullptr);
+    EXPECT_NE(Robot("Ally"), nullptr);
+    // The reach is centred on the portal, under the ally: the foe 5.4 units away is left walking.
+    EXPECT_FALSE(Frozen(Robot("Foe")));
+}
+
+TEST_F(PortalTest, WithNoFoeInReachOnlyTheSoundPlays) {
+    Robot("Far")->StateOff();  // a foe no longer
+    ASSERT_TRUE(Press("Far"));
+    Seconds(0.3f);
+    EXPECT_EQ(SoundCount("Blackhole"), 1);
+    for (const char* robot : {"Far", "Target", "Foe", "Ally"})
+        EXPECT_FALSE(Frozen(Robot(robot))) << robot;
+    EXPECT_NE(Portal(), nullptr);
+}
+
+TEST_F(PortalTest, WithoutATargetInTheFightNothingHappens) {
+    for (const char* robot : {(const char*)nullptr, "Stray"}) {
+        SCOPED_TRACE(robot ? robot : "no target");
+        EXPECT_FALSE(Press(robot));
+        EXPECT_EQ(Portal(), nullptr);
+        EXPECT_TRUE(Sounds().empty());
+    }
+}
+
+}  // namespace
