@@ -76,14 +76,19 @@ void ButtonAction::SoundOffButton(Player& player) {
     Complete();
 }
 
-// The number buttons arrive with the powers; until then a press reaches them and nothing happens.
+// ---- the punch and the rockets ---------------------------------------------------------------------
+// The other number buttons live beside their powers (Src/powers/).
 
-engine::Routine ButtonAction::SimpleBezier(engine::Ref<engine::GameObject> moveObj, engine::Vector3 endPos, float sizeY,
-                                           float time, std::function<void()> onComplete) {
+void ButtonAction::OneButton(Player&) {}
+void ButtonAction::TwoButton(Player&) {}
+
+engine::Routine ButtonAction::SimpleBezier(engine::Ref<engine::GameObject> moveObj, engine::Vector3 endPos,
+                                           float sizeY, float time, std::function<void()> onComplete) {
     if (!moveObj) co_return;
     const engine::Vector3 start = moveObj->transform()->position();
     const engine::Vector3 chord = endPos - start;
-    const engine::Vector3 mid = start + chord.normalized() * (chord.magnitude() * 0.5f) + engine::Vector3::up() * sizeY;
+    const engine::Vector3 mid =
+        start + chord.normalized() * (chord.magnitude() * 0.5f) + engine::Vector3::up() * sizeY;
     float t = 0;
     engine::Vector3 next = start;
     while (t < time) {
@@ -93,7 +98,8 @@ engine::Routine ButtonAction::SimpleBezier(engine::Ref<engine::GameObject> moveO
         tr->LookAt(next);
         tr->SetPosition(next);
         float u = std::min(t / time, 1.0f);
-        next = engine::Vector3::Lerp(engine::Vector3::Lerp(start, mid, u), engine::Vector3::Lerp(mid, endPos, u), u);
+        next = engine::Vector3::Lerp(engine::Vector3::Lerp(start, mid, u),
+                                     engine::Vector3::Lerp(mid, endPos, u), u);
         co_await engine::EndOfFrame{};
     }
     if (onComplete) onComplete();

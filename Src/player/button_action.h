@@ -36,8 +36,8 @@ public:
 
     // Flies `moveObj` along a quadratic arc to `endPos` (`sizeY` above the chord's middle) in `time`
     // seconds of game time, facing its travel, then calls `onComplete`. Not started: the caller owns it.
-    static engine::Routine SimpleBezier(engine::Ref<engine::GameObject> moveObj, engine::Vector3 endPos, float sizeY,
-                                        float time, std::function<void()> onComplete);
+    static engine::Routine SimpleBezier(engine::Ref<engine::GameObject> moveObj, engine::Vector3 endPos,
+                                        float sizeY, float time, std::function<void()> onComplete);
 
     static void ResetClassState() { onComplete = nullptr; }
 };

@@ -23,6 +23,7 @@
 #include "player/button_action.h"
 #include "player/button_id.h"
 #include "player/character.h"
+#include "player/remote_button_table.h"
 #include "player/remove_event.h"
 #include "services/qv_manager.h"
 #include "services/sound_manager.h"
@@ -35,7 +36,8 @@ namespace {
 
 TypeRemoteButton AllButtons() {
     TypeRemoteButton all = TypeRemoteButton::None;
-    for (TypeRemoteButton b : AllRemoteButtons()) all |= b;
+    for (TypeRemoteButton b : AllRemoteButtons())
+        all |= b;
     return all;
 }
 }  // namespace
@@ -105,8 +107,9 @@ void Player::RereadCharacterParts() {
     _aimStartPos = _aimLine ? _aimLine->transform() : nullptr;
     _animator = c->GetComponentInChildren<engine::Animator>();
     engine::GameObject* power = c->buttonPowerObject.get();
-    _buttonPowerOff = power && power->transform()->childCount() > 0 ? power->transform()->GetChild(0)->gameObject()
-                                                                     : nullptr;
+    _buttonPowerOff = power && power->transform()->childCount() > 0
+                          ? power->transform()->GetChild(0)->gameObject()
+                          : nullptr;
 }
 
 void Player::ChangeSkin(Character* c) {
@@ -117,7 +120,8 @@ void Player::ChangeSkin(Character* c) {
     RereadCharacterParts();
     _allButtons.clear();
     if (character)
-        for (ButtonId* key : character->GetComponentsInChildren<ButtonId>()) _allButtons.emplace_back(key);
+        for (ButtonId* key : character->GetComponentsInChildren<ButtonId>())
+            _allButtons.emplace_back(key);
     InvokeCallback(0.1f, [this] { ActiveButton(_currentButtonUnlock); });
 }
 
@@ -158,7 +162,9 @@ float Player::ClampAngle(float angle, float from, float to) {
     return std::min(angle, to);
 }
 
-void Player::Update() { UpdateTargeting(); }
+void Player::Update() {
+    UpdateTargeting();
+}
 
 void Player::UpdateTargeting() {
     if (!character || !_aimStartPos) return;
@@ -183,7 +189,8 @@ void Player::SetTarget(Enemy* enemy) {
     bool changed = _target.get() != enemy;
     _target = enemy;
     if (_aimLine && character) _aimLine->SetColorGradient(character->lasterActif);
-    if (changed) engine::Trace::Record("target", {{"robot", enemy ? engine::Json(enemy->name()) : engine::Json()}});
+    if (changed)
+        engine::Trace::Record("target", {{"robot", enemy ? engine::Json(enemy->name()) : engine::Json()}});
 }
 
 void Player::LoseTarget() {
@@ -207,46 +214,29 @@ void Player::SetLineRenderer(engine::Vector3 endPos) {
 // ---- presses and charges ---------------------------------------------------------------------------
 
 void Player::UseButton(TypeRemoteButton button) {
-    if (_target && QVMANAGER && QVMANAGER->vibrationManager()) QVMANAGER->vibrationManager()->LightImpact(0.03f, "");
+    if (_target && QVMANAGER && QVMANAGER->vibrationManager())
+        QVMANAGER->vibrationManager()->LightImpact(0.03f, "");
     if (!HaveButton(button)) return;
     engine::Ref<engine::Animator> animator = _animator;
     std::string trigger = ToString(button);
     ButtonAction::onComplete = [animator, trigger] {
         if (animator) animator->SetTrigger(trigger);
     };
-    auto sound = [this](const char* name) {
-        if (QVMANAGER && QVMANAGER->soundManager())
-            QVMANAGER->soundManager()->PlayEffect(name, 1, engine::Random::Range(0.8f, 1.2f), "", 0.03f);
-    };
-    using T = TypeRemoteButton;
-    switch (button) {
-        case T::Swap: ButtonAction::SwapButton(*this); break;
-        case T::Power: ButtonAction::PowerButton(*this); break;
-        case T::Plus:
-            sound("Grow");
-            ButtonAction::PlusButton(*this);
-            break;
-        case T::Minus:
-            sound("Shrink");
-            ButtonAction::MinusButton(*this);
-            break;
-        case T::Sound: ButtonAction::SoundOffButton(*this); break;
-        case T::One: ButtonAction::OneButton(*this); break;
-        case T::Two: ButtonAction::TwoButton(*this); break;
-        case T::Three: ButtonAction::ThreeButton(*this); break;
-        case T::Four: ButtonAction::FourButton(*this); break;
-        case T::Five: ButtonAction::FiveButton(*this); break;
-        case T::Six: ButtonAction::SixButton(*this); break;
-        case T::Seven: ButtonAction::SevenButton(*this); break;
-        case T::Eight: ButtonAction::EightButton(*this); break;
-        case T::Nine: ButtonAction::NineButton(*this); break;
-        default: break;
-    }
+    const RemoteButtonDef* row = FindRemoteButton(button);
+    if (!row) return;  // None or a combination: nothing to do
+    if (row->pressSound && QVMANAGER && QVMANAGER->soundManager())
+        QVMANAGER->soundManager()->PlayEffect(row->pressSound, 1, engine::Random::Range(0.8f, 1.2f), "",
+                                              0.03f);
+    row->action(*this);
 }
 
-Enemy* Player::target() const { return _target.get(); }
+Enemy* Player::target() const {
+    return _target.get();
+}
 
-bool Player::HaveButton(TypeRemoteButton b) const { return HasFlag(_currentButtonUnlock, b); }
+bool Player::HaveButton(TypeRemoteButton b) const {
+    return HasFlag(_currentButtonUnlock, b);
+}
 
 void Player::AddButton(TypeRemoteButton i) {
     _currentButtonUnlock |= i;
@@ -268,7 +258,8 @@ void Player::ChangePowerLimit(bool reset, int modifier) {
         if (_buttonPowerOff) _buttonPowerOff->SetActive(false);
     }
     _powerLimit += modifier;
-    if (c && c->tPowerLimit) c->tPowerLimit->text = std::to_string(_powerLimit) + "/" + std::to_string(_powerLimitMax);
+    if (c && c->tPowerLimit)
+        c->tPowerLimit->text = std::to_string(_powerLimit) + "/" + std::to_string(_powerLimitMax);
     if (_powerLimit > 0) return;
     _powerLimit = 0;
     if (_buttonPowerOff) _buttonPowerOff->SetActive(true);

@@ -90,7 +90,8 @@ private:
     std::shared_ptr<engine::PanGesture> _playerPan;
     std::vector<engine::Ref<ButtonId>> _allButtons;
     TypeRemoteButton _currentButtonUnlock = TypeRemoteButton::Swap | TypeRemoteButton::Power;
-    TypeRemoteButton _storedButtonUnlock = TypeRemoteButton::None;  // what is saved (differs under --unlock-all)
+    TypeRemoteButton _storedButtonUnlock =
+        TypeRemoteButton::None;  // what is saved (differs under --unlock-all)
 };
 
 }  // namespace Quovar

@@ -1,5 +1,6 @@
 // The remote's small parts: the press event, the on-screen buttons, the 3D keys and the character.
 #include "core/cam.h"
+#include "engine/platform/random.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
@@ -7,10 +8,9 @@
 #include "engine/world/world.h"
 #include "player/button_id.h"
 #include "player/character.h"
-#include "player/remote_button.h"
 #include "player/player.h"
+#include "player/remote_button.h"
 #include "player/remove_event.h"
-#include "engine/platform/random.h"
 #include "services/qv_manager.h"
 #include "services/sound_manager.h"
 
@@ -19,7 +19,8 @@ namespace Quovar {
 engine::Event<TypeRemoteButton> RemoveEvent::onPressButton;
 
 namespace {
-[[maybe_unused]] const bool resetPress = engine::OnResetClassState(+[] { RemoveEvent::onPressButton.Clear(); });
+[[maybe_unused]] const bool resetPress =
+    engine::OnResetClassState(+[] { RemoveEvent::onPressButton.Clear(); });
 }
 
 void RemoteButton::Start() {
@@ -31,7 +32,9 @@ void RemoteButton::Start() {
     button->onClick.AddListener(this, [this] { Press(); });
 }
 
-void RemoteButton::Press() { RemoveEvent::onPressButton.Invoke(typeButton); }
+void RemoteButton::Press() {
+    RemoveEvent::onPressButton.Invoke(typeButton);
+}
 
 void RemoteButton::Update() {
     Player* p = PLAYER.get();

@@ -34,10 +34,14 @@ constexpr TypeRemoteButton operator|(TypeRemoteButton a, TypeRemoteButton b) {
 constexpr TypeRemoteButton operator&(TypeRemoteButton a, TypeRemoteButton b) {
     return TypeRemoteButton(int(a) & int(b));
 }
-constexpr TypeRemoteButton& operator|=(TypeRemoteButton& a, TypeRemoteButton b) { return a = a | b; }
+constexpr TypeRemoteButton& operator|=(TypeRemoteButton& a, TypeRemoteButton b) {
+    return a = a | b;
+}
 
 // Membership: every bit of `b` is in `set`. None is a member of every set.
-constexpr bool HasFlag(TypeRemoteButton set, TypeRemoteButton b) { return (set & b) == b; }
+constexpr bool HasFlag(TypeRemoteButton set, TypeRemoteButton b) {
+    return (set & b) == b;
+}
 
 // The fourteen buttons in value order.
 const std::vector<TypeRemoteButton>& AllRemoteButtons();

@@ -17,7 +17,11 @@ std::vector<Enemy*> GetEnemiesWithinReach(engine::Vector3 centre, float radius,
     return out;
 }
 
-bool InAStep(const Enemy& e) { return bool(e.hisStep); }
-bool HostileInAStep(const Enemy& e) { return e.hisStep && e.isEnemy; }
+bool InAStep(const Enemy& e) {
+    return bool(e.hisStep);
+}
+bool HostileInAStep(const Enemy& e) {
+    return e.hisStep && e.isEnemy;
+}
 
 }  // namespace Quovar

@@ -6,6 +6,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/world/world.h"
 #include "powers/enemies_within_reach.h"
+#include "powers/launch_power.h"
 #include "services/qv_manager.h"
 #include "services/sound_manager.h"
 
@@ -57,6 +58,11 @@ void OrbitalPower::Strike(const engine::Ref<Enemy>& launched) {
                                         engine::ForceMode::Impulse);
         }
     }
+}
+
+void ButtonAction::FiveButton(Player& player) {
+    LaunchPowerButton(player, player.prefOrbitalPower, "prefOrbitalPower", 0,
+                      &OrbitalPower::LaunchOrbitalPower);
 }
 
 ENGINE_REGISTER_CLASS(OrbitalPower);

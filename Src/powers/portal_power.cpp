@@ -6,6 +6,7 @@
 #include "engine/world/world.h"
 #include "player/button_action.h"
 #include "powers/enemies_within_reach.h"
+#include "powers/launch_power.h"
 
 namespace Quovar {
 
@@ -59,6 +60,10 @@ void PortalPower::Close() {
         .OnComplete([self = engine::Ref<PortalPower>(this)] {
             if (self) engine::Destroy(self->gameObject());
         });
+}
+
+void ButtonAction::EightButton(Player& player) {
+    LaunchPowerButton(player, player.prefPortalPower, "prefPortalPower", 0.1f, &PortalPower::launchPortal);
 }
 
 ENGINE_REGISTER_CLASS(PortalPower);

@@ -1,0 +1,8 @@
+#include "player/button_action.h"
+#include "player/player.h"
+
+namespace Quovar {
+
+void ButtonAction::FourButton(Player&) {}
+
+}  // namespace Quovar
