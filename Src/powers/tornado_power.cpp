@@ -32,7 +32,7 @@ std::vector<Enemy*> TornadoPower::GetAllEnemy() const {
 }
 
 void TornadoPower::LaunchTornado(Enemy* e) {
-    e->EnableRb(true);
+    if (e) e->EnableRb(true);
     StartCoroutine(Tornado(engine::Ref<Enemy>(e)));
     StartCoroutine(SoundWooshPlay());
 }

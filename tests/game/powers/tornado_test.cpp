@@ -136,6 +136,33 @@ TEST_F(TornadoTest, TheWanderingPullLiftsRobotsOfAStepOnlyAndKeepsThemUnderPhysi
     EXPECT_LT((ally->transform()->position() - (at + engine::Vector3{0, 3, 0})).magnitude(), 2.5f);
 }
 
+TEST_F(TornadoTest, AfterTheSwallowingItWandersToANewPointEveryTwoOrThreeSeconds) {
+    ASSERT_TRUE(Press("Target"));
+    TornadoPower* tornado = Tornado();
+    const engine::Vector3 start = tornado->transform()->position();
+    std::vector<float> draws;  // when the destination changed, seconds since the launch
+    engine::Vector3 destination = tornado->agent()->destination();
+    for (int i = 1; i <= 60 * 9 - 6; ++i) {
+        const engine::Vector3 from = tornado->transform()->position();
+        Frames(1);
+        const engine::Vector3 now = tornado->agent()->destination();
+        if ((now - destination).magnitude() > 1e-3f) {
+            draws.push_back(float(i) / 60);
+            // Within the square of half-width 4 around where the tornado stood.
+            EXPECT_LE(std::fabs(now.x - from.x), 4.05f);
+            EXPECT_LE(std::fabs(now.z - from.z), 4.05f);
+        }
+        destination = now;
+    }
+    ASSERT_GE(draws.size(), 3u);
+    EXPECT_NEAR(draws[0], 2, 0.05f);
+    for (size_t i = 1; i < draws.size(); ++i) {
+        const float gap = draws[i] - draws[i - 1];
+        EXPECT_TRUE(std::fabs(gap - 2) < 0.05f || std::fabs(gap - 3) < 0.05f) << gap;
+    }
+    EXPECT_GT((tornado->transform()->position() - start).magnitude(), 1.0f);  // it walked
+}
+
 TEST_F(TornadoTest, SixLaunchesOnAnyRobotOfTheFightAndOnNothingElse) {
     struct Row {
         const char* robot;
