@@ -1,0 +1,188 @@
+#include "engine/content/resources.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/particle_system.h"
+#include "player/button_action.h"
+#include "powers/tornado_power.h"
+#include "support/robot_level.h"
+
+using Quovar::ButtonAction;
+using Quovar::Enemy;
+using Quovar::TornadoPower;
+using Quovar::TypeRemoteButton;
+using testing_support::LevelSpec;
+
+namespace {
+
+// The shipped tornado (reach 4, funnel from 0.4) among robots that stand still: the character's jump
+// into the step is long, so nobody wakes and walks during the test. A foe far off keeps the step open.
+class TornadoTest : public testing_support::RobotLevelFixture {
+protected:
+    void SetUp() override {
+        LevelSpec level;
+        level.steps = {
+            {{{"Target", {0, 0, 12}}, {"Ally", {2.5f, 0, 12}}, {"Sleeper", {0, 0, 24}}, {"Foe", {0, 0, 40}}},
+             R"("jumpDuration": 60)"}};
+        level.strays = {{"Stray", {-2.5f, 0, 12}, R"("isAlly": true)"}};
+        BuildLevel(level);
+        player->prefTornadoPower = engine::Resources::Load<engine::GameObject>("Prefabs/Powers/Tornado");
+        ASSERT_TRUE(player->prefTornadoPower);
+        Play();
+        Seconds(0.1f);
+        Robot("Ally")->StateAlly();
+        Robot("Sleeper")->StateOff();
+    }
+    bool Press(const char* robot) {
+        player->SetTarget(robot ? Robot(robot) : nullptr);
+        engine::Trace::Clear();
+        player->UseButton(TypeRemoteButton::Six);
+        return !ButtonAction::onComplete;
+    }
+    TornadoPower* Tornado() const {
+        for (engine::Transform* child : map()->transform()->children())
+            if (auto* p = child->GetComponent<TornadoPower>()) return p;
+        return nullptr;
+    }
+    static float Funnel(TornadoPower* t) { return t->_tornado->transform()->localScale().x; }
+};
+
+TEST_F(TornadoTest, TheTargetSpinsAndShrinksUnderTheGrowingFunnelAndIsGoneAtTwoSeconds) {
+    Enemy* target = Robot("Target");
+    const engine::Vector3 at = target->transform()->position();
+    ASSERT_TRUE(Press("Target"));
+    TornadoPower* tornado = Tornado();
+    ASSERT_NE(tornado, nullptr);
+    EXPECT_EQ(tornado->transform()->position(), at);
+    EXPECT_FALSE(target->rb()->isKinematic());
+    EXPECT_FALSE(target->agent()->enabled());
+    const float funnel = Funnel(tornado);
+
+    // The first frame turns it by 5 degrees, one at 0.5 s by 20.
+    const float yaw = target->transform()->eulerAngles().y;
+    Frames(1);
+    EXPECT_NEAR(std::fmod(target->transform()->eulerAngles().y - yaw + 360, 360.0f), 5, 0.5f);
+    Seconds(0.5f);
+    const float before = target->transform()->eulerAngles().y;
+    Frames(1);
+    EXPECT_NEAR(std::fmod(target->transform()->eulerAngles().y - before + 360, 360.0f), 5 + 30 * (31.0f / 60),
+                0.6f);
+    EXPECT_FLOAT_EQ(target->transform()->localScale().x, 1);
+    EXPECT_FLOAT_EQ(Funnel(tornado), funnel);
+
+    Seconds(1.0f);  // 1.53 s: half a second of shrinking and growing
+    EXPECT_NEAR(target->transform()->localScale().y, 0.47f, 0.03f);
+    EXPECT_NEAR(Funnel(tornado), funnel + 3 * 0.53f, 0.08f);
+    Seconds(0.4f);  // 1.93 s
+    EXPECT_NE(Robot("Target"), nullptr);
+    Seconds(0.1f);
+    EXPECT_EQ(Robot("Target"), nullptr);
+    EXPECT_NEAR(Funnel(tornado), funnel + 3, 0.06f);
+
+    Seconds(6.9f);  // 8.93 s
+    EXPECT_EQ(Tornado(), tornado);
+    Seconds(0.1f);
+    EXPECT_EQ(Tornado(), nullptr);
+}
+
+TEST_F(TornadoTest, TheSpinIsCountedPerFrameNotPerSecond) {
+    Enemy* target = Robot("Target");
+    ASSERT_TRUE(Press("Target"));
+    for (int i = 0; i < 60; ++i) {  // half a second at 120 frames a second
+        const float yaw = target->transform()->eulerAngles().y;
+        Frames(1, 1.0 / 120);
+        const float t = float(i + 1) / 120;  // the elapsed time the pass of that frame saw
+        ASSERT_NEAR(std::fmod(target->transform()->eulerAngles().y - yaw + 360, 360.0f), 5 + 30 * t, 0.6f)
+            << i;
+    }
+}
+
+TEST_F(TornadoTest, FifteenFadingWhooshesThenTheHowl) {
+    ASSERT_TRUE(Press("Target"));
+    Seconds(1.45f);
+    EXPECT_EQ(SoundCount("HowlingWind"), 0);
+    Seconds(0.1f);
+    EXPECT_EQ(SoundCount("HowlingWind"), 1);
+    std::vector<float> volumes;
+    for (const engine::TraceEvent& s : engine::Trace::Find("sound"))
+        if (s.fields["name"] == "Woosh") {
+            volumes.push_back(s.fields["volume"].get<float>());
+            EXPECT_FLOAT_EQ(s.fields["pitch"].get<float>(), 1);
+        }
+    ASSERT_EQ(volumes.size(), 15u);
+    for (size_t i = 0; i < volumes.size(); ++i)
+        EXPECT_NEAR(volumes[i], 1 - 0.05f * float(i), 1e-4f) << i;
+}
+
+TEST_F(TornadoTest, TheWanderingPullLiftsRobotsOfAStepOnlyAndKeepsThemUnderPhysics) {
+    ASSERT_TRUE(Press("Target"));
+    TornadoPower* tornado = Tornado();
+    tornado->agent()->SetEnabled(false);  // stands where it was made, and pulls all the same
+    const engine::Vector3 at = tornado->transform()->position();
+    Enemy* ally = Robot("Ally");
+    Enemy* stray = Robot("Stray");
+    const engine::Vector3 strayAt = stray->transform()->position();
+    Seconds(1.95f);
+    EXPECT_TRUE(ally->rb()->isKinematic());  // nothing pulled while the target is swallowed
+    Seconds(0.6f);
+    EXPECT_FALSE(ally->rb()->isKinematic());
+    EXPECT_GT(ally->transform()->position().y, 0.3f);
+    EXPECT_TRUE(stray->rb()->isKinematic());
+    EXPECT_EQ(stray->transform()->position(), strayAt);
+
+    Seconds(4.0f);  // 6.5 s: still caught, hanging about the eye 3 units above the tornado
+    EXPECT_EQ(tornado->transform()->position(), at);
+    EXPECT_FALSE(ally->rb()->isKinematic());
+    EXPECT_FALSE(ally->agent()->enabled());
+    EXPECT_LT((ally->transform()->position() - (at + engine::Vector3{0, 3, 0})).magnitude(), 2.5f);
+}
+
+TEST_F(TornadoTest, AfterTheSwallowingItWandersToANewPointEveryTwoOrThreeSeconds) {
+    ASSERT_TRUE(Press("Target"));
+    TornadoPower* tornado = Tornado();
+    const engine::Vector3 start = tornado->transform()->position();
+    std::vector<float> draws;  // when the destination changed, seconds since the launch
+    engine::Vector3 destination = tornado->agent()->destination();
+    for (int i = 1; i <= 60 * 9 - 6; ++i) {
+        const engine::Vector3 from = tornado->transform()->position();
+        Frames(1);
+        const engine::Vector3 now = tornado->agent()->destination();
+        if ((now - destination).magnitude() > 1e-3f) {
+            draws.push_back(float(i) / 60);
+            // Within the square of half-width 4 around where the tornado stood.
+            EXPECT_LE(std::fabs(now.x - from.x), 4.05f);
+            EXPECT_LE(std::fabs(now.z - from.z), 4.05f);
+        }
+        destination = now;
+    }
+    ASSERT_GE(draws.size(), 3u);
+    EXPECT_NEAR(draws[0], 2, 0.05f);
+    for (size_t i = 1; i < draws.size(); ++i) {
+        const float gap = draws[i] - draws[i - 1];
+        EXPECT_TRUE(std::fabs(gap - 2) < 0.05f || std::fabs(gap - 3) < 0.05f) << gap;
+    }
+    EXPECT_GT((tornado->transform()->position() - start).magnitude(), 1.0f);  // it walked
+}
+
+TEST_F(TornadoTest, SixLaunchesOnAnyRobotOfTheFightAndOnNothingElse) {
+    struct Row {
+        const char* robot;
+        bool launches;
+    };
+    for (Row r : {Row{nullptr, false}, Row{"Stray", false}, Row{"Sleeper", true}, Row{"Ally", true}}) {
+        SCOPED_TRACE(r.robot ? r.robot : "no target");
+        EXPECT_EQ(Press(r.robot), r.launches);
+        EXPECT_EQ(Tornado() != nullptr, r.launches);
+        EXPECT_EQ(SoundCount("Woosh"), r.launches ? 1 : 0);
+        if (r.launches) {
+            // At the robot's feet (its agent then stands it on the ground, under a fallen robot).
+            const engine::Vector3 d =
+                Tornado()->transform()->position() - Robot(r.robot)->transform()->position();
+            EXPECT_LT(engine::Vector2(d.x, d.z).magnitude(), 0.01f);
+            EXPECT_FALSE(Robot(r.robot)->rb()->isKinematic());
+            engine::Destroy(Tornado()->gameObject());  // one at a time
+        }
+        Seconds(0.1f);
+    }
+}
+
+}  // namespace
