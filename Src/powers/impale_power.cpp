@@ -38,7 +38,10 @@ void ImpalePower::Burst(const engine::Ref<Enemy>& target) {
             engine::Transform* burst = _exploElect->transform();
             burst->SetLocalScale(burst->localScale() * robot->GetChild(0)->localScale().x);
         }
-        _exploElect->Play();
+        // With its sub-effects (flash, sparks): one burst, several layers.
+        for (engine::ParticleSystem* ps :
+             _exploElect->gameObject()->GetComponentsInChildren<engine::ParticleSystem>(true))
+            ps->Play();
     }
     const engine::Vector3 centre = transform()->position();
     // Refs, so an entry destroyed since the query (or listed twice and already gone) is skipped.
