@@ -21,7 +21,8 @@ engine::Transform* CharacterOf(const Player* player) {
     return player && player->character ? player->character->transform() : nullptr;
 }
 
-// Every particle system of the cloud (the puffs and the stars inside them) stops emitting together.
+// Every particle system of the cloud (puffs, dust, flashes) stops emitting together; its solid parts
+// (stars, paw, fist) shrink away by the cloud's own animation.
 void StopEmitting(engine::GameObject* cloud) {
     for (engine::ParticleSystem* ps : cloud->GetComponentsInChildren<engine::ParticleSystem>(true))
         ps->Stop();
