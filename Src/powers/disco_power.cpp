@@ -1,8 +1,78 @@
-#include "player/button_action.h"
-#include "player/player.h"
+#include "powers/disco_power.h"
+
+#include "core/game_sounds.h"
+#include "enemies/enemy.h"
+#include "engine/platform/random.h"
+#include "engine/tween/tween.h"
+#include "engine/world/world.h"
+#include "powers/launch_power.h"
+#include "services/qv_manager.h"
+#include "services/sound_manager.h"
 
 namespace Quovar {
 
-void ButtonAction::NineButton(Player&) {}
+namespace {
+// The robot's model: the part that drops to the floor and rises back.
+engine::Transform* ModelOf(Enemy& e) {
+    engine::Transform* robot = e.transform();
+    return robot->childCount() > 0 ? robot->GetChild(0) : nullptr;
+}
+}  // namespace
+
+void DiscoPower::Describe(engine::ClassBuilder<DiscoPower>& c) {
+    c.Field("_discoDance", &DiscoPower::_discoDance);
+}
+
+void DiscoPower::LaunchDiscoPartyBaby(Enemy* e) {
+    const std::string song = GameSounds::Variant("DiscoSound", 1, 3);
+    const float pitch = engine::Random::Range(0.9f, 1.1f);  // narrower than other effects: the tune holds
+    if (GameUtils::QVManager* qv = QVMANAGER.get())
+        if (GameUtils::SoundManager* sounds = qv->soundManager())
+            sounds->PlayEffect(song, 1, pitch, "", 0.03f);
+    _target = e;
+    if (engine::Transform* model = e ? ModelOf(*e) : nullptr) {
+        initPosy = model->localPosition().y;
+        engine::Tweens::LocalMoveY(model, 0, kDropSeconds);
+    }
+    InvokeCallback(kDanceDelaySeconds, [this] { Dance(); });
+}
+
+void DiscoPower::Dance() {
+    Enemy* e = _target.get();
+    if (!e) {
+        engine::Destroy(gameObject());
+        return;
+    }
+    if (_discoDance) _discoDance->SetActive(true);
+    e->DiscoTv();
+    _dancing = true;
+    engine::Transform* robot = e->transform();
+    engine::Tweens::Jump(robot, robot->position(), kJumpHeight, kJumps, kDanceSeconds)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([self = engine::Ref<DiscoPower>(this)] {
+            if (self) self->EndOfParty();
+        });
+}
+
+void DiscoPower::Update() {
+    if (_dancing && !_target) engine::Destroy(gameObject());
+}
+
+void DiscoPower::EndOfParty() {
+    _dancing = false;
+    Enemy* e = _target.get();
+    if (e) {
+        e->StateDisco();
+        if (engine::Transform* model = ModelOf(*e)) engine::Tweens::LocalMoveY(model, initPosy, kRiseSeconds);
+    }
+    engine::Destroy(gameObject());
+}
+
+void ButtonAction::NineButton(Player& player) {
+    LaunchPowerButton(player, player.prefDiscoPower, "prefDiscoPower", 0.1f,
+                      &DiscoPower::LaunchDiscoPartyBaby);
+}
+
+ENGINE_REGISTER_CLASS(DiscoPower);
 
 }  // namespace Quovar
