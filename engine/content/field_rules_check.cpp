@@ -21,17 +21,19 @@ public:
     // Keyed by "Class.field: message", so copies of one broken template read as one line.
     std::map<std::string, Found> problems;
 
+    // `path` is the object's path in its file, "" for a template's root.
     void Visit(GameObject* go, const std::string& path) {
+        const std::string shown = path.empty() ? "(root)" : path;
         for (const auto& component : go->components()) {
             const ClassInfo& type = component->GetClass();
             for (const FieldInfo* field : type.AllFields()) {
                 if (!field->required && field->carries.empty()) continue;
-                CheckField(*component, *field, path + " > " + type.name(), type.name() + "." + field->name);
+                CheckField(*component, *field, shown + " > " + type.name(), type.name() + "." + field->name);
             }
         }
         for (Transform* child : go->transform()->children()) {
             const std::string& name = child->gameObject()->name();
-            Visit(child->gameObject(), path.empty() || path == "(root)" ? name : path + "/" + name);
+            Visit(child->gameObject(), path.empty() ? name : path + "/" + name);
         }
     }
 
@@ -85,7 +87,7 @@ private:
 void CheckFieldRules(const std::vector<GameObject*>& roots, const std::string& file, bool templateFile) {
     RuleChecker checker;
     for (GameObject* root : roots)
-        if (root) checker.Visit(root, templateFile ? "(root)" : root->name());
+        if (root) checker.Visit(root, templateFile ? "" : root->name());
     std::vector<std::pair<size_t, std::string>> lines;
     for (const auto& [key, found] : checker.problems) {
         std::string message = key.substr(key.find(": ") + 2);
