@@ -5,6 +5,7 @@
 #include "core/map.h"
 #include "enemies/enemy.h"
 #include "engine/anim/animator.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/texture.h"
 #include "engine/ui/graphic.h"
 #include "engine/world/world.h"
@@ -14,7 +15,7 @@ namespace Quovar {
 
 void Boss::Describe(engine::ClassBuilder<Boss>& c) {
     c.Field("hp", &Boss::hp);
-    c.Field("fxPuff", &Boss::fxPuff);
+    c.Field("fxPuff", &Boss::fxPuff).Required().CarryingInChildren<engine::ParticleSystem>();
     c.Field("bossIconSprite", &Boss::bossIconSprite);
     c.Operation("TakeDamage", &Boss::TakeDamage);
     c.Operation("Die", &Boss::Die);

@@ -10,6 +10,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/world/world.h"
 #include "player/character.h"
 #include "player/player.h"
@@ -43,17 +44,17 @@ void Enemy::Describe(engine::ClassBuilder<Enemy>& c) {
     c.Field("facePos", &Enemy::facePos);
     c.Field("screenMatBase", &Enemy::screenMatBase);
     c.Field("hp", &Enemy::hp);
-    c.Field("fxPuff", &Enemy::fxPuff);
+    c.Field("fxPuff", &Enemy::fxPuff).Required().CarryingInChildren<engine::ParticleSystem>();
     c.Field("isAlly", &Enemy::isAlly);
     c.Field("isSono", &Enemy::isSono);
     c.Field("dangerBase", &Enemy::dangerBase);
     c.Field("afroHairCut", &Enemy::afroHairCut);
     c.Field("_range", &Enemy::_range);
     c.Field("_walkRadius", &Enemy::_walkRadius);
-    c.Field("_rocketPrefab", &Enemy::_rocketPrefab);
+    c.Field("_rocketPrefab", &Enemy::_rocketPrefab).Required();
     c.Field("_rocketSpot", &Enemy::_rocketSpot);
-    c.Field("_rocketFx", &Enemy::_rocketFx);
-    c.Field("_hitFx", &Enemy::_hitFx);
+    c.Field("_rocketFx", &Enemy::_rocketFx).Required().CarryingInChildren<engine::ParticleSystem>();
+    c.Field("_hitFx", &Enemy::_hitFx).Required().CarryingInChildren<engine::ParticleSystem>();
     c.Field("_prefBlackHole", &Enemy::_prefBlackHole);
     c.Field("_spotBlackHole", &Enemy::_spotBlackHole);
     // The swap reaches the first five by name; the attack clip fires Damage.

@@ -2,6 +2,9 @@
 
 #include "core/step.h"
 #include "enemies/enemy.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/physics.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "engine/world/world.h"
@@ -79,8 +82,35 @@ void ButtonAction::SoundOffButton(Player& player) {
 // ---- the punch and the rockets ---------------------------------------------------------------------
 // The other number buttons live beside their powers (Src/powers/).
 
-void ButtonAction::OneButton(Player&) {}
-void ButtonAction::TwoButton(Player&) {}
+namespace {
+// Where the punch's spark goes when the repeated aim ray hits nothing (the view moved off the target
+// since the last targeting step): the middle of the target's body, where a hit would have landed.
+engine::Vector3 BodyCentre(Enemy& target) {
+    if (auto* collider = target.GetComponent<engine::Collider>()) return collider->bounds().center;
+    return target.transform()->position();
+}
+}  // namespace
+
+void ButtonAction::OneButton(Player& player) {
+    Enemy* target = player.target();
+    if (!target || !target->hisStep) return;
+    engine::Vector3 hitPos = BodyCentre(*target);
+    if (engine::Transform* aim = player.aimStartPos()) {
+        static const int kAimMask = engine::LayerMask::GetMask({"Default"});
+        engine::RaycastHit hit;
+        if (engine::Physics::Raycast(aim->position(), aim->forward(), player.range(), kAimMask, hit))
+            hitPos = hit.point;
+    }
+    target->Repulse(hitPos);
+    Complete();
+}
+
+void ButtonAction::TwoButton(Player& player) {
+    Enemy* target = player.target();
+    if (!target || !target->hisStep) return;
+    target->RocketPower();
+    Complete();
+}
 
 engine::Routine ButtonAction::SimpleBezier(engine::Ref<engine::GameObject> moveObj, engine::Vector3 endPos,
                                            float sizeY, float time, std::function<void()> onComplete) {
@@ -102,6 +132,8 @@ engine::Routine ButtonAction::SimpleBezier(engine::Ref<engine::GameObject> moveO
                                      engine::Vector3::Lerp(mid, endPos, u), u);
         co_await engine::EndOfFrame{};
     }
+    // Destroyed in the frame of its last move: the loop ended, but the object is gone all the same.
+    if (!moveObj) co_return;
     if (onComplete) onComplete();
 }
 

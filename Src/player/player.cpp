@@ -25,6 +25,8 @@
 #include "player/character.h"
 #include "player/remote_button_table.h"
 #include "player/remove_event.h"
+#include "powers/orbital_power.h"
+#include "powers/portal_power.h"
 #include "services/qv_manager.h"
 #include "services/sound_manager.h"
 #include "services/vibration_manager.h"
@@ -45,10 +47,10 @@ TypeRemoteButton AllButtons() {
 void Player::Describe(engine::ClassBuilder<Player>& c) {
     c.Field("aimNull", &Player::aimNull);
     c.Field("prefCatProjectil", &Player::prefCatProjectil);
-    c.Field("prefOrbitalPower", &Player::prefOrbitalPower);
+    c.Field("prefOrbitalPower", &Player::prefOrbitalPower).Required().Carrying<OrbitalPower>();
     c.Field("prefTornadoPower", &Player::prefTornadoPower);
     c.Field("prefImpalePower", &Player::prefImpalePower);
-    c.Field("prefPortalPower", &Player::prefPortalPower);
+    c.Field("prefPortalPower", &Player::prefPortalPower).Required().Carrying<PortalPower>();
     c.Field("prefDiscoPower", &Player::prefDiscoPower);
     c.Field("character", &Player::character);
     c.Field("_currentButtonUnlock", &Player::_currentButtonUnlock);

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/content/asset_loader.h"
 #include "engine/content/content_files.h"
+#include "engine/content/field_rules_check.h"
 #include "engine/content/resources.h"
 #include "engine/content/template_loader.h"
 #include "engine/object/scene.h"
@@ -36,12 +37,12 @@ void CheckFile(const File& f, Scene& scratch, ContentReport& report) {
         switch (content::ClassifyDocument(doc)) {
             case content::DocumentKind::Template:
                 ++report.templates;
-                Resources::Load<GameObject>(f.path);
+                content::CheckFieldRules({Resources::Load<GameObject>(f.path)}, file, true);
                 break;
             case content::DocumentKind::Scene:
                 // Built where nothing wakes: checking must not run the game's behaviours.
                 ++report.scenes;
-                content::BuildScene(doc, file, scratch);
+                content::CheckFieldRules(content::BuildScene(doc, file, scratch), file, false);
                 break;
             case content::DocumentKind::Data:
                 ++report.dataFiles;

@@ -1,5 +1,6 @@
 // ClassInfo: what the engine knows of a class of objects, declared once next to the class.
-// - its fields (name, member, type): one table loads templates, clones instances and validates content;
+// - its fields (name, member, type): one table loads templates, clones instances and validates content,
+//   down to what the code needs of a field (Required, Carrying: checked by --check-content);
 // - its named operations: invoked by name after a delay, or by animation events;
 // - which per-frame hooks it overrides, so only classes that tick get a tick.
 //
@@ -14,6 +15,7 @@
 //   ENGINE_REGISTER_CLASS(Enemy)   // in the .cpp: templates may name it
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -69,12 +71,23 @@ struct FieldType {
     const std::vector<FieldInfo>* (*structFields)() = nullptr;
 };
 
+// A component a referenced template must carry for the code that reads the field (see Carrying).
+struct CarriedComponent {
+    const ClassInfo* (*type)() = nullptr;
+    bool inChildren = false;  // on the template's root or anywhere below it, not only on its root
+};
+
 struct FieldInfo {
     std::string name;
     const FieldType* type = nullptr;
     // The member inside its owner: an Object* for class fields, the struct itself for struct fields.
     void* (*access)(void* owner, const void* member) = nullptr;
     std::shared_ptr<const void> member;  // the erased pointer to data member
+    // What the code needs of the value, checked by --check-content only (loading never reads these):
+    // a reference that must be set (a list of references: not empty, no entry missing), and the
+    // components the referenced template must carry.
+    bool required = false;
+    std::vector<CarriedComponent> carries;
 
     void* In(void* owner) const { return access(owner, member.get()); }
     const void* In(const void* owner) const { return access(const_cast<void*>(owner), member.get()); }
@@ -269,6 +282,27 @@ public:
         return *this;
     }
 
+    // What the code needs of the field declared just before, for --check-content:
+    //   c.Field("prefOrbitalPower", &Player::prefOrbitalPower).Required().Carrying<OrbitalPower>();
+    //   c.Field("_hitFx", &Enemy::_hitFx).Required().CarryingInChildren<engine::ParticleSystem>();
+    // Required: a reference that must be set (a list of references: not empty, no entry missing).
+    ClassBuilder& Required() {
+        LastField().required = true;
+        return *this;
+    }
+    // The referenced template's root carries a C.
+    template <class C>
+    ClassBuilder& Carrying() {
+        LastField().carries.push_back({+[]() { return &C::StaticClass(); }, false});
+        return *this;
+    }
+    // The referenced template carries a C on its root or below it.
+    template <class C>
+    ClassBuilder& CarryingInChildren() {
+        LastField().carries.push_back({+[]() { return &C::StaticClass(); }, true});
+        return *this;
+    }
+
     template <class C>
     ClassBuilder& Operation(const char* name, void (C::*method)()) {
         static_assert(std::is_base_of_v<C, T> && std::is_base_of_v<Behaviour, T>);
@@ -284,6 +318,11 @@ public:
     }
 
 private:
+    FieldInfo& LastField() {
+        assert(!info_.fields_.empty() && "declare the field before its content rules");
+        return info_.fields_.back();
+    }
+
     ClassInfo& info_;
 };
 

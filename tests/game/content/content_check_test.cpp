@@ -1,0 +1,76 @@
+// --check-content knows what the game's code needs of its fields: the shipped content passes, and a
+// scene whose Player points a power field at the wrong template, or at none, fails naming the field.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/content/content_check.h"
+#include "engine/platform/paths.h"
+#include "support/game_fixture.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ContentCheckTest : public testing_support::GameFixture {
+protected:
+    // A content root that is the shipped one but for Scenes/Main.json, where `from` becomes `to`.
+    std::string ShippedWithMainScene(const std::string& from, const std::string& to) {
+        const fs::path shipped = engine::Paths::ResourcesDir();
+        for (const fs::directory_entry& e : fs::directory_iterator(shipped))
+            if (e.path().filename() != "Scenes")
+                fs::create_directory_symlink(fs::absolute(e.path()),
+                                             fs::path(root.path()) / e.path().filename());
+        std::ifstream in(shipped / "Scenes/Main.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string scene = text.str();
+        size_t at = scene.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) scene.replace(at, from.size(), to);
+        fs::create_directories(fs::path(root.path()) / "Scenes");
+        std::ofstream(fs::path(root.path()) / "Scenes/Main.json") << scene;
+        return root.path();
+    }
+    static std::string Problems(const engine::ContentReport& r) {
+        std::string all;
+        for (const std::string& p : r.problems)
+            all += p + "\n";
+        return all;
+    }
+
+    testing_support::TempDir root;
+};
+
+TEST_F(ContentCheckTest, TheShippedContentHasEveryFieldTheCodeNeeds) {
+    engine::ContentReport report = engine::CheckContent(engine::Paths::ResourcesDir());
+    EXPECT_TRUE(report.problems.empty()) << Problems(report);
+    EXPECT_GT(report.templates, 10);
+}
+
+TEST_F(ContentCheckTest, APowerFieldOfThePlayerSetWronglyOrNotAtAllIsNamed) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* problem;
+    } cases[] = {
+        {R"("prefOrbitalPower": {"asset": "Prefabs/Powers/Orbital"})",
+         R"("prefOrbitalPower": {"asset": "Prefabs/Powers/Portal"})",
+         "Scenes/Main.json: Player > Player.prefOrbitalPower: \"Portal\" carries no OrbitalPower"},
+        {R"("prefPortalPower": {"asset": "Prefabs/Powers/Portal"})", R"("prefPortalPower": null)",
+         "Scenes/Main.json: Player > Player.prefPortalPower: required, but not set"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        engine::ContentReport report = engine::CheckContent(ShippedWithMainScene(c.from, c.to));
+        ASSERT_EQ(report.problems.size(), 1u) << Problems(report);
+        EXPECT_NE(report.problems[0].find(c.problem), std::string::npos) << report.problems[0];
+        fs::remove_all(root.path());
+        fs::create_directories(root.path());
+    }
+}
+
+}  // namespace
