@@ -16,7 +16,7 @@ namespace Quovar {
 void Boss::Describe(engine::ClassBuilder<Boss>& c) {
     c.Field("hp", &Boss::hp);
     c.Field("fxPuff", &Boss::fxPuff).Required().CarryingInChildren<engine::ParticleSystem>();
-    c.Field("bossIconSprite", &Boss::bossIconSprite);
+    c.Field("bossIconSprite", &Boss::bossIconSprite).Required();
     c.Operation("TakeDamage", &Boss::TakeDamage);
     c.Operation("Die", &Boss::Die);
     c.Operation("SoundOpenDoor", &Boss::SoundOpenDoor);

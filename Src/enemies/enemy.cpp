@@ -14,6 +14,7 @@
 #include "engine/world/world.h"
 #include "player/character.h"
 #include "player/player.h"
+#include "powers/black_hole.h"
 
 namespace Quovar {
 
@@ -55,7 +56,7 @@ void Enemy::Describe(engine::ClassBuilder<Enemy>& c) {
     c.Field("_rocketSpot", &Enemy::_rocketSpot);
     c.Field("_rocketFx", &Enemy::_rocketFx).Required().CarryingInChildren<engine::ParticleSystem>();
     c.Field("_hitFx", &Enemy::_hitFx).Required().CarryingInChildren<engine::ParticleSystem>();
-    c.Field("_prefBlackHole", &Enemy::_prefBlackHole);
+    c.Field("_prefBlackHole", &Enemy::_prefBlackHole).Required().Carrying<BlackHole>();
     c.Field("_spotBlackHole", &Enemy::_spotBlackHole);
     // The swap reaches the first five by name; the attack clip fires Damage.
     c.Operation("StateEnemy", &Enemy::StateEnemy);

@@ -25,8 +25,12 @@
 #include "player/character.h"
 #include "player/remote_button_table.h"
 #include "player/remove_event.h"
+#include "powers/cat_power.h"
+#include "powers/disco_power.h"
+#include "powers/impale_power.h"
 #include "powers/orbital_power.h"
 #include "powers/portal_power.h"
+#include "powers/tornado_power.h"
 #include "services/qv_manager.h"
 #include "services/sound_manager.h"
 #include "services/vibration_manager.h"
@@ -46,12 +50,15 @@ TypeRemoteButton AllButtons() {
 
 void Player::Describe(engine::ClassBuilder<Player>& c) {
     c.Field("aimNull", &Player::aimNull);
-    c.Field("prefCatProjectil", &Player::prefCatProjectil);
+    c.Field("prefCatProjectil", &Player::prefCatProjectil)
+        .Required()
+        .Carrying<CatPower>()
+        .CarryingInChildren<engine::Animator>();
     c.Field("prefOrbitalPower", &Player::prefOrbitalPower).Required().Carrying<OrbitalPower>();
-    c.Field("prefTornadoPower", &Player::prefTornadoPower);
-    c.Field("prefImpalePower", &Player::prefImpalePower);
+    c.Field("prefTornadoPower", &Player::prefTornadoPower).Required().Carrying<TornadoPower>();
+    c.Field("prefImpalePower", &Player::prefImpalePower).Required().Carrying<ImpalePower>();
     c.Field("prefPortalPower", &Player::prefPortalPower).Required().Carrying<PortalPower>();
-    c.Field("prefDiscoPower", &Player::prefDiscoPower);
+    c.Field("prefDiscoPower", &Player::prefDiscoPower).Required().Carrying<DiscoPower>();
     c.Field("character", &Player::character);
     c.Field("_currentButtonUnlock", &Player::_currentButtonUnlock);
 }

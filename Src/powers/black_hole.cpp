@@ -1,4 +1,5 @@
 #include "powers/black_hole.h"
+#include "engine/render/particle_system.h"
 
 #include "core/game.h"
 #include "core/game_sounds.h"
@@ -14,7 +15,7 @@
 namespace Quovar {
 
 void BlackHole::Describe(engine::ClassBuilder<BlackHole>& c) {
-    c.Field("_prefFx", &BlackHole::_prefFx);
+    c.Field("_prefFx", &BlackHole::_prefFx).Required().CarryingInChildren<engine::ParticleSystem>();
     c.Field("_radius", &BlackHole::_radius);
     c.Field("_force", &BlackHole::_force);
 }

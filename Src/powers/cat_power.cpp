@@ -30,7 +30,7 @@ void StopEmitting(engine::GameObject* cloud) {
 }  // namespace
 
 void CatPower::Describe(engine::ClassBuilder<CatPower>& c) {
-    c.Field("_prefFx", &CatPower::_prefFx);
+    c.Field("_prefFx", &CatPower::_prefFx).Required().CarryingInChildren<engine::ParticleSystem>();
 }
 
 void CatPower::Start() {

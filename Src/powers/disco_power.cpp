@@ -20,7 +20,7 @@ engine::Transform* ModelOf(Enemy& e) {
 }  // namespace
 
 void DiscoPower::Describe(engine::ClassBuilder<DiscoPower>& c) {
-    c.Field("_discoDance", &DiscoPower::_discoDance);
+    c.Field("_discoDance", &DiscoPower::_discoDance).Required();
 }
 
 void DiscoPower::LaunchDiscoPartyBaby(Enemy* e) {

@@ -10,8 +10,8 @@
 namespace Quovar {
 
 void ImpalePower::Describe(engine::ClassBuilder<ImpalePower>& c) {
-    c.Field("_fxPike", &ImpalePower::_fxPike);
-    c.Field("_exploElect", &ImpalePower::_exploElect);
+    c.Field("_fxPike", &ImpalePower::_fxPike).Required();
+    c.Field("_exploElect", &ImpalePower::_exploElect).Required();
     c.Field("_radius", &ImpalePower::_radius);
 }
 

@@ -13,8 +13,8 @@
 namespace Quovar {
 
 void OrbitalPower::Describe(engine::ClassBuilder<OrbitalPower>& c) {
-    c.Field("_orbitalStrike", &OrbitalPower::_orbitalStrike);
-    c.Field("_nuke", &OrbitalPower::_nuke);
+    c.Field("_orbitalStrike", &OrbitalPower::_orbitalStrike).Required();
+    c.Field("_nuke", &OrbitalPower::_nuke).Required();
     c.Field("_radius", &OrbitalPower::_radius);
 }
 

@@ -15,8 +15,10 @@
 
 namespace Quovar {
 
+engine::NavMeshAgent* TornadoPower::agent() const { return _agent.get(); }
+
 void TornadoPower::Describe(engine::ClassBuilder<TornadoPower>& c) {
-    c.Field("_tornado", &TornadoPower::_tornado);
+    c.Field("_tornado", &TornadoPower::_tornado).Required();
     c.Field("_moveRadius", &TornadoPower::_moveRadius);
     c.Field("_tornadoRadius", &TornadoPower::_tornadoRadius);
     c.Operation("Roaming", &TornadoPower::Roaming);

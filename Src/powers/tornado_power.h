@@ -38,7 +38,7 @@ class TornadoPower : public QVBehaviour {
     // 3 s later.
     void Roaming();
 
-    engine::NavMeshAgent* agent() const { return _agent.get(); }
+    engine::NavMeshAgent* agent() const;
 
     void Awake() override;
 
