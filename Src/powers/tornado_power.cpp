@@ -15,7 +15,9 @@
 
 namespace Quovar {
 
-engine::NavMeshAgent* TornadoPower::agent() const { return _agent.get(); }
+engine::NavMeshAgent* TornadoPower::agent() const {
+    return _agent.get();
+}
 
 void TornadoPower::Describe(engine::ClassBuilder<TornadoPower>& c) {
     c.Field("_tornado", &TornadoPower::_tornado).Required();
