@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates the screenshots of docs/screenshots from the scripts beside this file:
 #   docs/screenshots/scripts/make.sh [path/to/zapper]
-# Each script taps play, aims at a robot and presses a button at 3.2 s (frame 192); the picture is the
-# frame given below, mid-effect. Runs are seeded, so they repeat exactly.
+# Each script taps play, aims at a robot and presses one number button; the picture is the frame given
+# below, mid-effect (60 frames a second). Runs are seeded, so they repeat exactly.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 zapper=${1:-$here/../../../build/debug/zapper}
@@ -12,5 +12,12 @@ shot() {  # name, frame
     "$zapper" --headless --ads none --unlock-all --seed 1 --data-dir "$tmp/$1" \
         --script "$here/$1.json" --frames "$2" --screenshot "$here/../$1.png"
 }
-shot punch 196    # the hit spark, 4 frames after the press
-shot rockets 226  # 10 frames into the flight: both rockets lit, the trail below
+shot punch 196        # One: the hit spark, 4 frames after the press
+shot rockets 226      # Two: 10 frames into the flight, both rockets lit, the trail below
+shot black-hole 260   # Three: the hole at full size, 1.3 s into its pull
+shot cat-fight 238    # Four: a fight cloud on the robot while a second cat leaps
+shot orbital 236      # Five: the beam locked on the target, before the strike
+shot tornado 165      # Six: the funnel growing over its spinning target
+shot ice-pikes 176    # Seven: the pikes and the electric burst
+shot portal 246       # Eight: the foes flying into the hole
+shot disco-party 240  # Nine: the lights, the ball and the dancing robot
