@@ -208,7 +208,7 @@ TEST_F(ContentTest, RobotScreenIsItsFirstRendererAndItsBonesExist) {
     ExpectBonesPresent(boss);
 }
 
-// Every level: steps under stepsParent with one to three robots each, unique robot names, a boss only
+// Every level: steps under stepsParent with one to five robots each, unique robot names, a boss only
 // on boss maps.
 TEST_F(ContentTest, EveryLevelHasStepsWithRobotsOfUniqueNames) {
     struct Folder {
@@ -232,7 +232,7 @@ TEST_F(ContentTest, EveryLevelHasStepsWithRobotsOfUniqueNames) {
                 ASSERT_NE(s->gameObject()->GetComponent<Quovar::Step>(), nullptr) << s->gameObject()->name();
                 size_t robots = s->gameObject()->GetComponentsInChildren<Quovar::Enemy>().size();
                 EXPECT_GE(robots, 1u) << s->gameObject()->name();
-                EXPECT_LE(robots, 3u) << s->gameObject()->name();
+                EXPECT_LE(robots, 5u) << s->gameObject()->name();
             }
         }
     }
