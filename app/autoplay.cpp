@@ -1,15 +1,22 @@
 #include "app/autoplay.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/play_actions.h"
 #include "core/data_manager.h"
 #include "core/game.h"
 #include "core/map.h"
+#include "core/spawner.h"
+#include "core/step.h"
+#include "enemies/boss.h"
 #include "enemies/enemy.h"
 #include "engine/platform/log.h"
 #include "engine/ui/ui.h"
+#include "engine/world/world.h"
+#include "player/character.h"
 #include "player/player.h"
+#include "services/ads_manager.h"
 
 namespace app {
 namespace {
@@ -23,6 +30,12 @@ constexpr double kThinkSeconds = 0.35;  // a human-ish pace between actions
 bool TapIfShown(const char* name) {
     engine::GameObject* control = engine::UI::FindControl(name);
     return control && TapObject(control);
+}
+
+bool RewardsGranted() {
+    using Quovar::GameUtils::AdsManager;
+    using Quovar::GameUtils::AdsMode;
+    return AdsManager::mode == AdsMode::Watch || AdsManager::mode == AdsMode::Instant;
 }
 
 }  // namespace
@@ -39,13 +52,14 @@ bool Autoplay::BeforeFrame(double now) {
             currentMap_ = game->map ? game->map->name() : "";
         }
         if ((state == int(Game::States::Win) || state == int(Game::States::Lose)) &&
-            lastState_ == int(Game::States::Playing)) {
+            lastState_ == int(Game::States::Playing) && !gaveUp_) {
             results_.push_back({currentLevel_, currentMap_, state == int(Game::States::Win),
                                 now - levelStartedAt_, presses_});
             engine::Log::Info("[AUTOPLAY] level " + std::to_string(currentLevel_) + " (" + currentMap_ +
                               ") " + (state == int(Game::States::Win) ? "won" : "lost"));
         }
         lastState_ = state;
+        gaveUp_ = false;
         nextActionAt_ = now + kThinkSeconds * 2;  // let the screen settle
         aimed_ = false;
     }
@@ -57,9 +71,15 @@ bool Autoplay::BeforeFrame(double now) {
             TapIfShown("bPlay");
             break;
         case Game::States::Playing:
+            if (now - levelStartedAt_ > kGiveUpSeconds) {
+                GiveUp(now);
+                break;
+            }
             Play(now);
             break;
         case Game::States::Win:
+            // An offered power is claimed when adverts grant their rewards.
+            if (RewardsGranted() && TapIfShown("bClaim")) break;
             if (!TapIfShown("bNext")) TapIfShown("bLoseIt");
             break;
         case Game::States::Lose:
@@ -71,27 +91,115 @@ bool Autoplay::BeforeFrame(double now) {
     return true;
 }
 
+namespace {
+
+// Number buttons in the order the bot reaches for them when charges run short: the ones that remove
+// the robot outright first.
+constexpr TypeRemoteButton kPowersByPreference[] = {
+    TypeRemoteButton::Seven, TypeRemoteButton::Five,  TypeRemoteButton::Eight,
+    TypeRemoteButton::Six,   TypeRemoteButton::Three, TypeRemoteButton::Two,
+    TypeRemoteButton::Nine,  TypeRemoteButton::Four,  TypeRemoteButton::One};
+
+constexpr float kAimReach = 35;
+constexpr float kCloseCall = 7;  // a hostile robot this near is switched off rather than swapped
+
+// How urgent a hostile robot is: spawners first (they keep adding foes), then danger robots, then the
+// nearest.
+float Urgency(Quovar::Enemy& e, engine::Vector3 from) {
+    float score = -(e.transform()->position() - from).magnitude();
+    if (e.GetComponent<Quovar::Spawner>()) score += 100;
+    if (e.lastState() == "StateDanger") score += 50;
+    return score;
+}
+
+}  // namespace
+
 void Autoplay::Play(double now) {
     Quovar::Player* player = QVBehaviour::PLAYER.get();
-    Quovar::Enemy* robot = FindRobot("hostile");
-    if (!player || !robot) {
+    Game* game = QVBehaviour::GAME.get();
+    Quovar::Step* step = game && game->map ? game->map->currentStep() : nullptr;
+    if (!player || !player->character || !step) {
         aimed_ = false;
-        return;  // between steps, or the step is being cleared
+        return;  // between steps
+    }
+    const engine::Vector3 eye = player->character->transform()->position();
+    // Robots just dealt with by a power that takes a moment are left alone meanwhile.
+    std::erase_if(handled_,
+                  [&](const auto& h) { return !h.first || now - h.second > kPowerPatienceSeconds; });
+    auto handled = [&](Quovar::Enemy* e) {
+        return std::any_of(handled_.begin(), handled_.end(),
+                           [&](const auto& h) { return h.first.get() == e; });
+    };
+
+    Quovar::Enemy* robot = nullptr;
+    int hostiles = 0;
+    for (const engine::Ref<Quovar::Enemy>& ref : step->enemies) {
+        Quovar::Enemy* e = ref.get();
+        if (!e || !e->isEnemy || !e->gameObject()->activeInHierarchy()) continue;
+        ++hostiles;
+        if (handled(e) || (e->isSono && !player->HaveButton(TypeRemoteButton::Sound))) continue;
+        if (!robot || Urgency(*e, eye) > Urgency(*robot, eye)) robot = e;
+    }
+    TypeRemoteButton button = TypeRemoteButton::None;
+    // A stray is worth a charge while the charges outnumber the foes left.
+    if (player->powerLimit() > hostiles)
+        for (Quovar::Enemy* e : engine::World::Current()->scene().FindAll<Quovar::Enemy>())
+            if (!e->hisStep && !e->isEnemy && e->lastState() != "StateOff" && !handled(e) &&
+                (e->transform()->position() - eye).magnitude() < kAimReach) {
+                robot = e;
+                button = TypeRemoteButton::Power;
+                break;
+            }
+    if (!robot) {
+        aimed_ = false;
+        return;
     }
     if (!aimed_ || player->target() != robot) {
         aimed_ = AimAt(RobotCentre(robot));
         return;  // the aim ray settles in the next frame
     }
-    TypeRemoteButton button = TypeRemoteButton::Swap;
-    if (robot->isSono && player->HaveButton(TypeRemoteButton::Sound))
-        button = TypeRemoteButton::Sound;
-    else if (!robot->isSono && player->powerLimit() >= 1)
-        button = TypeRemoteButton::Power;
-    else if (player->HaveButton(TypeRemoteButton::One))
-        button = TypeRemoteButton::One;
+    if (button == TypeRemoteButton::None) {
+        // Charges are kept for close calls while there are more foes ahead than charges: a far robot
+        // is swapped first (it may turn friendly), a near or fast one switched off.
+        int foesAhead = 0;
+        for (size_t i = size_t(std::max(0, game->map->actualStep)); i < game->map->steps.size(); ++i)
+            if (Quovar::Step* s = game->map->steps[i].get())
+                for (const engine::Ref<Quovar::Enemy>& e : s->enemies)
+                    foesAhead += e && e->isEnemy && !e->isSono;
+        const float distance = (robot->transform()->position() - eye).magnitude();
+        // On a boss level allies win the fight, so far robots are always swapped in the hope of one.
+        const bool bossLevel = bool(game->map->boss);
+        const bool spare = (!bossLevel && player->powerLimit() >= foesAhead) || distance < kCloseCall ||
+                           (robot->lastState() == "StateDanger" && distance < 2 * kCloseCall) ||
+                           (!bossLevel && robot->GetComponent<Quovar::Spawner>());
+        if (robot->isSono)
+            button = TypeRemoteButton::Sound;
+        else if (player->powerLimit() >= 1 && spare)
+            button = TypeRemoteButton::Power;
+        else if (player->powerLimit() >= 1)
+            button = TypeRemoteButton::Swap;
+        else
+            for (TypeRemoteButton power : kPowersByPreference)
+                if (player->HaveButton(power)) {
+                    button = power;
+                    handled_.emplace_back(engine::Ref<Quovar::Enemy>(robot), now);
+                    break;
+                }
+        if (button == TypeRemoteButton::None) button = TypeRemoteButton::Swap;
+    }
     if (TapObject(FindRemoteButton(button))) ++presses_;
     aimed_ = false;
-    (void)now;
+}
+
+// A level that drags on past the budget is counted as lost and left through the in-game back control.
+void Autoplay::GiveUp(double now) {
+    if (!gaveUp_) {
+        results_.push_back({currentLevel_, currentMap_, false, now - levelStartedAt_, presses_});
+        engine::Log::Info("[AUTOPLAY] level " + std::to_string(currentLevel_) + " (" + currentMap_ +
+                          ") given up after " + std::to_string(int(kGiveUpSeconds)) + " s");
+        gaveUp_ = true;
+    }
+    TapIfShown("bBack");
 }
 
 void Autoplay::PrintResults() const {

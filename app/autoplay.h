@@ -1,12 +1,22 @@
 // Autoplay: a bot that plays levels as a player would, through the same taps and presses (--autoplay N).
-// At home it presses play; in a level it aims at the first hostile robot of the current step and presses
-// the button that deals with it (Sound for a noisy robot, Power while charges last, then Swap); on the
-// win screen it goes on (claiming nothing), on the lose screen it retries. It stops after N levels have
-// ended and prints one line per level.
+// At home it presses play. In a level it deals with the most urgent hostile robot of the current step
+// (spawners, then danger robots, then the nearest): Sound for a sound-system robot, Power while charges
+// last, then an owned number button (leaving its victim a moment to go), then Swap; it recruits a stray
+// with Power while the charges outnumber the foes. A level that lasts more than 150 s of play is given
+// up (left through the back control) and counted as lost. On the win screen it claims an offered power
+// when adverts grant rewards, otherwise goes on; on the lose screen it retries. It stops after N levels
+// have ended and prints one line per level.
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "engine/object/object.h"
+
+namespace Quovar {
+class Enemy;
+}
 
 namespace app {
 
@@ -28,7 +38,11 @@ public:
     void PrintResults() const;
 
 private:
+    static constexpr double kGiveUpSeconds = 150;
+    static constexpr double kPowerPatienceSeconds = 4;  // a power's victim may take that long to go
+
     void Play(double now);
+    void GiveUp(double now);
 
     int levels_;
     std::vector<LevelResult> results_;
@@ -40,6 +54,8 @@ private:
     std::string currentMap_;
     bool aimed_ = false;
     double stuckSince_ = -1;
+    bool gaveUp_ = false;
+    std::vector<std::pair<engine::Ref<Quovar::Enemy>, double>> handled_;  // robot, when a power was sent
 };
 
 }  // namespace app

@@ -7,12 +7,14 @@
 #include "app/options.h"
 #include "app/run_loop.h"
 #include "core/content_counts.h"
+#include "core/level_fairness.h"
 #include "engine/content/content_check.h"
 #include "engine/content/resources.h"
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/trace.h"
 #include "engine/prefs/prefs.h"
+#include "engine/world/world.h"
 
 namespace app {
 namespace {
@@ -23,6 +25,12 @@ int CheckContentAndReport() {
     std::vector<std::string> problems = report.problems;
     for (const std::string& p : Quovar::CheckCatalogueCounts(root))
         problems.push_back(p);
+    Quovar::LevelCensus census;
+    {
+        engine::World world;  // the levels are read as the game would build them
+        for (const std::string& p : Quovar::CheckLevelFairness(census))
+            problems.push_back(p);
+    }
     for (const std::string& p : problems)
         std::printf("%s\n", p.c_str());
     std::printf(
@@ -30,6 +38,7 @@ int CheckContentAndReport() {
         "%zu problem%s\n",
         report.filesChecked(), root.c_str(), report.templates, report.scenes, report.pictures, report.sounds,
         report.dataFiles, report.otherAssets, problems.size(), problems.size() == 1 ? "" : "s");
+    std::printf("levels: %s\n", census.Describe().c_str());
     return problems.empty() ? 0 : 2;
 }
 

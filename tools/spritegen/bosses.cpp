@@ -134,6 +134,8 @@ const BossLook kBosses[] = {
     {"BossIcon0.png", kRed, Hex(0xB8283A), Hex(0x7A1E2E), Hex(0xFF5A3B), Horns, nullptr, Spikes, AngryFace},
     {"BossIcon1.png", kPurple, kViolet, kYellow, Hex(0x7CFF4F), Crown, Bolts, nullptr, SkullFace},
     {"BossIcon2.png", Hex(0xA9B4C6), Hex(0xFFB400), kSlate, kYellow, Antennae, Hazard, nullptr, Cyclops},
+    {"BossIcon3.png", Hex(0x2FA866), Hex(0x1F7A4A), Hex(0xF4F4F4), Hex(0x4FF0FF), Horns, nullptr, Spikes,
+     SkullFace},
 };
 
 // Unknown boss: the robot's outline in shadow with a question mark on its screen.

@@ -25,6 +25,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
@@ -208,7 +209,7 @@ TEST_F(ContentTest, RobotScreenIsItsFirstRendererAndItsBonesExist) {
     ExpectBonesPresent(boss);
 }
 
-// Every level: steps under stepsParent with one to three robots each, unique robot names, a boss only
+// Every level: steps under stepsParent with one to five robots each, unique robot names, a boss only
 // on boss maps.
 TEST_F(ContentTest, EveryLevelHasStepsWithRobotsOfUniqueNames) {
     struct Folder {
@@ -232,11 +233,46 @@ TEST_F(ContentTest, EveryLevelHasStepsWithRobotsOfUniqueNames) {
                 ASSERT_NE(s->gameObject()->GetComponent<Quovar::Step>(), nullptr) << s->gameObject()->name();
                 size_t robots = s->gameObject()->GetComponentsInChildren<Quovar::Enemy>().size();
                 EXPECT_GE(robots, 1u) << s->gameObject()->name();
-                EXPECT_LE(robots, 3u) << s->gameObject()->name();
+                EXPECT_LE(robots, 5u) << s->gameObject()->name();
             }
         }
     }
     EXPECT_GE(maps, 3);
+}
+
+// The catalogue: every numbered map and boss map loads; levels 1 to numberMaps play the maps in order
+// (the first ones teach one idea each); later levels draw at random and never a teaching map.
+TEST_F(ContentTest, TheCatalogueHoldsEveryLevelAndNeverRedrawsATeachingMap) {
+    ASSERT_FALSE(engine::Resources::LoadScene("Scenes/Main").empty());
+    Quovar::ResourcesManager* rm = Quovar::QVBehaviour::RESOURCESMANAGER.get();
+    ASSERT_NE(rm, nullptr);
+    EXPECT_GE(rm->numberMaps, 30);
+    EXPECT_GE(rm->numberMapsBoss, 4);
+    EXPECT_EQ(rm->ignoreFirstMapRandom, 6);
+    for (int n = 0; n < rm->numberMaps; ++n) {
+        Quovar::Map* map = rm->_GetMap(n);
+        ASSERT_NE(map, nullptr) << n;
+        EXPECT_EQ(map->name(), "Map" + std::to_string(n));
+    }
+    for (int n = 0; n < rm->numberMapsBoss; ++n) {
+        Quovar::Map* map = rm->_GetMapBoss(n);
+        ASSERT_NE(map, nullptr) << n;
+        EXPECT_EQ(map->name(), "MapBoss" + std::to_string(n));
+    }
+    auto mapFor = [&](int level) {
+        engine::PlayerPrefs::SetInt("LEVEL1", level);
+        rm->mapLast = nullptr;
+        Quovar::Map* map = rm->GetMap();
+        return map ? std::stoi(map->name().substr(3)) : -1;
+    };
+    for (int level = 1; level <= rm->numberMaps; ++level)
+        EXPECT_EQ(mapFor(level), level - 1);
+    std::set<int> drawn;
+    for (int level = rm->numberMaps + 1; level < rm->numberMaps + 400; ++level)
+        drawn.insert(mapFor(level));
+    EXPECT_GE(*drawn.begin(), rm->ignoreFirstMapRandom);
+    EXPECT_EQ(*drawn.rbegin(), rm->numberMaps - 1);
+    EXPECT_EQ(int(drawn.size()), rm->numberMaps - rm->ignoreFirstMapRandom);  // every other map comes up
 }
 
 // Built in play, every robot of every level stands on its map's navigation mesh (none floats over a

@@ -1,0 +1,197 @@
+#include "core/level_fairness.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "core/killer.h"
+#include "core/map.h"
+#include "core/spawner.h"
+#include "core/step.h"
+#include "enemies/enemy.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
+#include "engine/content/json.h"
+#include "engine/content/resources.h"
+#include "engine/physics/primitive_colliders.h"
+#include "engine/platform/paths.h"
+#include "player/type_remote_button.h"
+
+namespace Quovar {
+namespace {
+
+constexpr float kAimReach = 35;  // the aim ray's range (the Player's _range)
+constexpr int kWinsBeforeBoss = 8;
+
+// What a player owns when they first reach `level`: the start set, every unlock offered after an
+// earlier win (offers come after win nbLvl), and Sound once an addSono map has been played.
+struct Unlocks {
+    TypeRemoteButton start = TypeRemoteButton::Swap | TypeRemoteButton::Power;
+    std::vector<std::pair<TypeRemoteButton, int>> offers;  // button, the win after which it is offered
+
+    bool OwnsAt(TypeRemoteButton b, int level) const {
+        if (HasFlag(start, b)) return true;
+        for (auto& [button, afterWin] : offers)
+            if (button == b && level > afterWin) return true;
+        return false;
+    }
+};
+
+const engine::Json* Find(const engine::Json& node, const char* key) {
+    if (node.is_object()) {
+        if (node.contains(key)) return &node[key];
+        for (auto& [k, v] : node.items())
+            if (const engine::Json* f = Find(v, key)) return f;
+    } else if (node.is_array()) {
+        for (auto& v : node)
+            if (const engine::Json* f = Find(v, key)) return f;
+    }
+    return nullptr;
+}
+
+Unlocks ReadUnlocks() {
+    Unlocks u;
+    std::ifstream in(std::filesystem::path(engine::Paths::ResourcesDir()) / "Scenes/Main.json");
+    engine::Json scene = engine::Json::parse(in, nullptr, false, true);
+    if (scene.is_discarded()) return u;
+    if (const engine::Json* start = Find(scene, "_currentButtonUnlock"); start && start->is_number_integer())
+        u.start = TypeRemoteButton(start->get<int>());
+    if (const engine::Json* table = Find(scene, "UnlocksAb"); table && table->is_array())
+        for (const engine::Json& row : *table)
+            if (row.is_object() && row.contains("unlockButton") && row["unlockButton"].is_string())
+                u.offers.emplace_back(RemoteButtonFromName(row["unlockButton"].get<std::string>()),
+                                      row.value("nbLvl", 0));
+    return u;
+}
+
+bool IsSpider(const Enemy& e) {
+    const auto* animator = e.GetComponent<engine::Animator>();
+    if (!animator) return false;
+    auto controller = engine::LoadAnimatorController(animator->controller);
+    if (!controller) return false;
+    for (const auto& state : controller->states)
+        for (const auto& event : state.events)
+            if (event.operation == "SoundFootstepSpider") return true;
+    return false;
+}
+
+struct Box {
+    engine::Vector3 min, max;
+};
+Box WorldBox(const engine::BoxCollider& c) {
+    const engine::Vector3 centre = c.transform()->TransformPoint(c.center());
+    const engine::Vector3 s = c.transform()->lossyScale();
+    const engine::Vector3 half{std::fabs(c.size().x * s.x) / 2, std::fabs(c.size().y * s.y) / 2,
+                               std::fabs(c.size().z * s.z) / 2};
+    return {centre - half, centre + half};
+}
+
+bool UnderSteps(const Enemy& e, const Map& map) {
+    for (engine::Transform* t = e.transform()->parent(); t; t = t->parent())
+        if (map.stepsParent && t == map.stepsParent.get()) return true;
+    return false;
+}
+
+void CheckMap(const Map& map, const std::string& file, int firstLevel, bool soundOwned, LevelCensus& census,
+              std::vector<std::string>& problems) {
+    auto problem = [&](const std::string& what) { problems.push_back("[LEVELS] " + file + ": " + what); };
+    std::vector<engine::Vector3> stepPositions;
+    if (map.stepsParent)
+        for (engine::Transform* s : map.stepsParent->children())
+            if (s->gameObject()->GetComponent<Step>()) stepPositions.push_back(s->position());
+
+    int strays = 0;
+    for (Enemy* e : map.gameObject()->GetComponentsInChildren<Enemy>(true)) {
+        const bool stray = !UnderSteps(*e, map);
+        if (stray) {
+            ++census.stray;
+            ++strays;
+            float nearest = 1e9f;
+            for (const engine::Vector3& p : stepPositions)
+                nearest = std::min(nearest, (e->transform()->position() - p).magnitude());
+            if (nearest > kAimReach)
+                problem("the stray " + e->name() + " stands " + std::to_string(int(nearest)) +
+                        " units from the nearest step, out of the aim's reach (" +
+                        std::to_string(int(kAimReach)) + ")");
+            continue;
+        }
+        if (e->isSono) {
+            ++census.sono;
+            if (!map.addSono && !soundOwned)
+                problem("the sound-system robot " + e->name() +
+                        " can only be stopped with Sound, which a player " + "cannot own by level " +
+                        std::to_string(firstLevel) + ": set addSono on the map");
+        } else if (e->GetComponent<Spawner>()) {
+            ++census.spawner;
+        } else if (IsSpider(*e)) {
+            ++census.spider;
+        } else if (e->dangerBase) {
+            ++census.danger;
+        } else {
+            ++census.hostile;
+        }
+    }
+    if (map.powerLimit < strays)
+        problem(std::to_string(strays) + " strays to recruit but only " + std::to_string(map.powerLimit) +
+                " power charges: only Power recruits a stray");
+
+    // Floors: solid boxes outside the robots; a Killer must lie below one of them, under its footprint.
+    std::vector<Box> floors;
+    for (engine::BoxCollider* c : map.gameObject()->GetComponentsInChildren<engine::BoxCollider>(true))
+        if (!c->isTrigger() && !c->GetComponentInParent<Enemy>()) floors.push_back(WorldBox(*c));
+    for (Killer* k : map.gameObject()->GetComponentsInChildren<Killer>(true)) {
+        const auto* volume = k->GetComponent<engine::BoxCollider>();
+        if (!volume) {
+            problem("the Killer " + k->name() + " has no box volume");
+            continue;
+        }
+        const Box kill = WorldBox(*volume);
+        bool below = std::any_of(floors.begin(), floors.end(), [&](const Box& f) {
+            return kill.max.y < f.min.y && kill.min.x < f.max.x && kill.max.x > f.min.x &&
+                   kill.min.z < f.max.z && kill.max.z > f.min.z;
+        });
+        if (!below) problem("the Killer " + k->name() + " is not below an arena floor");
+    }
+}
+
+}  // namespace
+
+std::string LevelCensus::Describe() const {
+    return std::to_string(maps) + " maps, " + std::to_string(bossMaps) +
+           " boss maps; robots: " + std::to_string(hostile) + " hostile, " + std::to_string(danger) +
+           " danger, " + std::to_string(sono) + " sound-system, " + std::to_string(spawner) + " spawner, " +
+           std::to_string(spider) + " spider, " + std::to_string(stray) + " stray";
+}
+
+std::vector<std::string> CheckLevelFairness(LevelCensus& census) {
+    std::vector<std::string> problems;
+    const Unlocks unlocks = ReadUnlocks();
+    std::vector<Map*> maps = engine::Resources::LoadAll<Map>("Maps");
+    std::vector<Map*> bosses = engine::Resources::LoadAll<Map>("MapsBoss");
+    auto byName = [](Map* a, Map* b) {
+        return a->name().size() != b->name().size() ? a->name().size() < b->name().size()
+                                                    : a->name() < b->name();
+    };
+    std::sort(maps.begin(), maps.end(), byName);
+    std::sort(bosses.begin(), bosses.end(), byName);
+    census.maps = int(maps.size());
+    census.bossMaps = int(bosses.size());
+    // Map n is first played at level n + 1; an addSono map hands Sound on for good from then on.
+    int soundFromLevel = 1 << 30;
+    for (size_t n = 0; n < maps.size(); ++n) {
+        const int level = int(n) + 1;
+        const bool owned = unlocks.OwnsAt(TypeRemoteButton::Sound, level) || level > soundFromLevel;
+        CheckMap(*maps[n], "Maps/" + maps[n]->name() + ".json", level, owned, census, problems);
+        if (maps[n]->addSono) soundFromLevel = std::min(soundFromLevel, level);
+    }
+    // Boss map k comes after 8 (k + 1) normal wins.
+    for (size_t k = 0; k < bosses.size(); ++k) {
+        const int level = kWinsBeforeBoss * int(k + 1) + 1;
+        const bool owned = unlocks.OwnsAt(TypeRemoteButton::Sound, level) || level > soundFromLevel;
+        CheckMap(*bosses[k], "MapsBoss/" + bosses[k]->name() + ".json", level, owned, census, problems);
+    }
+    return problems;
+}
+
+}  // namespace Quovar

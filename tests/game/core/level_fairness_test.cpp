@@ -1,0 +1,110 @@
+#include "core/level_fairness.h"
+
+#include <filesystem>
+
+#include "support/game_scene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Small one-step maps written as Maps/Map0, each with one thing that makes it unfair (or none).
+class LevelFairnessTest : public testing_support::GameSceneFixture {
+protected:
+    LevelFairnessTest() {
+        const char* src = std::getenv("ZAPPER_SOURCE_DIR");
+        const std::string resources = (src ? std::string(src) : std::string(".")) + "/Src/Resources";
+        std::error_code ec;
+        for (const char* linked : {"Prefabs", "Materials"})
+            fs::create_directory_symlink(fs::absolute(resources + "/" + linked, ec), content / linked, ec);
+    }
+
+    // The step stands at the origin; `robots` and `extra` are JSON objects, `mapFields` JSON members.
+    void WriteMap(const std::string& mapFields, const std::string& robots, const std::string& extra) {
+        WriteContent("Maps/Map0.json", R"({"name": "Map0", "components": [
+            {"type": "Map", "stepsParent": {"ref": "Steps"}, )" +
+                                           mapFields + R"(}],
+          "children": [
+            {"name": "Floor", "transform": {"position": [0, -0.2, 5], "scale": [12, 0.4, 14]},
+             "components": [{"type": "BoxCollider"}]},
+            {"name": "Steps", "children": [{"name": "Step0", "transform": {"position": [0, 1.45, 0]},
+              "components": [{"type": "Step"}], "children": [)" +
+                                           robots + R"(]}]})" + (extra.empty() ? "" : ", " + extra) + "]}");
+    }
+    static std::string Robot(const std::string& name, const std::string& at,
+                             const std::string& template_ = "Prefabs/Robot") {
+        return R"({"template": ")" + template_ + R"(", "name": ")" + name +
+               R"(", "transform": {"position": )" + at + "}}";
+    }
+};
+
+TEST_F(LevelFairnessTest, EachUnfairMapGivesItsMessage) {
+    const std::string robot = Robot("Foe", "[0, -1.45, 10]");
+    const std::string stray =
+        R"({"template": "Prefabs/Robot", "name": "Stray", "transform": {"position": [4, 0, 6]},
+                                  "overrides": {"": {"Enemy": {"isAlly": true}}}})";
+    const std::string killer = R"({"name": "Killer", "transform": {"position": [0, -3.5, 5]},
+                                   "components": [{"type": "BoxCollider", "isTrigger": true, "size": [40, 1, 40]},
+                                                  {"type": "Killer"}]})";
+    struct Case {
+        const char* what;
+        std::string mapFields, robots, extra;
+        const char* message;  // "" when the map is fair
+    };
+    const Case cases[] = {
+        {"fair", R"("powerLimit": 2, "addSono": false)", robot, stray + ", " + killer, ""},
+        {"sound robot without addSono", R"("powerLimit": 2, "addSono": false)",
+         Robot("Noisy", "[0, -1.45, 10]", "Prefabs/RobotSono"), "",
+         "the sound-system robot Noisy can only be stopped with Sound, which a player cannot own by level 1: "
+         "set "
+         "addSono on the map"},
+        {"sound robot with addSono", R"("powerLimit": 2, "addSono": true)",
+         Robot("Noisy", "[0, -1.45, 10]", "Prefabs/RobotSono"), "", ""},
+        {"strays beyond the charges", R"("powerLimit": 0)", robot, stray,
+         "1 strays to recruit but only 0 power charges: only Power recruits a stray"},
+        {"a stray out of reach", R"("powerLimit": 2)", robot,
+         R"({"template": "Prefabs/Robot", "name": "Far", "transform": {"position": [0, 0, 60]},
+             "overrides": {"": {"Enemy": {"isAlly": true}}}})",
+         "the stray Far stands 60 units from the nearest step, out of the aim's reach (35)"},
+        {"a Killer above the floor", R"("powerLimit": 2)", robot,
+         R"({"name": "Killer", "transform": {"position": [0, 3, 5]},
+             "components": [{"type": "BoxCollider", "isTrigger": true, "size": [40, 1, 40]}, {"type": "Killer"}]})",
+         "the Killer Killer is not below an arena floor"},
+        {"a Killer beside the arena", R"("powerLimit": 2)", robot,
+         R"({"name": "Killer", "transform": {"position": [60, -3.5, 5]},
+             "components": [{"type": "BoxCollider", "isTrigger": true, "size": [10, 1, 10]}, {"type": "Killer"}]})",
+         "the Killer Killer is not below an arena floor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.reset();  // a fresh template cache for each map
+        world = std::make_unique<engine::World>();
+        WriteMap(c.mapFields, c.robots, c.extra);
+        Quovar::LevelCensus census;
+        std::vector<std::string> problems = Quovar::CheckLevelFairness(census);
+        if (std::string(c.message).empty()) {
+            EXPECT_TRUE(problems.empty()) << problems.front();
+        } else {
+            ASSERT_EQ(problems.size(), 1u);
+            EXPECT_EQ(problems[0], std::string("[LEVELS] Maps/Map0.json: ") + c.message);
+        }
+    }
+}
+
+TEST_F(LevelFairnessTest, CountsTheMapsAndEveryKindOfRobot) {
+    WriteMap(R"("powerLimit": 3, "addSono": true)",
+             Robot("A", "[-2, -1.45, 10]") + ", " + Robot("B", "[0, -1.45, 10]", "Prefabs/RobotSono") + ", " +
+                 Robot("C", "[2, -1.45, 10]", "Prefabs/RobotSpider") + ", " +
+                 Robot("D", "[3, -1.45, 10]", "Prefabs/RobotSpawner") + ", " +
+                 R"({"template": "Prefabs/Robot", "name": "E", "transform": {"position": [-3, -1.45, 10]},
+                     "overrides": {"": {"Enemy": {"dangerBase": true}}}})",
+             R"({"template": "Prefabs/Robot", "name": "S", "transform": {"position": [4, 0, 6]},
+                 "overrides": {"": {"Enemy": {"isAlly": true}}}})");
+    Quovar::LevelCensus census;
+    EXPECT_TRUE(Quovar::CheckLevelFairness(census).empty());
+    EXPECT_EQ(
+        census.Describe(),
+        "2 maps, 1 boss maps; robots: 1 hostile, 1 danger, 1 sound-system, 1 spawner, 1 spider, 1 stray");
+}
+
+}  // namespace

@@ -1,0 +1,453 @@
+#include "tools/mapgen/map_builder.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+namespace mapgen {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Island sizes: width across, depth along the chain. Steps stand 16 apart along +Z.
+constexpr float kStepSpacing = 16;
+constexpr float kEyeHeight = 1.45f;
+constexpr float kIslandDepth = 14;
+
+struct Palette {
+    const char* name;
+    const char* floor;
+    const char* side;
+    const char* wall;
+    const char* props[3];  // prop kinds, drawn in turn: crate, cone, pillar, barrel, rock, crystal
+};
+
+const Palette kPalettes[] = {
+    {"teal", "FloorTeal", "FloorTealSide", "Wall", {"crate", "cone", "pillar"}},
+    {"sand", "FloorSand", "FloorSandSide", "Wall", {"crate", "barrel", "rock"}},
+    {"purple", "FloorPurple", "FloorPurpleSide", "Wall", {"pillar", "crystal", "crate"}},
+    {"grass", "FloorGrass", "FloorGrassSide", "WallWood", {"tree", "rock", "crate"}},
+    {"ice", "FloorIce", "FloorIceSide", "Wall", {"crystal", "rock", "pillar"}},
+    {"lava", "FloorLava", "FloorLavaSide", "WallDark", {"rock", "barrel", "pillar"}},
+    {"night", "FloorNight", "FloorNightSide", "WallDark", {"crystal", "cone", "barrel"}},
+    {"candy", "FloorCandy", "FloorCandySide", "Wall", {"cone", "barrel", "tree"}},
+};
+
+const Palette& PaletteNamed(const std::string& name) {
+    for (const Palette& p : kPalettes)
+        if (name == p.name) return p;
+    return kPalettes[0];
+}
+
+// A small deterministic generator, so a recipe always gives the same file (not the game's random).
+class Dice {
+public:
+    explicit Dice(const std::string& seed) {
+        for (char c : seed)
+            state_ = state_ * 1099511628211ull ^ uint64_t(uint8_t(c));
+    }
+    float Range(float lo, float hi) {
+        state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+        return lo + (hi - lo) * float(state_ >> 40) / float(1ull << 24);
+    }
+
+private:
+    uint64_t state_ = 14695981039346656037ull;
+};
+
+double Round(double v) {
+    return std::round(v * 1000.0) / 1000.0;
+}
+Json Vec(float x, float y, float z) {
+    return Json::array({Round(x), Round(y), Round(z)});
+}
+
+Json Material(const std::string& name) {
+    return Json::array({{{"asset", "Materials/" + name}}});
+}
+
+Json Renderer(const char* mesh, const std::string& material, bool shadows = true) {
+    Json r = {{"type", "MeshRenderer"}, {"mesh", mesh}, {"materials", Material(material)}};
+    if (!shadows) r["castShadows"] = false;
+    return r;
+}
+
+Json Box(const std::string& name, Json position, Json scale, const std::string& material, bool solid,
+         bool shadows = true) {
+    Json node = {{"name", name}, {"transform", {{"position", position}, {"scale", scale}}}};
+    node["components"] = Json::array({Renderer("Cube", material, shadows)});
+    if (solid) node["components"].push_back({{"type", "BoxCollider"}});
+    return node;
+}
+
+float IslandWidth(Shape s) {
+    switch (s) {
+        case Shape::Wide:
+            return 18;
+        case Shape::Bridge:
+            return 7;
+        default:
+            return 12;
+    }
+}
+bool HasWalls(Shape s) {
+    return s == Shape::Box || s == Shape::Wide;
+}
+
+// One prop standing on the floor at (x, z); solid props block robots and take part in the navmesh.
+Json Prop(const std::string& kind, const std::string& name, float x, float z, float turn) {
+    Json node = {{"name", name}};
+    auto place = [&](float y, Json scale) {
+        node["transform"] = {{"position", Vec(x, y, z)}, {"rotation", Vec(0, turn, 0)}, {"scale", scale}};
+    };
+    if (kind == "crate") {
+        place(0.45f, Vec(0.9f, 0.9f, 0.9f));
+        node["components"] = Json::array({Renderer("Cube", "Crate"), {{"type", "BoxCollider"}}});
+    } else if (kind == "cone") {
+        place(0.3f, Vec(0.4f, 0.6f, 0.4f));
+        node["components"] = Json::array({Renderer("Cone", "Cone")});
+    } else if (kind == "pillar") {
+        place(1.0f, Vec(0.8f, 2.0f, 0.8f));
+        node["components"] = Json::array({Renderer("Cube", "Pillar"), {{"type", "BoxCollider"}}});
+    } else if (kind == "barrel") {
+        place(0.5f, Vec(0.7f, 0.5f, 0.7f));
+        node["components"] = Json::array({Renderer("Cylinder", "Barrel"), {{"type", "BoxCollider"}}});
+    } else if (kind == "rock") {
+        place(0.3f, Vec(1.2f, 0.7f, 1.0f));
+        node["components"] = Json::array({Renderer("Sphere", "Rock"), {{"type", "BoxCollider"}}});
+    } else if (kind == "crystal") {
+        node["transform"] = {{"position", Vec(x, 0.7f, z)},
+                             {"rotation", Vec(0, turn, 12)},
+                             {"scale", Vec(0.45f, 1.4f, 0.45f)}};
+        node["components"] = Json::array({Renderer("Cube", "Crystal"), {{"type", "BoxCollider"}}});
+    } else {  // tree: a trunk and a crown
+        node["transform"] = {{"position", Vec(x, 0, z)}, {"rotation", Vec(0, turn, 0)}};
+        node["children"] = Json::array(
+            {{{"name", "Trunk"},
+              {"transform", {{"position", Vec(0, 0.6f, 0)}, {"scale", Vec(0.3f, 0.6f, 0.3f)}}},
+              {"components", Json::array({Renderer("Cylinder", "Trunk"), {{"type", "BoxCollider"}}})}},
+             {{"name", "Crown"},
+              {"transform", {{"position", Vec(0, 1.8f, 0)}, {"scale", Vec(1.3f, 1.6f, 1.3f)}}},
+              {"components", Json::array({Renderer("Cone", "Leaves")})}}});
+    }
+    return node;
+}
+
+Json Island(int i, const StepRecipe& step, const Palette& palette, Dice& dice, float depth, float zCentre) {
+    const float w = IslandWidth(step.shape);
+    Json children = Json::array();
+    children.push_back(Box("Floor", Vec(0, -0.2f, zCentre), Vec(w, 0.4f, depth), palette.floor, true, false));
+    children.push_back(
+        Box("Cliff", Vec(0, -1.6f, zCentre), Vec(w - 0.6f, 2.4f, depth - 0.6f), palette.side, false, false));
+    if (HasWalls(step.shape)) {
+        for (int side : {-1, 1})
+            children.push_back(Box(side < 0 ? "WallL" : "WallR", Vec(side * (w / 2 - 0.2f), 0.4f, zCentre),
+                                   Vec(0.4f, 0.8f, depth - 2), palette.wall, true));
+    }
+    // Props along the sides, clear of the middle lane where the robots walk at the player.
+    const int props = step.shape == Shape::Bridge ? 0 : step.shape == Shape::Open ? 2 : 3;
+    for (int k = 0; k < props; ++k) {
+        const int side = (k + i) % 2 == 0 ? -1 : 1;
+        const float x = side * (w / 2 - 1.4f);
+        const float z = zCentre + dice.Range(-depth / 2 + 2, depth / 2 - 1.5f);
+        const std::string kind = step.shape == Shape::Open ? "cone" : palette.props[(k + i) % 3];
+        children.push_back(Prop(kind, "Prop" + std::to_string(k), x, z, Round(dice.Range(0, 90))));
+    }
+    return {{"name", "Island" + std::to_string(i)}, {"children", children}};
+}
+
+Json Clouds(Dice& dice, float length) {
+    Json clouds = Json::array();
+    for (int k = 0; k < 5; ++k) {
+        const float s = dice.Range(0.8f, 1.6f);
+        const float side = k % 2 == 0 ? -1.0f : 1.0f;
+        Json cloud = {
+            {"name", "Cloud" + std::to_string(k)},
+            {"transform",
+             {{"position", Vec(side * dice.Range(12, 26), dice.Range(6, 16), dice.Range(10, length + 40))}}}};
+        cloud["children"] =
+            Json::array({Box("Puff", Vec(0, 0, 0), Vec(4 * s, 1.4f * s, 2.2f * s), "Cloud", false, false),
+                         Box("Puff2", Vec(1.6f * s, 0.5f * s, 0.3f), Vec(2.6f * s, 1.4f * s, 1.8f * s),
+                             "Cloud", false, false)});
+        for (Json& puff : cloud["children"])
+            puff["components"][0]["mesh"] = "Sphere";
+        clouds.push_back(cloud);
+    }
+    return {{"name", "Sky"}, {"children", clouds}};
+}
+
+// A robot node of kind `letter`, feet at (x, 0, z) of its parent, facing the player (-Z).
+Json RobotNode(char letter, const std::string& name, float x, float z) {
+    Json node = {{"name", name}, {"transform", {{"position", Vec(x, 0, z)}, {"rotation", Vec(0, 180, 0)}}}};
+    switch (letter) {
+        case 'D':
+            node["template"] = "Prefabs/Robot";
+            node["overrides"] = {{"", {{"Enemy", {{"dangerBase", true}}}}}};
+            break;
+        case 'S':
+            node["template"] = "Prefabs/RobotSono";
+            break;
+        case 'P':
+            node["template"] = "Prefabs/RobotSpawner";
+            break;
+        case 'X':
+            node["template"] = "Prefabs/RobotSpider";
+            break;
+        case 'a':
+            node["template"] = "Prefabs/Robot";
+            node["overrides"] = {{"", {{"Enemy", {{"isAlly", true}}}}}};
+            break;
+        default:
+            node["template"] = "Prefabs/Robot";
+            break;
+    }
+    return node;
+}
+
+Json StepNode(int i, const StepRecipe& step) {
+    Json robots = Json::array();
+    std::string fight;
+    for (char c : step.robots)
+        if (c != 'a') fight += c;
+    const int n = int(fight.size());
+    const float w = IslandWidth(step.shape);
+    const float gap = n > 1 ? std::min(2.2f, (w - 3.0f) / float(n - 1)) : 0;
+    for (int k = 0; k < n; ++k) {
+        const float x = (float(k) - float(n - 1) / 2) * gap;
+        const float z = 10.0f + (k % 2 == 0 ? 0.0f : 1.4f) - (n > 4 ? 0.8f : 0.0f);
+        robots.push_back(
+            RobotNode(fight[size_t(k)], "Robot-" + std::to_string(i) + "-" + std::to_string(k + 1), x, z));
+    }
+    return {{"name", "Step" + std::to_string(i)},
+            {"transform", {{"position", Vec(0, kEyeHeight, kStepSpacing * float(i))}}},
+            {"components", Json::array({{{"type", "Step"}}})},
+            {"children", Json::array({{{"name", "Robots"},
+                                       {"transform", {{"position", Vec(0, -kEyeHeight, 0)}}},
+                                       {"children", robots}}})}};
+}
+
+struct BossLook {
+    const char* body;
+    const char* accent;
+    const char* screen;
+    bool horns;
+    float hornScale[3];
+};
+const BossLook kBossLooks[] = {
+    {"BossBody", "BossAccent", "BossScreen", true, {1, 1, 1}},
+    {"BossBodyPurple", "BossAccentGold", "BossScreenGreen", false, {1, 1, 1}},
+    {"BossBodyGrey", "BossAccentOrange", "BossScreenYellow", true, {0.35f, 2.2f, 0.35f}},
+    {"BossBodyGreen", "BossAccentWhite", "BossScreenCyan", true, {1.6f, 0.7f, 1.6f}},
+};
+
+Json BossNode(const BossRecipe& boss) {
+    const BossLook& look = kBossLooks[boss.look];
+    Json overrides = {
+        {"",
+         {{"Boss",
+           {{"hp", boss.hp},
+            {"bossIconSprite", {{"asset", "BossIcons/BossIcon" + std::to_string(boss.look)}}}}}}}};
+    for (const char* part :
+         {"Model/Body/Back", "Model/Body/SideL", "Model/Body/SideR", "Model/Body/Top", "Model/Body/Bottom",
+          "Model/Body/Door/Panel", "Model/LegL/Foot", "Model/LegR/Foot"})
+        overrides[part] = {{"MeshRenderer", {{"materials", Material(look.body)}}}};
+    for (const char* part : {"Model/Body/Door/Stripe", "Model/Body/ArmL/Fist", "Model/Body/ArmR/Fist"})
+        overrides[part] = {{"MeshRenderer", {{"materials", Material(look.accent)}}}};
+    overrides["Model/Body/Head/Screen"] = {{"MeshRenderer", {{"materials", Material(look.screen)}}}};
+    for (const char* horn : {"Model/Body/Head/HornL", "Model/Body/Head/HornR"}) {
+        if (!look.horns)
+            overrides[horn] = {{"active", false}};
+        else if (look.hornScale[1] != 1)
+            overrides[horn] = {{"transform",
+                                {{"scale", Vec(look.hornScale[0] * 0.25f, look.hornScale[1] * 0.5f,
+                                               look.hornScale[2] * 0.25f)}}}};
+    }
+    Json node = {
+        {"//",
+         "The boss throws a robot in front of it now and then; the charge glows over its head, where "
+         "they come out."},
+        {"template", "Prefabs/Boss"},
+        {"name", "Boss"},
+        {"transform", {{"position", Vec(0.8f, 0, 17)}, {"rotation", Vec(0, 180, 0)}}},
+        {"overrides", overrides}};
+    node["components"] = Json::array({{{"type", "Spawner"},
+                                       {"enemiesToSpawn", Json::array({{{"asset", "Prefabs/Robot"}}})},
+                                       {"spawnDelay", boss.spawnEvery},
+                                       {"firstSpawn", boss.firstSpawn},
+                                       {"hardSpawner", boss.look >= 2},
+                                       {"fxSpawn", {{"ref", "Boss/SpawnCharge"}}},
+                                       {"animSpawn", true},
+                                       {"spawnFront", true}}});
+    Json sparks = {{"type", "ParticleSystem"},
+                   {"duration", 1},
+                   {"looping", true},
+                   {"playOnAwake", true},
+                   {"startLifetime", {{"min", 0.15}, {"max", 0.35}}},
+                   {"startSpeed", {{"min", 2}, {"max", 4}}},
+                   {"startSize", {{"min", 0.08}, {"max", 0.16}}},
+                   {"startColor", Json::array({0.7, 0.95, 1, 1})},
+                   {"simulationSpace", "Local"},
+                   {"rateOverTime", 80},
+                   {"shape", "Sphere"},
+                   {"shapeRadius", 0.5},
+                   {"additive", true}};
+    Json glow = {{"name", "Glow"},
+                 {"transform", {{"scale", 1.1}}},
+                 {"components", Json::array({Renderer("Sphere", "SpawnCharge", false)})}};
+    node["children"] = Json::array(
+        {{{"name", "SpawnCharge"},
+          {"active", false},
+          {"transform", {{"position", Vec(0, 4.4f, 0)}}},
+          {"children", Json::array({glow, {{"name", "Sparks"}, {"components", Json::array({sparks})}}})}}});
+    if (boss.look == 1) {
+        // The crowned boss: a gold crown where the horns would be.
+        Json crown = Json::array();
+        for (int k = 0; k < 5; ++k) {
+            const float a = float(k) * 72.0f * 3.14159265f / 180.0f;
+            Json spike = {{"name", "Spike" + std::to_string(k)},
+                          {"transform",
+                           {{"position", Vec(0.38f * std::sin(a), 0.25f, 0.3f * std::cos(a))},
+                            {"scale", Vec(0.18f, 0.35f, 0.18f)}}},
+                          {"components", Json::array({Renderer("Cone", "BossAccentGold")})}};
+            crown.push_back(spike);
+        }
+        node["children"].push_back(
+            {{"name", "Crown"}, {"transform", {{"position", Vec(0, 3.95f, 0)}}}, {"children", crown}});
+    }
+    return node;
+}
+
+}  // namespace
+
+nlohmann::ordered_json BuildMap(const MapRecipe& recipe, const std::string& name, const std::string& title) {
+    const Palette& palette = PaletteNamed(recipe.palette);
+    Dice dice(name);
+    const bool boss = recipe.boss.has_value();
+    bool sono = false;
+    for (const StepRecipe& s : recipe.steps)
+        sono |= s.robots.find('S') != std::string::npos;
+    const int n = int(recipe.steps.size());
+    const float length = kStepSpacing * float(n);
+
+    Json islands = Json::array();
+    Json strays = Json::array();
+    for (int i = 0; i < n; ++i) {
+        const StepRecipe& step = recipe.steps[size_t(i)];
+        // A boss island is deep enough for the boss behind its robots.
+        const float depth = boss ? 24 : kIslandDepth;
+        const float zCentre = kStepSpacing * float(i) + (boss ? 10 : 5);
+        StepRecipe shaped = step;
+        // Newcomers land up to 7 units sideways: a spawner needs a wide island to throw them onto.
+        if (boss || step.robots.find('P') != std::string::npos) shaped.shape = Shape::Wide;
+        islands.push_back(Island(i, shaped, palette, dice, depth, zCentre));
+        int k = 0;
+        for (char c : step.robots) {
+            if (c != 'a') continue;
+            const float side = k % 2 == 0 ? -1.0f : 1.0f;
+            const float x = side * (IslandWidth(shaped.shape) / 2 - 2.2f);
+            strays.push_back(RobotNode('a', "Stray-" + std::to_string(i) + "-" + std::to_string(++k), x,
+                                       kStepSpacing * float(i) + 6.5f));
+        }
+    }
+    Json arena = Json::array();
+    arena.push_back(
+        {{"//", "Below the islands: hostile robots and allies that fall off are removed here."},
+         {"name", "Killer"},
+         {"transform", {{"position", Vec(0, -3.5f, length / 2)}}},
+         {"components",
+          Json::array({{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", Vec(120, 1, length + 80)}},
+                       {{"type", "Killer"}}})}});
+    for (Json& island : islands)
+        arena.push_back(island);
+    arena.push_back(Clouds(dice, length));
+
+    Json steps = Json::array();
+    for (int i = 0; i < n; ++i) {
+        StepRecipe shaped = recipe.steps[size_t(i)];
+        if (boss || shaped.robots.find('P') != std::string::npos) shaped.shape = Shape::Wide;
+        steps.push_back(StepNode(i, shaped));
+    }
+
+    Json map = {{"type", "Map"},
+                {"powerLimit", recipe.charges},
+                {"stepsParent", {{"ref", "Steps"}}},
+                {"addSono", recipe.addSono.value_or(sono)}};
+    if (boss) map["boss"] = {{"ref", "Boss"}};
+    Json doc = {
+        {"//", title + (recipe.about.empty() ? "" : ": " + recipe.about) +
+                   ". Made by tools/mapgen from tools/mapgen/levels.json: edit the recipe, not this file."},
+        {"name", name},
+        {"components",
+         Json::array({map, {{"type", "NavMeshSurface"}, {"agentRadius", 0.35}, {"agentHeight", 1.5}}})}};
+    Json children =
+        Json::array({{{"name", "Arena"}, {"children", arena}}, {{"name", "Steps"}, {"children", steps}}});
+    if (!strays.empty()) children.push_back({{"name", "Strays"}, {"children", strays}});
+    if (boss) children.push_back(BossNode(*recipe.boss));
+    doc["children"] = children;
+    return doc;
+}
+
+namespace {
+// One line, with the spacing of our hand-written content: {"a": 1, "b": [0, 1.5]}.
+std::string Inline(const nlohmann::ordered_json& v) {
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (d == std::floor(d) && std::fabs(d) < 1e9) return std::to_string(static_cast<long long>(d));
+        char text[32];
+        std::snprintf(text, sizeof text, "%.6g", d);
+        return text;
+    }
+    if (v.is_object()) {
+        std::string out = "{";
+        for (auto& [key, value] : v.items()) {
+            if (out.size() > 1) out += ", ";
+            out += nlohmann::ordered_json(key).dump() + ": " + Inline(value);
+        }
+        return out + "}";
+    }
+    if (v.is_array()) {
+        std::string out = "[";
+        for (const auto& value : v) {
+            if (out.size() > 1) out += ", ";
+            out += Inline(value);
+        }
+        return out + "]";
+    }
+    return v.dump();
+}
+
+void Write(const nlohmann::ordered_json& v, int indent, std::string& out) {
+    const std::string flat = Inline(v);
+    if (flat.size() + size_t(indent) <= 110 || !(v.is_object() || v.is_array()) || v.empty()) {
+        out += flat;
+        return;
+    }
+    const std::string pad(size_t(indent + 2), ' ');
+    out += v.is_object() ? "{\n" : "[\n";
+    bool first = true;
+    if (v.is_object()) {
+        for (auto& [key, value] : v.items()) {
+            if (!first) out += ",\n";
+            first = false;
+            out += pad + Json(key).dump() + ": ";
+            Write(value, indent + 2, out);
+        }
+    } else {
+        for (const Json& value : v) {
+            if (!first) out += ",\n";
+            first = false;
+            out += pad;
+            Write(value, indent + 2, out);
+        }
+    }
+    out += "\n" + std::string(size_t(indent), ' ') + (v.is_object() ? "}" : "]");
+}
+}  // namespace
+
+std::string FormatJson(const nlohmann::ordered_json& doc) {
+    std::string out;
+    Write(doc, 0, out);
+    return out + "\n";
+}
+
+}  // namespace mapgen

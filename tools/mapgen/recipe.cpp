@@ -1,0 +1,141 @@
+#include "tools/mapgen/recipe.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace mapgen {
+namespace {
+
+constexpr const char* kRobotLetters = "RDSPXHa";
+constexpr const char* kPalettes[] = {"teal", "sand", "purple", "grass", "ice", "lava", "night", "candy"};
+
+bool KnownPalette(const std::string& name) {
+    for (const char* p : kPalettes)
+        if (name == p) return true;
+    return false;
+}
+
+std::optional<StepRecipe> ReadStep(const std::string& text, std::string& error) {
+    StepRecipe step;
+    std::string robots = text;
+    if (size_t colon = text.find(':'); colon != std::string::npos) {
+        std::string shape = text.substr(0, colon);
+        robots = text.substr(colon + 1);
+        if (shape == "box")
+            step.shape = Shape::Box;
+        else if (shape == "open")
+            step.shape = Shape::Open;
+        else if (shape == "wide")
+            step.shape = Shape::Wide;
+        else if (shape == "bridge")
+            step.shape = Shape::Bridge;
+        else {
+            error = "unknown shape \"" + shape + "\" (box, open, wide, bridge)";
+            return std::nullopt;
+        }
+    }
+    for (char c : robots) {
+        if (c == ' ') continue;
+        if (!std::strchr(kRobotLetters, c)) {
+            error = std::string("unknown robot letter '") + c + "' (R D S P X H a)";
+            return std::nullopt;
+        }
+        step.robots += c;
+    }
+    if (step.robots.find_first_not_of('a') == std::string::npos) {
+        error = "a step needs at least one robot of the fight";
+        return std::nullopt;
+    }
+    return step;
+}
+
+std::optional<MapRecipe> ReadMap(const nlohmann::json& j, bool boss, std::string& error) {
+    MapRecipe m;
+    if (!j.is_object()) {
+        error = "a recipe is an object";
+        return std::nullopt;
+    }
+    m.about = j.value("about", "");
+    m.palette = j.value("palette", "teal");
+    if (!KnownPalette(m.palette)) {
+        error = "unknown palette \"" + m.palette + "\"";
+        return std::nullopt;
+    }
+    if (!j.contains("charges") || !j["charges"].is_number_integer() || j["charges"].get<int>() < 0) {
+        error = "\"charges\" must be a whole number of at least 0";
+        return std::nullopt;
+    }
+    m.charges = j["charges"].get<int>();
+    if (j.contains("addSono")) m.addSono = j["addSono"].get<bool>();
+    if (!j.contains("steps") || !j["steps"].is_array() || j["steps"].empty()) {
+        error = "\"steps\" must list at least one step";
+        return std::nullopt;
+    }
+    for (const nlohmann::json& s : j["steps"]) {
+        if (!s.is_string()) {
+            error = "a step is a string such as \"open: R D\"";
+            return std::nullopt;
+        }
+        std::optional<StepRecipe> step = ReadStep(s.get<std::string>(), error);
+        if (!step) return std::nullopt;
+        m.steps.push_back(*step);
+    }
+    if (boss) {
+        if (!j.contains("boss") || !j["boss"].is_object()) {
+            error = "a boss map needs \"boss\": {\"look\", \"hp\", \"firstSpawn\", \"spawnEvery\"}";
+            return std::nullopt;
+        }
+        const nlohmann::json& b = j["boss"];
+        BossRecipe r;
+        r.look = b.value("look", 0);
+        r.hp = b.value("hp", 10);
+        r.firstSpawn = b.value("firstSpawn", 6.0f);
+        r.spawnEvery = b.value("spawnEvery", 7.0f);
+        if (r.look < 0 || r.look > 3 || r.hp < 1 || r.spawnEvery <= 0 || r.firstSpawn < 0) {
+            error = "boss: look 0..3, hp at least 1, spawnEvery above 0, firstSpawn at least 0";
+            return std::nullopt;
+        }
+        m.boss = r;
+    }
+    return m;
+}
+
+}  // namespace
+
+Recipes ReadRecipes(const std::string& file, std::vector<std::string>& errors) {
+    Recipes out;
+    std::ifstream in(file);
+    if (!in) {
+        errors.push_back(file + ": cannot be read");
+        return out;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false, true);
+    if (doc.is_discarded() || !doc.is_object()) {
+        errors.push_back(file + ": not a JSON object");
+        return out;
+    }
+    for (const char* list : {"maps", "bosses"}) {
+        if (!doc.contains(list) || !doc[list].is_array()) {
+            errors.push_back(file + ": \"" + list + "\" must be a list of recipes");
+            continue;
+        }
+        int n = 0;
+        for (const nlohmann::json& j : doc[list]) {
+            std::string error;
+            std::optional<MapRecipe> m = ReadMap(j, std::string(list) == "bosses", error);
+            if (m)
+                (std::string(list) == "maps" ? out.maps : out.bosses).push_back(*m);
+            else
+                errors.push_back(file + ": " + list + "[" + std::to_string(n) + "]: " + error);
+            ++n;
+        }
+    }
+    return out;
+}
+
+}  // namespace mapgen
