@@ -13,6 +13,7 @@
 #include "engine/platform/paths.h"
 #include "engine/platform/trace.h"
 #include "engine/prefs/prefs.h"
+#include "services/texts_check.h"
 
 namespace app {
 namespace {
@@ -22,6 +23,8 @@ int CheckContentAndReport() {
     engine::ContentReport report = engine::CheckContent(root);
     std::vector<std::string> problems = report.problems;
     for (const std::string& p : Quovar::CheckCatalogueCounts(root))
+        problems.push_back(p);
+    for (const std::string& p : Quovar::GameUtils::CheckTexts(root))
         problems.push_back(p);
     for (const std::string& p : problems)
         std::printf("%s\n", p.c_str());
