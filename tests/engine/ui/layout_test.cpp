@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/render/font.h"
 #include "engine/render/texture.h"
 #include "engine/ui/layout_group.h"
 #include "ui_fixture.h"
@@ -187,6 +188,51 @@ TEST_F(UITest, DrawListGivesCanvasesAndItemsBackToFrontWithTheirLook) {
     engine::UI::BuildDrawList(lists);
     EXPECT_NEAR(lists[0].items[1].corners[0].x, centre.x - 400 * s, 0.01f);
     EXPECT_FLOAT_EQ(lists[0].items[1].fontSize, 200 * s);
+}
+
+// A word wider than its box is not broken in the middle: the text is drawn smaller until its longest
+// word fits; texts whose words fit keep their size.
+TEST_F(UITest, ATextWhoseLongestWordIsWiderThanItsBoxIsDrawnSmaller) {
+    engine::World world;
+    auto* main = MakeCanvas("Main");
+    struct Case {
+        const char* text;
+        float boxWidth;
+        bool shrinks;
+    };
+    const Case cases[] = {{"NEXT", 382, false},
+                          {"SUIVANT", 382, true},
+                          {"NON, MERCI", 440, false},
+                          {"STYLE AU HASARD", 200, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto* label = MakeControl(main, c.text, {}, {c.boxWidth, 200})->AddComponent<engine::Text>();
+        label->text = c.text;
+        label->fontSize = 110;
+        label->bold = true;
+        std::vector<engine::UICanvasDraw> lists;
+        engine::UI::BuildDrawList(lists);
+        ASSERT_EQ(lists.size(), 1u);
+        const engine::UIDrawItem& item = lists[0].items.back();
+        const float full = 110 * main->scaleFactor();
+        if (!c.shrinks) {
+            EXPECT_FLOAT_EQ(item.fontSize, full);
+            continue;
+        }
+        EXPECT_LT(item.fontSize, full);
+        float widest = 0;
+        std::string word;
+        for (char ch : std::string(c.text) + " ")
+            if (ch == ' ') {
+                widest = std::max(widest, engine::MeasureText(word, item.fontSize, true).x);
+                word.clear();
+            } else {
+                word += ch;
+            }
+        EXPECT_LE(widest, c.boxWidth * main->scaleFactor() + 1) << "the longest word fits at the drawn size";
+        EXPECT_GT(widest, c.boxWidth * main->scaleFactor() * 0.85f) << "and no smaller than it needs";
+        label->gameObject()->SetActive(false);
+    }
 }
 
 TEST_F(UITest, WorldCanvasMapsCanvasUnitsThroughItsTransform) {
