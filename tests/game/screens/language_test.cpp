@@ -86,7 +86,7 @@ TEST_F(LanguageTest, TheLanguageButtonTurnsEveryScreenFrenchAndTheChoiceSurvives
     Tap("bSkin");
     Frames(1);
     ExpectEveryVisibleTextFrench("skins", 6);
-    EXPECT_EQ(TextOf("bUnlockRandom"), "STYLE AU HASARD");
+    EXPECT_EQ(TextOf("bUnlockRandom"), "AU HASARD");
     static_cast<Quovar::MenuHome*>(game->menuHome.get())->menuSkin->SetActive(false);
 
     engine::Connectivity::SetOverride(false);
