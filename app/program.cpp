@@ -15,6 +15,7 @@
 #include "engine/platform/trace.h"
 #include "engine/prefs/prefs.h"
 #include "engine/world/world.h"
+#include "services/texts_check.h"
 
 namespace app {
 namespace {
@@ -31,6 +32,8 @@ int CheckContentAndReport() {
         for (const std::string& p : Quovar::CheckLevelFairness(census))
             problems.push_back(p);
     }
+    for (const std::string& p : Quovar::GameUtils::CheckTexts(root))
+        problems.push_back(p);
     for (const std::string& p : problems)
         std::printf("%s\n", p.c_str());
     std::printf(

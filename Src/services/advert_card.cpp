@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "services/ads_manager.h"
+#include "services/texts.h"
 
 namespace Quovar::GameUtils {
 
@@ -22,7 +23,8 @@ void AdvertCard::Awake() {
     QVBehaviour::Awake();
     if (bClose)
         bClose->onClick.AddListener(this, [] {
-            if (QVManager* qv = QVManager::instance.get(); qv && qv->adsManager()) qv->adsManager()->CloseAdvert();
+            if (QVManager* qv = QVManager::instance.get(); qv && qv->adsManager())
+                qv->adsManager()->CloseAdvert();
         });
 }
 
@@ -31,7 +33,7 @@ void AdvertCard::Open(bool rewarded, float seconds) {
     if (!cards.empty()) {
         _card = (_card + 1) % int(cards.size());
         if (picture) picture->sprite = cards[size_t(_card)];
-        if (tTitle) tTitle->text = size_t(_card) < titles.size() ? titles[size_t(_card)] : "";
+        if (tTitle) tTitle->text = size_t(_card) < titles.size() ? Texts::Get(titles[size_t(_card)]) : "";
     }
     SetRemaining(seconds);
     gameObject()->SetActive(true);
@@ -39,12 +41,17 @@ void AdvertCard::Open(bool rewarded, float seconds) {
 
 void AdvertCard::SetRemaining(float seconds) {
     if (!tCountdown) return;
-    int whole = int(std::ceil(seconds));
-    tCountdown->text = _rewarded ? (whole > 0 ? "Reward in " + std::to_string(whole) : "Reward earned!")
-                                 : (whole > 0 ? "Closes in " + std::to_string(whole) : "");
+    const int whole = int(std::ceil(seconds));
+    const std::vector<std::pair<std::string, std::string>> n = {{"n", std::to_string(whole)}};
+    if (whole > 0)
+        tCountdown->text = Texts::Format(_rewarded ? "advert.rewardIn" : "advert.closesIn", n);
+    else
+        tCountdown->text = _rewarded ? Texts::Get("advert.rewardEarned") : "";
 }
 
-void AdvertCard::Close() { gameObject()->SetActive(false); }
+void AdvertCard::Close() {
+    gameObject()->SetActive(false);
+}
 
 ENGINE_REGISTER_CLASS(AdvertCard);
 

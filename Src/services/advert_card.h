@@ -25,7 +25,7 @@ class AdvertCard : public QVBehaviour {
     engine::Ref<engine::Text> tCountdown;
     engine::Ref<engine::Button> bClose;
     std::vector<engine::Ref<engine::Sprite>> cards;  // house cards, shown in turn
-    std::vector<std::string> titles;                 // one per card
+    std::vector<std::string> titles;                 // one text key per card
 
     void Open(bool rewarded, float seconds);
     void SetRemaining(float seconds);

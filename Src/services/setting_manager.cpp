@@ -1,32 +1,14 @@
 #include "services/setting_manager.h"
 
-#include <array>
-
-#include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "services/qv_data_manager.h"
 #include "services/sound_manager.h"
+#include "services/texts.h"
 #include "services/vibration_manager.h"
 
 namespace Quovar::GameUtils {
 namespace {
-
-struct PanelTexts {
-    std::string code, title, language, privacy, sound, music, vibration, on, off, consent;
-};
-
-const std::array<PanelTexts, 2>& Languages() {
-    static const std::array<PanelTexts, 2> texts = {{
-        {"en", "Settings", "English", "Data privacy", "Sound effects", "Music", "Vibration", "ON", "OFF",
-         "We keep your progress and settings on this device only. Level reports stay in a local file; "
-         "nothing is sent anywhere."},
-        {"fr", "Paramètres", "Français", "Confidentialité", "Effets sonores", "Musique", "Vibration", "OUI", "NON",
-         "Ta progression et tes réglages restent sur cet appareil. Les rapports de niveau restent dans un "
-         "fichier local ; rien n'est envoyé."},
-    }};
-    return texts;
-}
 
 QVDataManager* Settings() {
     QVManager* qv = QVManager::instance.get();
@@ -57,9 +39,8 @@ void SettingManager::Describe(engine::ClassBuilder<SettingManager>& c) {
 }
 
 void SettingManager::Start() {
-    const std::string saved = engine::PlayerPrefs::GetString(LANGUAGE_KEY, "en");
-    for (size_t i = 0; i < Languages().size(); ++i)
-        if (Languages()[i].code == saved) _language = int(i);
+    // Every text of the game follows the language; the panel's own texts are refreshed here.
+    Texts::onLanguageChange().Subscribe(this, [this] { Refresh(); });
     auto wire = [this](engine::Ref<engine::Button>& b, void (SettingManager::*action)()) {
         if (b) b->onClick.AddListener(this, [this, action] { (this->*action)(); });
     };
@@ -89,32 +70,33 @@ void SettingManager::Hide() {
     if (panel) panel->SetActive(false);
 }
 
-const std::string& SettingManager::language() const { return Languages()[size_t(_language)].code; }
+const std::string& SettingManager::language() const {
+    return Texts::Current();
+}
 
 void SettingManager::NextLanguage() {
-    _language = (_language + 1) % int(Languages().size());
-    engine::PlayerPrefs::SetString(LANGUAGE_KEY, language());
-    Refresh();
+    Texts::NextLanguage();
 }
 
 void SettingManager::Refresh() {
-    const PanelTexts& t = Languages()[size_t(_language)];
     QVDataManager* s = Settings();
     auto set = [](engine::Ref<engine::Text>& text, const std::string& value) {
         if (text) text->text = value;
     };
-    auto sw = [&](engine::Ref<engine::Text>& text, engine::Ref<engine::Button>& button, const std::string& label,
+    auto sw = [&](engine::Ref<engine::Text>& text, engine::Ref<engine::Button>& button, const char* label,
                   bool on) {
-        set(text, label + ": " + (on ? t.on : t.off));
+        set(text,
+            Texts::Format("settings.switch", {{"label", Texts::Get(label)},
+                                              {"state", Texts::Get(on ? "settings.on" : "settings.off")}}));
         if (button && button->graphic()) button->graphic()->color = on ? onColor : offColor;
     };
-    set(tTitle, t.title);
-    set(tLanguage, t.language);
-    set(tPrivacy, t.privacy);
-    set(tConsent, t.consent);
-    sw(tSound, bSound, t.sound, !s || s->GetSoundEffect());
-    sw(tMusic, bMusic, t.music, !s || s->GetSoundMusic());
-    sw(tVibration, bVibration, t.vibration, !s || s->GetVibration());
+    set(tTitle, Texts::Get("settings.title"));
+    set(tLanguage, Texts::Get("settings.language"));
+    set(tPrivacy, Texts::Get("settings.privacy"));
+    set(tConsent, Texts::Get("consent.text"));
+    sw(tSound, bSound, "settings.sound", !s || s->GetSoundEffect());
+    sw(tMusic, bMusic, "settings.music", !s || s->GetSoundMusic());
+    sw(tVibration, bVibration, "settings.vibration", !s || s->GetVibration());
 }
 
 void SettingManager::ToggleSound() {
@@ -124,7 +106,8 @@ void SettingManager::ToggleSound() {
 
 void SettingManager::ToggleMusic() {
     if (QVDataManager* s = Settings()) s->ToggleSoundMusic();
-    if (QVManager* qv = QVManager::instance.get(); qv && qv->soundManager()) qv->soundManager()->RefreshMusic();
+    if (QVManager* qv = QVManager::instance.get(); qv && qv->soundManager())
+        qv->soundManager()->RefreshMusic();
     Refresh();
 }
 

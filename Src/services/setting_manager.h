@@ -1,6 +1,6 @@
-// SettingManager: the settings panel: close, a language button stepping through the panel's
-// languages, a data-privacy button opening a short consent screen, and switches for sound effects,
-// music and vibration that take effect at once and persist.
+// SettingManager: the settings panel: close, a language button stepping through the game's languages
+// (every text of the game follows, services/texts.h), a data-privacy button opening a short consent
+// screen, and switches for sound effects, music and vibration that take effect at once and persist.
 #pragma once
 
 #include <string>
@@ -17,8 +17,6 @@ namespace Quovar::GameUtils {
 
 class SettingManager : public BaseManager {
     ENGINE_CLASS(SettingManager, BaseManager)
-
-    static inline const std::string LANGUAGE_KEY = "QV_LANGUAGE";
 
     engine::Ref<engine::GameObject> panel;  // inactive at start
     engine::Ref<engine::Button> bClose;
@@ -42,7 +40,7 @@ class SettingManager : public BaseManager {
     void Show();
     void Hide();
     void NextLanguage();
-    const std::string& language() const;
+    const std::string& language() const;  // the chosen language's code (Texts::Current)
     void Refresh();
 
     void ToggleSound();
@@ -51,9 +49,6 @@ class SettingManager : public BaseManager {
 
     void Start() override;
     static void Describe(engine::ClassBuilder<SettingManager>& c);
-
-private:
-    int _language = 0;
 };
 
 }  // namespace Quovar::GameUtils

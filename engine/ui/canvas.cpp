@@ -1,5 +1,7 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
+
 #include "engine/input/screen.h"
 #include "engine/object/game_object.h"
 #include "engine/ui/rect_transform.h"
@@ -21,7 +23,10 @@ bool Canvas::isRootCanvas() const {
 }
 
 Rect Canvas::rootRect() const {
-    if (renderMode == RenderMode::ScreenSpace) return {0, 0, kReferenceSize.x, kReferenceSize.y};
+    if (renderMode == RenderMode::ScreenSpace) {
+        const float scale = scaleFactor();
+        return {0, 0, float(Screen::width()) / scale, float(Screen::height()) / scale};
+    }
     const RectTransform* rt = gameObject()->GetComponent<RectTransform>();
     if (!rt) return {-50, -50, 100, 100};
     Vector2 size = rt->sizeDelta;
@@ -29,11 +34,13 @@ Rect Canvas::rootRect() const {
 }
 
 float Canvas::scaleFactor() const {
-    return float(Screen::height()) / kReferenceSize.y;
+    // Fit the reference area whole: matching the height alone cropped the sides of a 9:21 screen, and
+    // a fixed-width canvas left the sides of a 16:9 or 3:4 screen uncovered.
+    return std::min(float(Screen::width()) / kReferenceSize.x, float(Screen::height()) / kReferenceSize.y);
 }
 
 Vector2 Canvas::screenOrigin() const {
-    return {(float(Screen::width()) - kReferenceSize.x * scaleFactor()) * 0.5f, 0};
+    return {0, 0};
 }
 
 Matrix4x4 Canvas::canvasToWorld() const {

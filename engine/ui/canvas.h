@@ -1,8 +1,10 @@
 // Canvas: the root of a tree of UI objects (RectTransforms with images, texts, buttons).
 //
-// Screen space: the canvas is 1248 x 2688 canvas units, scaled to the screen to match its height
-// (scale = screen height / 2688) and centred horizontally, so wider screens show empty sides and
-// narrower ones crop a little of each side. Canvas units then map to screen pixels, y up.
+// Screen space: the 1248 x 2688 reference area is scaled to fit the screen whole (scale = the smaller
+// of screen width / 1248 and screen height / 2688), and the canvas is the whole screen in those units:
+// 1248 wide and taller on a narrower screen (9:21), 2688 high and wider on a wider one (16:9, 3:4).
+// So a panel stretched to its anchors covers the screen at every aspect, and a control anchored to the
+// centre keeps its place. Canvas units map to screen pixels from the bottom-left corner, y up.
 //
 // World space: the canvas sits on a 3D object; its own RectTransform gives its size and pivot (placed
 // at the object's origin) and canvas units map to the object's local units, so the object's scale
@@ -45,10 +47,12 @@ class Canvas final : public Behaviour {
     int sortingOrder = 0;
 
     bool isRootCanvas() const;
-    // The canvas's own rectangle in canvas units: (0, 0, 1248, 2688) in screen space; in world space
-    // its RectTransform's size placed around the pivot at (0, 0).
+    // The canvas's own rectangle in canvas units: the screen, (0, 0, width / scale, height / scale), in
+    // screen space (at least the reference size on each axis); in world space its RectTransform's
+    // size placed around the pivot at (0, 0).
     Rect rootRect() const;
-    // Screen space: pixels per canvas unit, and the screen position of canvas point (0, 0).
+    // Screen space: pixels per canvas unit, and the screen position of canvas point (0, 0) (the
+    // screen's bottom-left corner).
     float scaleFactor() const;
     Vector2 screenOrigin() const;
     Vector2 CanvasToScreen(Vector2 p) const { return screenOrigin() + p * scaleFactor(); }

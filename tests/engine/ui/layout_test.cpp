@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include "engine/render/font.h"
 #include "engine/render/texture.h"
 #include "engine/ui/layout_group.h"
 #include "ui_fixture.h"
@@ -21,18 +24,24 @@ Rect ScreenRectOf(engine::GameObject* go) {
     return r;
 }
 
-TEST_F(UITest, ScreenCanvasMatchesHeightAndCentresTheReferenceWidth) {
+// The reference area fits the screen whole and the canvas is the whole screen: a stretched panel covers
+// every pixel at every aspect (the sides of a 16:9 or 3:4 screen, the top and bottom of a 9:21 one),
+// corner controls sit in the screen's corners and a centred one stays centred.
+TEST_F(UITest, ScreenCanvasFitsTheReferenceAreaAndCoversTheWholeScreen) {
     struct Case {
         int w, h;
     };
-    for (Case c : {Case{540, 1170}, Case{1080, 2340}, Case{1170, 540}}) {
+    for (Case c : {Case{540, 1170}, Case{540, 1260}, Case{360, 640}, Case{600, 800}, Case{1080, 2340},
+                   Case{1170, 540}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         engine::Screen::SetSize(c.w, c.h);
         engine::World world;
         auto* canvas = MakeCanvas("Main");
-        const float s = float(c.h) / 2688.0f;
-        const float left = (float(c.w) - 1248.0f * s) / 2;  // negative: a sliver of each side is cropped
+        const float s = std::min(float(c.w) / 1248.0f, float(c.h) / 2688.0f);
+        const float w = float(c.w), h = float(c.h);
         EXPECT_FLOAT_EQ(canvas->scaleFactor(), s);
+        EXPECT_LE(1248 * s, w + 0.01f);
+        EXPECT_LE(2688 * s, h + 0.01f);
 
         auto* overlay = MakeOverlay(canvas, "Overlay");
         auto* corner = MakeControl(canvas, "Corner", {}, {100, 100});
@@ -47,18 +56,19 @@ TEST_F(UITest, ScreenCanvasMatchesHeightAndCentresTheReferenceWidth) {
         bart->anchorMin = {0, 1};
         bart->anchorMax = {1, 1};
         bart->pivot = {0.5f, 1};
+        auto* middle = MakeControl(canvas, "Middle", {0, 0}, {200, 200});
 
-        ExpectRect(ScreenRectOf(overlay), {left, 0, 1248 * s, float(c.h)});
-        ExpectRect(ScreenRectOf(corner), {left, 0, 100 * s, 100 * s});
-        ExpectRect(ScreenRectOf(badge), {left + 1128 * s, 2568 * s, 100 * s, 100 * s});
-        ExpectRect(ScreenRectOf(bar), {left + 50 * s, 2608 * s, 1148 * s, 80 * s});
+        ExpectRect(ScreenRectOf(overlay), {0, 0, w, h}, 0.05f);
+        ExpectRect(ScreenRectOf(corner), {0, 0, 100 * s, 100 * s}, 0.05f);
+        ExpectRect(ScreenRectOf(badge), {w - 120 * s, h - 120 * s, 100 * s, 100 * s}, 0.05f);
+        ExpectRect(ScreenRectOf(bar), {50 * s, h - 80 * s, w - 100 * s, 80 * s}, 0.05f);
+        ExpectRect(ScreenRectOf(middle), {w / 2 - 100 * s, h / 2 - 100 * s, 200 * s, 200 * s}, 0.05f);
 
-        // The letterboxed sides take no touches.
-        EXPECT_EQ(engine::UI::Raycast({float(c.w) / 2, float(c.h) / 2}).graphic,
-                  overlay->GetComponent<engine::Image>());
-        if (left > 1) {
-            EXPECT_EQ(engine::UI::Raycast({left / 2, float(c.h) / 2}).graphic, nullptr);
-        }
+        // The overlay takes touches up to the screen's corners.
+        for (engine::Vector2 p :
+             {engine::Vector2{1, 1}, engine::Vector2{w - 1, h - 1}, engine::Vector2{w / 2, h / 2}})
+            EXPECT_EQ(engine::UI::Raycast(p).graphic, overlay->GetComponent<engine::Image>())
+                << p.x << ", " << p.y;
     }
 }
 
@@ -178,6 +188,51 @@ TEST_F(UITest, DrawListGivesCanvasesAndItemsBackToFrontWithTheirLook) {
     engine::UI::BuildDrawList(lists);
     EXPECT_NEAR(lists[0].items[1].corners[0].x, centre.x - 400 * s, 0.01f);
     EXPECT_FLOAT_EQ(lists[0].items[1].fontSize, 200 * s);
+}
+
+// A word wider than its box is not broken in the middle: the text is drawn smaller until its longest
+// word fits; texts whose words fit keep their size.
+TEST_F(UITest, ATextWhoseLongestWordIsWiderThanItsBoxIsDrawnSmaller) {
+    engine::World world;
+    auto* main = MakeCanvas("Main");
+    struct Case {
+        const char* text;
+        float boxWidth;
+        bool shrinks;
+    };
+    const Case cases[] = {{"NEXT", 382, false},
+                          {"SUIVANT", 382, true},
+                          {"NON, MERCI", 440, false},
+                          {"STYLE AU HASARD", 200, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto* label = MakeControl(main, c.text, {}, {c.boxWidth, 200})->AddComponent<engine::Text>();
+        label->text = c.text;
+        label->fontSize = 110;
+        label->bold = true;
+        std::vector<engine::UICanvasDraw> lists;
+        engine::UI::BuildDrawList(lists);
+        ASSERT_EQ(lists.size(), 1u);
+        const engine::UIDrawItem& item = lists[0].items.back();
+        const float full = 110 * main->scaleFactor();
+        if (!c.shrinks) {
+            EXPECT_FLOAT_EQ(item.fontSize, full);
+            continue;
+        }
+        EXPECT_LT(item.fontSize, full);
+        float widest = 0;
+        std::string word;
+        for (char ch : std::string(c.text) + " ")
+            if (ch == ' ') {
+                widest = std::max(widest, engine::MeasureText(word, item.fontSize, true).x);
+                word.clear();
+            } else {
+                word += ch;
+            }
+        EXPECT_LE(widest, c.boxWidth * main->scaleFactor() + 1) << "the longest word fits at the drawn size";
+        EXPECT_GT(widest, c.boxWidth * main->scaleFactor() * 0.85f) << "and no smaller than it needs";
+        label->gameObject()->SetActive(false);
+    }
 }
 
 TEST_F(UITest, WorldCanvasMapsCanvasUnitsThroughItsTransform) {

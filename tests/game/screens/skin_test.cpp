@@ -162,6 +162,39 @@ TEST_F(SkinTest, TheRandomUnlockOffersOnlyLockedSkinsUntilNoneIsLeft) {
     EXPECT_EQ(SkinModule::GetSkinUnlockedCount(), 6);
 }
 
+// An odd catalogue rounds its rows up: five skins take three rows of 355 units, hung from the top.
+TEST_F(SkinTest, FiveSkinsMakeThreeRowsHungFromTheTop) {
+    SkinModule::Instance()->skins.pop_back();
+    ASSERT_EQ(SkinModule::Instance()->skins.size(), 5u);
+    Tap("bSkin");
+    Frames(1);
+    auto* content = screen()->_content.get();
+    EXPECT_FLOAT_EQ(content->sizeDelta.x, 0);
+    EXPECT_FLOAT_EQ(content->sizeDelta.y, 1065);
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, -532.5f);
+    EXPECT_EQ(screen()->skinsBtn.size(), 5u);
+    EXPECT_EQ(content->transform()->childCount(), 5);
+}
+
+TEST_F(SkinTest, TheRandomUnlockWithoutTheRewardUnlocksNothing) {
+    Open();
+    const std::set<std::string> before = UnlockedKeys();
+    Quovar::Skin* offered = screen()->_toUnlock.get();
+    ASSERT_NE(offered, nullptr);
+    for (AdsMode mode : {AdsMode::Skip, AdsMode::None}) {
+        AdsManager::mode = mode;
+        Tap("bUnlockRandom");
+        Frames(2);
+        EXPECT_EQ(UnlockedKeys(), before) << Quovar::GameUtils::AdsModeName(mode);
+        EXPECT_FALSE(PlayerPrefs::HasKey("SKIN" + offered->key));
+        EXPECT_TRUE(Locked(offered->key));
+        EXPECT_EQ(Worn()->name(), "Default");
+        EXPECT_EQ(SkinModule::GetCurrentSkinKey(), "Default");
+        EXPECT_EQ(screen()->_toUnlock.get(), offered) << "the button keeps its drawn skin";
+        EXPECT_TRUE(engine::UI::FindControl("bUnlockRandom"));
+    }
+}
+
 TEST_F(SkinTest, BackClosesTheScreenAfterTheAdvertAndReopeningKeepsTheTiles) {
     Open();
     Tap("bRewardNeon");

@@ -54,6 +54,57 @@ TEST_F(ServicesTest, SettingOrConfigurationOffCreatesNoChannel) {
     EXPECT_EQ(Sounds("Win"), 0);
 }
 
+TEST_F(ServicesTest, HapticsNeedBothTheSettingAndTheConfigurationSwitch) {
+    struct Case {
+        bool setting, config;
+        int felt;
+    };
+    for (Case c : {Case{true, true, 1}, Case{false, true, 0}, Case{true, false, 0}, Case{false, false, 0}}) {
+        SCOPED_TRACE(std::string("setting ") + (c.setting ? "on" : "off") + ", configuration " +
+                     (c.config ? "on" : "off"));
+        if (s.settings->GetVibration() != c.setting) s.settings->ToggleVibration();
+        s.config->Vibration = c.config;
+        Trace::Clear();
+        Frames(3);  // past every throttle
+        s.vibration->SoftImpact(0.03f, "");
+        s.vibration->LightImpact(0.03f, "");
+        s.vibration->HeavyImpact(0.03f, "");
+        EXPECT_EQ(Trace::Count("haptic"), 3 * c.felt);
+    }
+}
+
+// An interstitial closes and restarts the countdown of InterstitialInterval seconds of real time: a
+// request before it runs out shows nothing and goes on at once, one after it shows the card again,
+// also while the game's time scale is 0.
+TEST_F(ServicesTest, InterstitialsAreSpacedByTheInterval) {
+    s.config->InterstitialInterval = 5;
+    int calls = 0;
+    auto request = [&] { s.ads->ShowInterstitial([&] { ++calls; }); };
+    request();  // the first after launch never shows
+    EXPECT_EQ(calls, 1);
+    request();
+    ASSERT_TRUE(s.ads->interstitialVisible) << "the countdown starts run out";
+    for (int i = 0; i < 60 * 5 && s.ads->interstitialVisible; ++i)
+        Frames(1);
+    ASSERT_FALSE(s.ads->interstitialVisible);
+    EXPECT_EQ(calls, 2);
+    EXPECT_NEAR(s.ads->interstitialCountdown(), 5, 0.05f);
+
+    Frames(60 * 4);  // 4 s of 5
+    request();
+    EXPECT_FALSE(s.ads->interstitialVisible);
+    EXPECT_EQ(calls, 3) << "too early: no advert, the action at once";
+
+    engine::Time::SetTimeScale(0);  // real time counts on while the game is paused
+    Frames(60 + 2);
+    engine::Time::SetTimeScale(1);
+    request();
+    EXPECT_TRUE(s.ads->interstitialVisible) << "the interval has run out";
+    EXPECT_EQ(calls, 3);
+    Frames(60 * 4);
+    EXPECT_EQ(calls, 4);
+}
+
 TEST_F(ServicesTest, UnknownEffectIsLoggedAndSilent) {
     engine::LogCapture log;
     s.sound->PlayEffect("NoSuchClip", 1, "", 0.03f);
@@ -80,19 +131,20 @@ TEST_F(ServicesTest, AdvertModesCallBackAsPromised) {
     struct Case {
         AdsMode mode;
         bool rewarded;
-        int calls;        // callbacks after the card settles
-        bool value;       // rewarded result
-        bool scaleZero;   // time scale 0 while shown
+        int calls;       // callbacks after the card settles
+        bool value;      // rewarded result
+        bool scaleZero;  // time scale 0 while shown
     };
     const Case cases[] = {
-        {AdsMode::Watch, false, 1, false, true},  {AdsMode::Watch, true, 1, true, true},
-        {AdsMode::Skip, false, 1, false, true},   {AdsMode::Skip, true, 1, false, true},
-        {AdsMode::None, false, 1, false, false},  {AdsMode::None, true, 1, false, false},
-        {AdsMode::Fail, false, 0, false, false},  {AdsMode::Fail, true, 0, false, false},
+        {AdsMode::Watch, false, 1, false, true},   {AdsMode::Watch, true, 1, true, true},
+        {AdsMode::Skip, false, 1, false, true},    {AdsMode::Skip, true, 1, false, true},
+        {AdsMode::None, false, 1, false, false},   {AdsMode::None, true, 1, false, false},
+        {AdsMode::Fail, false, 0, false, false},   {AdsMode::Fail, true, 0, false, false},
         {AdsMode::Instant, false, 1, false, true}, {AdsMode::Instant, true, 1, true, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(Quovar::GameUtils::AdsModeName(c.mode)) + (c.rewarded ? " rewarded" : " interstitial"));
+        SCOPED_TRACE(std::string(Quovar::GameUtils::AdsModeName(c.mode)) +
+                     (c.rewarded ? " rewarded" : " interstitial"));
         AdsManager::mode = c.mode;
         s.ads->ShowInterstitial([] {});  // the first interstitial after launch never shows
         int calls = 0;
