@@ -26,6 +26,7 @@ Step* Map::currentStep() const {
 
 void Map::Awake() {
     QVBehaviour::Awake();
+    _bossLevel = bool(boss);
     steps.clear();
     if (stepsParent)
         for (Step* s : stepsParent->gameObject()->GetComponentsInChildren<Step>())

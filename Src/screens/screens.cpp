@@ -169,7 +169,7 @@ void MenuWin::OnEnable() {
     // Boss cadence: the saved level has already advanced; boss levels do not count.
     Game* g = GAME.get();
     DataManager* dm = DATAMANAGER.get();
-    if (!g || !dm || (g->map && g->map->boss)) return;
+    if (!g || !dm || (g->map && g->map->IsBossLevel())) return;
     int next = dm->GetInt("NextBoss") + 1;
     if (next > Game::STEP_BEFORE_BOSS) {
         dm->SetBool("BossReady", true);
