@@ -212,6 +212,8 @@ void MenuWin::SetClassicNext() {
 
 void MenuWin::SetLoseItNext() {
     if (bNext) bNext->gameObject()->SetActive(false);
+    // Still shown from the last offer (a boss win offers the same power again): not tappable at once.
+    if (bLoseIt) bLoseIt->gameObject()->SetActive(false);
     Invoke("DisplayLoseIt", 2);
 }
 
