@@ -196,4 +196,20 @@ TEST_F(PlayerTest, SkinChangeRestylesUnlockedKeysAfterATenthOfASecond) {
     EXPECT_EQ(player->character->name(), "Gold");
 }
 
+// The new remote starts from its template ("3/3", key up): it must show the level's charges at once.
+TEST_F(PlayerTest, ASkinChangeKeepsTheChargeCounterAndThePressedKey) {
+    Frames(10);
+    player->ChangePowerLimit(true, 3);
+    player->ChangePowerLimit(false, -1);
+    player->ChangeSkin(catalogue->Skin[1].get());
+    EXPECT_EQ(player->character->tPowerLimit->text, "2/3");
+    EXPECT_FALSE(player->character->buttonPowerObject->transform()->GetChild(0)->gameObject()->activeSelf());
+    player->ChangePowerLimit(false, -2);
+    player->ChangeSkin(catalogue->Skin[0].get());
+    engine::Transform* key = player->character->buttonPowerObject->transform();
+    EXPECT_EQ(player->character->tPowerLimit->text, "0/3");
+    EXPECT_TRUE(key->GetChild(0)->gameObject()->activeSelf());
+    EXPECT_NEAR(key->localScale().z, 0.45f, 1e-4);
+}
+
 }  // namespace
