@@ -40,6 +40,8 @@ void Map::Awake() {
     if (GAME)
         GAME->onStateChange.Subscribe(this, [this](Game::States) {
             if (!GAME || GAME->state() != Game::States::Playing) return;
+            // A map just replaced lives to the end of the frame: it must not play (and win) the new level.
+            if (GAME->map.get() != this) return;
             UpgradeStep();
             NextStep();
         });
