@@ -100,6 +100,9 @@ void Game::Reset() {
     if (map) engine::Destroy(map->gameObject());
     engine::Tweens::Kill(this, false);
     StopAllCoroutines();
+    // A win or loss called by name belongs to the level being left (the boss's Win, 3 s after its
+    // death): landing in the next level it would win that one with no press.
+    CancelInvoke();
     Map* templ = RESOURCESMANAGER ? RESOURCESMANAGER->GetMap() : nullptr;
     if (!templ) {
         engine::Log::Error("[GAME] no map template for the level to play; the level cannot be built");

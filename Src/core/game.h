@@ -33,7 +33,7 @@ class Game : public QVBehaviour {
     // Act on the registered GAME: Playing -> Win / Lose; otherwise nothing.
     void Win();
     void Lose();
-    // Destroys the current map, cancels Game's own routines and tweens (not its named calls), and
+    // Destroys the current map, cancels Game's own routines, tweens and named calls (a pending Win), and
     // builds the map the level catalogue chooses, as a child of Game.
     void Reset();
     void HideAllMenus();

@@ -26,6 +26,7 @@ Step* Map::currentStep() const {
 
 void Map::Awake() {
     QVBehaviour::Awake();
+    _bossLevel = bool(boss);
     steps.clear();
     if (stepsParent)
         for (Step* s : stepsParent->gameObject()->GetComponentsInChildren<Step>())
@@ -39,6 +40,8 @@ void Map::Awake() {
     if (GAME)
         GAME->onStateChange.Subscribe(this, [this](Game::States) {
             if (!GAME || GAME->state() != Game::States::Playing) return;
+            // A map just replaced lives to the end of the frame: it must not play (and win) the new level.
+            if (GAME->map.get() != this) return;
             UpgradeStep();
             NextStep();
         });

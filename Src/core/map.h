@@ -19,9 +19,13 @@ class Map : public QVBehaviour {
     int powerLimit = 0;  // uses of the Power button this level
     engine::Ref<engine::Transform> stepsParent;
     std::vector<engine::Ref<Step>> steps;  // active steps under stepsParent, depth-first
-    engine::Ref<Boss> boss;                // a map with a boss is a boss level
+    engine::Ref<Boss> boss;                // the level's boss; null once it has died
     int actualStep = -1;                   // -1 until play starts; steps.size() once all have ended
     bool addSono = false;                  // the level hands the player the Sound button
+
+    // Whether this level is a boss level: fixed when the map is prepared (it had a boss then), so it
+    // stays one after the boss has died and destroyed itself.
+    bool IsBossLevel() const { return _bossLevel; }
 
     // steps[actualStep], or null before play and once every step has ended.
     Step* currentStep() const;
@@ -39,6 +43,9 @@ class Map : public QVBehaviour {
     void Start() override;
 
     static void Describe(engine::ClassBuilder<Map>& c);
+
+private:
+    bool _bossLevel = false;
 };
 
 }  // namespace Quovar

@@ -66,7 +66,8 @@ void Step::WakeEnemies() {
 void Step::CheckEndStep() {
     CheckSono();
     Map* map = CurrentMap();
-    if (!map || map->boss) return;
+    // A boss level ends only through the boss, also after it is gone (its win is 3 s after the death).
+    if (!map || map->IsBossLevel()) return;
     for (auto& e : enemies)
         if (e && e->isEnemy) return;
     if (map->currentStep() == this) EndStep();

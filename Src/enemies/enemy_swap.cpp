@@ -49,6 +49,8 @@ void Enemy::StartAlly() {
 void Enemy::StateOff() {
     _lastState = "StateOff";
     canSwap = false;
+    // Off is final: a swap's state still due (or the roaming loop) would bring the robot back to life.
+    CancelInvoke();
     if (_actualFace) engine::Destroy(_actualFace.get());
     _actualFace = nullptr;
     isEnemy = false;

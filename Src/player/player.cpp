@@ -131,6 +131,8 @@ void Player::ChangeSkin(Character* c) {
     if (character)
         for (ButtonId* key : character->GetComponentsInChildren<ButtonId>())
             _allButtons.emplace_back(key);
+    // The new remote shows its template's count ("3/3") and an unpressed key: show this level's charges.
+    ShowPowerLimit();
     InvokeCallback(0.1f, [this] { ActiveButton(_currentButtonUnlock); });
 }
 
@@ -267,12 +269,25 @@ void Player::ChangePowerLimit(bool reset, int modifier) {
         if (_buttonPowerOff) _buttonPowerOff->SetActive(false);
     }
     _powerLimit += modifier;
-    if (c && c->tPowerLimit)
-        c->tPowerLimit->text = std::to_string(_powerLimit) + "/" + std::to_string(_powerLimitMax);
+    if (c && c->tPowerLimit) c->tPowerLimit->text = PowerLimitText();
     if (_powerLimit > 0) return;
     _powerLimit = 0;
     if (_buttonPowerOff) _buttonPowerOff->SetActive(true);
     if (key) engine::Tweens::Scale(key->transform(), engine::Vector3{1, 1, 0.45f}, 0.25f);
+}
+
+std::string Player::PowerLimitText() const {
+    return std::to_string(_powerLimit) + "/" + std::to_string(_powerLimitMax);
+}
+
+void Player::ShowPowerLimit() {
+    Character* c = character.get();
+    if (!c) return;
+    if (c->tPowerLimit) c->tPowerLimit->text = PowerLimitText();
+    const bool spent = _powerLimit <= 0;
+    if (_buttonPowerOff) _buttonPowerOff->SetActive(spent);
+    if (engine::GameObject* key = c->buttonPowerObject.get())
+        key->transform()->SetLocalScale(spent ? engine::Vector3{1, 1, 0.45f} : engine::Vector3::one());
 }
 
 engine::GameObject* Player::CreateObject(engine::GameObject* pref, engine::Vector3 pos) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/qv_behaviour.h"
@@ -78,6 +79,9 @@ class Player : public QVBehaviour {
 
 private:
     void RereadCharacterParts();
+    std::string PowerLimitText() const;  // "charges/max", e.g. 2/3
+    // Puts the charges on the live character's remote at once: counter, marker, pressed-in key.
+    void ShowPowerLimit();
 
     int _powerLimit = 0;
     int _powerLimitMax = 0;

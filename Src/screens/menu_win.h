@@ -27,7 +27,7 @@ class MenuWin : public AMenu {
     void Hide() override;
     // Plain layout: bNext shown, bLoseIt hidden.
     void SetClassicNext();
-    // Offer layout: bNext hidden, DisplayLoseIt due in 2 s of game time.
+    // Offer layout: bNext and bLoseIt hidden, DisplayLoseIt due in 2 s of game time.
     void SetLoseItNext();
     void DisplayLoseIt();
 

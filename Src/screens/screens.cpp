@@ -169,7 +169,7 @@ void MenuWin::OnEnable() {
     // Boss cadence: the saved level has already advanced; boss levels do not count.
     Game* g = GAME.get();
     DataManager* dm = DATAMANAGER.get();
-    if (!g || !dm || (g->map && g->map->boss)) return;
+    if (!g || !dm || (g->map && g->map->IsBossLevel())) return;
     int next = dm->GetInt("NextBoss") + 1;
     if (next > Game::STEP_BEFORE_BOSS) {
         dm->SetBool("BossReady", true);
@@ -212,6 +212,8 @@ void MenuWin::SetClassicNext() {
 
 void MenuWin::SetLoseItNext() {
     if (bNext) bNext->gameObject()->SetActive(false);
+    // Still shown from the last offer (a boss win offers the same power again): not tappable at once.
+    if (bLoseIt) bLoseIt->gameObject()->SetActive(false);
     Invoke("DisplayLoseIt", 2);
 }
 

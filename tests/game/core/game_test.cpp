@@ -76,7 +76,7 @@ TEST_F(GameTest, SkipFromLoseToWinAdvancesTheLevelOnceAndWinLoseActOnlyWhilePlay
     EXPECT_EQ(game->map->name(), "Map1");  // the win cleared the remembered map
 }
 
-TEST_F(GameTest, ResetCancelsGamesRoutinesAndTweensButNotItsNamedWin) {
+TEST_F(GameTest, ResetCancelsGamesRoutinesTweensAndANamedWinOfTheLevelLeft) {
     game->SetState(States::Playing);
     bool callback = false;
     game->InvokeCallback(0.5f, [&] { callback = true; });
@@ -86,7 +86,7 @@ TEST_F(GameTest, ResetCancelsGamesRoutinesAndTweensButNotItsNamedWin) {
     EXPECT_FALSE(t.IsActive());
     Frames(70);
     EXPECT_FALSE(callback);
-    EXPECT_EQ(game->state(), States::Win);  // the named call survived the rebuild
+    EXPECT_EQ(game->state(), States::Playing);  // the win belonged to the level that was rebuilt
 }
 
 }  // namespace

@@ -131,6 +131,23 @@ TEST_F(MapTest, OnABossLevelSwitchingOffEveryRobotDoesNotEndTheStep) {
     EXPECT_EQ(game->state(), States::Playing);
 }
 
+// The map left on the way home lives until the end of the frame; play starting in that frame is the
+// new map's alone.
+TEST_F(MapTest, PlayStartedInTheFrameOfARebuildIsTheNewMapsAlone) {
+    LevelSpec level;
+    level.steps = {{{{"A", {0, 0, 12}}}}};
+    BuildLevel(level);
+    Play();
+    Frames(2);
+    Quovar::Map* old = map();
+    game->SetState(States::Home);  // back home (no advert was due)
+    ASSERT_NE(map(), old);
+    Play();  // in the same frame; the old map would step past its only step and win
+    EXPECT_EQ(old->actualStep, 0);
+    EXPECT_EQ(map()->actualStep, 0);
+    EXPECT_EQ(game->state(), States::Playing);
+}
+
 TEST_F(MapTest, LosingInTheSecondAfterTheLastStepKeepsTheLoss) {
     LevelSpec level;
     level.steps = {{{{"A", {0, 0, 12}}}}};

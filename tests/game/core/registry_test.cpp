@@ -64,7 +64,17 @@ TEST_F(RegistryTest, ADestroyedServiceIsFoundAgainByTheNextCreationStep) {
     EXPECT_EQ(QVBehaviour::GAME.get(), game2);
 }
 
+// Also once the five scene services are all registered, when the rest of the fill is skipped.
 TEST_F(RegistryTest, QvManagerSlotFollowsTheLayersInstanceAtEveryCreationStep) {
+    GameObject* services = Root("Services");
+    services->AddComponent<Quovar::Game>();
+    services->AddComponent<Quovar::DataManager>();
+    services->AddComponent<Quovar::ResourcesManager>();
+    services->AddComponent<Quovar::Player>();
+    services->AddComponent<Quovar::Cam>();
+    services->SetActive(true);
+    ASSERT_TRUE(QVBehaviour::IsInit());
+    EXPECT_FALSE(QVBehaviour::QVMANAGER);
     auto* qv = GameObject::Create("QVManager")->AddComponent<Quovar::GameUtils::QVManager>();
     GameObject::Create("A")->AddComponent<QVBehaviour>();
     EXPECT_EQ(QVBehaviour::QVMANAGER.get(), qv);

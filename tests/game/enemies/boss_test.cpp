@@ -61,3 +61,45 @@ TEST_F(BossTest, ItsDeathSwitchesOffTheStepsRobotsAndWinsThreeSecondsLater) {
 }
 
 }  // namespace
+
+namespace {
+
+// After the boss has destroyed itself the level is still a boss level: a later check of the step (a
+// switched-off robot falling out of the arena) must not end it and win a second after.
+TEST_F(BossTest, ACheckAfterTheBossIsGoneLeavesTheWinThreeSecondsAfterTheDeath) {
+    BuildBossLevel(1);
+    Play();
+    Seconds(2.1f);
+    map()->boss->TakeDamage();
+    Seconds(0.5f);
+    ASSERT_FALSE(map()->boss);
+    Robot("A")->DestroyEnemy();  // its step is checked once it is gone
+    Seconds(0.1f);
+    ASSERT_TRUE(map()->IsBossLevel());
+    Seconds(2.25f);  // 2.85 s after the death
+    EXPECT_EQ(game->state(), States::Playing);
+    EXPECT_EQ(map()->actualStep, 0);
+    Seconds(0.25f);
+    EXPECT_EQ(game->state(), States::Win);
+}
+
+// The boss's Win is due 3 s after its death; the player loses first, retries and plays the next level
+// within those 3 s: the old win must not land there.
+TEST_F(BossTest, AWinDueFromTheLastLevelDoesNotLandInTheNextOne) {
+    BuildBossLevel(1);
+    Play();
+    Seconds(2.1f);
+    map()->boss->TakeDamage();
+    Seconds(0.5f);
+    game->SetState(States::Lose);
+    game->SetState(States::Home);  // retry
+    Frames(2);
+    Play();
+    ASSERT_EQ(game->state(), States::Playing);
+    ASSERT_TRUE(map()->boss);
+    Seconds(4);
+    EXPECT_EQ(game->state(), States::Playing);
+    EXPECT_EQ(data->GetLevel(), 1);
+}
+
+}  // namespace

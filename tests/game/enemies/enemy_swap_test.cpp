@@ -152,4 +152,20 @@ TEST_F(EnemySwapTest, SwitchingOffTheLastFoeEndsTheStep) {
     EXPECT_EQ(map()->actualStep, 1);
 }
 
+TEST_F(EnemySwapTest, SwitchingOffWithinHalfASecondOfASwapIsFinal) {
+    Play();
+    Seconds(2.1f);
+    a->RandomChange();
+    Seconds(0.2f);
+    a->StateOff();  // the Power button, before the swap's state is due
+    Seconds(0.5f);  // the swap's state would have landed by now
+    EXPECT_EQ(a->lastState(), "StateOff");
+    EXPECT_EQ(a->actualFace(), nullptr);
+    EXPECT_FALSE(a->isEnemy);
+    EXPECT_FALSE(a->isAlly);
+    EXPECT_FALSE(a->IsInvoking());
+    Robot("B")->StateOff();
+    EXPECT_EQ(map()->actualStep, 1);  // A holds nothing open
+}
+
 }  // namespace

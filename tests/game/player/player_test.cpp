@@ -3,7 +3,9 @@
 #include "engine/input/input.h"
 #include "engine/input/screen.h"
 #include "engine/physics/primitive_colliders.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/graphic.h"
 #include "player/button_action.h"
 #include "player/button_id.h"
@@ -194,6 +196,48 @@ TEST_F(PlayerTest, SkinChangeRestylesUnlockedKeysAfterATenthOfASecond) {
     EXPECT_EQ(swapIcon(), engine::Color::blue());
     EXPECT_EQ(engine::PlayerPrefs::GetString("LASTSKIN1"), "Gold");
     EXPECT_EQ(player->character->name(), "Gold");
+}
+
+// The new remote starts from its template ("3/3", key up): it must show the level's charges at once.
+TEST_F(PlayerTest, ASkinChangeKeepsTheChargeCounterAndThePressedKey) {
+    Frames(10);
+    player->ChangePowerLimit(true, 3);
+    player->ChangePowerLimit(false, -1);
+    player->ChangeSkin(catalogue->Skin[1].get());
+    EXPECT_EQ(player->character->tPowerLimit->text, "2/3");
+    EXPECT_FALSE(player->character->buttonPowerObject->transform()->GetChild(0)->gameObject()->activeSelf());
+    player->ChangePowerLimit(false, -2);
+    player->ChangeSkin(catalogue->Skin[0].get());
+    engine::Transform* key = player->character->buttonPowerObject->transform();
+    EXPECT_EQ(player->character->tPowerLimit->text, "0/3");
+    EXPECT_TRUE(key->GetChild(0)->gameObject()->activeSelf());
+    EXPECT_NEAR(key->localScale().z, 0.45f, 1e-4);
+}
+
+// Start-up: a new world over the store an earlier run wrote dresses the saved skin and owns, with
+// their keys lit, the buttons unlocked then.
+TEST_F(PlayerTest, AFreshWorldRestoresTheStoredSkinAndUnlockedButtons) {
+    player->AddButton(TypeRemoteButton::Plus | TypeRemoteButton::Five);
+    player->ChangeSkin(catalogue->Skin[1].get());
+    Frames(10);
+    world.reset();
+    engine::PlayerPrefs::Close();
+    engine::PlayerPrefs::Open(GameFixture::data.path());
+    world = std::make_unique<engine::World>();
+    BuildScene(true);
+    ASSERT_NE(player->character.get(), nullptr);
+    EXPECT_EQ(player->character->name(), "Gold");
+    for (TypeRemoteButton b : Quovar::AllRemoteButtons()) {
+        bool owned = b == TypeRemoteButton::Swap || b == TypeRemoteButton::Power ||
+                     b == TypeRemoteButton::Plus || b == TypeRemoteButton::Five;
+        EXPECT_EQ(player->HaveButton(b), owned) << Quovar::ToString(b);
+    }
+    Frames(10);  // the new character's keys are restyled a tenth of a second after it is put on
+    for (auto* key : player->character->GetComponentsInChildren<Quovar::ButtonId>())
+        EXPECT_EQ(key->GetComponent<engine::MeshRenderer>()->sharedMaterial() ==
+                      player->character->matActiveButton.get(),
+                  player->HaveButton(key->id))
+            << Quovar::ToString(key->id);
 }
 
 }  // namespace

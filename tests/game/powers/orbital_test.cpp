@@ -134,4 +134,38 @@ TEST_F(OrbitalTest, FiveLaunchesOnAnyRobotOfTheFightAndOnNothingElse) {
     }
 }
 
+// The blast's strength: a robot at distance d from where the strike lands has its velocity changed by
+// about 30 x (1 - d / reach) / mass, away from a point 1.3 below the centre (so upwards too).
+TEST_F(OrbitalTest, TheBlastThrowsEachRobotInReachBy30TimesItsNearness) {
+    Enemy* target = Robot("Target");
+    ASSERT_TRUE(Press("Target"));
+    OrbitalPower* orbital = Orbital();
+    Carry(target, target->transform()->position() + engine::Vector3{3, 0, 0});
+    while (Robot("Target"))
+        Frames(1);
+    const engine::Vector3 centre = orbital->transform()->position();
+    struct Blown {
+        const char* name;
+        engine::Vector3 at;  // centre of mass at the strike
+        engine::Vector3 expected;
+    };
+    std::vector<Blown> blown;
+    for (const char* name : {"Right", "Ally"}) {
+        engine::Rigidbody* rb = Robot(name)->rb();
+        engine::Vector3 at = rb->worldCenterOfMass();
+        float d = engine::Vector3::Distance(at, centre);
+        ASSERT_LT(d, orbital->_radius) << name;
+        engine::Vector3 away = (at - (centre - engine::Vector3::up() * 1.3f)).normalized();
+        blown.push_back({name, at, away * (30 * (1 - d / orbital->_radius) / rb->mass())});
+    }
+    Frames(2);  // the impulse applies at the next physics step
+    for (const Blown& b : blown) {
+        SCOPED_TRACE(b.name);
+        engine::Vector3 v = Robot(b.name)->rb()->velocity();
+        EXPECT_NEAR(v.magnitude(), b.expected.magnitude(), 0.1f * b.expected.magnitude() + 0.3f);
+        EXPECT_GT(engine::Vector3::Dot(v.normalized(), b.expected.normalized()), 0.97f);
+        EXPECT_GT(v.y, 0.2f * v.magnitude());  // thrown up as well as away
+    }
+}
+
 }  // namespace

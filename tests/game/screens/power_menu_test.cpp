@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/data_manager.h"
+#include "core/map.h"
 #include "engine/platform/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/texture.h"
@@ -100,6 +101,27 @@ TEST_F(PowerMenuTest, WithAPowerReadyNextNeverShowsAndLoseItShowsTwoSecondsLater
     EXPECT_NEAR(frames / 60.0, 2.0, 0.05);
     EXPECT_FALSE(Shown("bNext"));
     EXPECT_TRUE(Shown("bClaim"));
+}
+
+// A boss win keeps the level, so the declined offer comes again: bLoseIt, shown at the last offer,
+// must again wait 2 s.
+TEST_F(PowerMenuTest, AnOfferRepeatedAfterABossWinShowsLoseItOnlyTwoSecondsLater) {
+    NextWinOffers();
+    WinLevel();
+    Frames(125);
+    ASSERT_TRUE(Shown("bLoseIt"));
+    data()->SetBool("BossReady", true);  // the next level is a boss level
+    Tap("bLoseIt");
+    ASSERT_EQ(game->state(), Game::States::Home);
+    ASSERT_TRUE(game->map->IsBossLevel());
+    WinLevel();
+    ASSERT_TRUE(Shown("bClaim"));
+    int frames = 0;
+    while (!Shown("bLoseIt") && frames < 300) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_NEAR(frames / 60.0, 2.0, 0.05);
 }
 
 TEST_F(PowerMenuTest, AClaimWithoutTheRewardChangesNothingAndWithItUnlocksSavesAndGoesHome) {

@@ -4,6 +4,7 @@
 #include "enemies/boss_step.h"
 #include "screens/menu_game.h"
 #include "services/ads_manager.h"
+#include "services/qv_config.h"
 #include "support/main_scene.h"
 
 using Quovar::Game;
@@ -14,6 +15,32 @@ namespace {
 
 class ScreensTest : public testing_support::MainSceneFixture {
 protected:
+    Quovar::DataManager* data() { return Quovar::QVBehaviour::DATAMANAGER.get(); }
+    AdsManager* ads() { return Quovar::GameUtils::QVManager::instance->adsManager(); }
+    // Plays the level built on the home screen and wins it through the in-game skip.
+    void WinBySkip() {
+        Tap("bPlay");
+        ASSERT_EQ(game->state(), Game::States::Playing);
+        Tap("bSkip");
+        Frames(2);
+        ASSERT_EQ(game->state(), Game::States::Win);
+    }
+    // A tap on `control` asks for an interstitial; the state changes from `before` to `after` only
+    // once the advert has closed.
+    void HeldByTheInterstitial(const char* control, Game::States before, Game::States after) {
+        SCOPED_TRACE(control);
+        ASSERT_EQ(game->state(), before);
+        Frames(1);  // the screen that has just appeared connects its buttons
+        Tap(control);
+        ASSERT_TRUE(ads()->interstitialVisible);
+        Frames(170);  // nearly the card's 3 s
+        EXPECT_TRUE(ads()->interstitialVisible);
+        EXPECT_EQ(game->state(), before);
+        for (int i = 0; i < 60 && ads()->interstitialVisible; ++i)
+            Frames(1);
+        ASSERT_FALSE(ads()->interstitialVisible);
+        EXPECT_EQ(game->state(), after);
+    }
     Quovar::MenuGame* InGame() { return static_cast<Quovar::MenuGame*>(game->menuGame.get()); }
     int LitMarks() {
         int lit = 0;
@@ -77,6 +104,74 @@ TEST_F(ScreensTest, TheEighthNormalWinMakesTheBossReadyAndTheBossLevelShowsItsBa
     EXPECT_TRUE(InGame()->UIBoss->activeSelf());
     EXPECT_FALSE(InGame()->UIBossPrevision->activeSelf());
     EXPECT_FLOAT_EQ(InGame()->bossFillBar->fillAmount, 1);
+}
+
+TEST_F(ScreensTest, TheBossCadenceCountsSevenWinsThenReadiesTheBossAndABossWinCountsNothing) {
+    AdsManager::mode = AdsMode::Instant;
+    for (int win = 1; win <= 8; ++win) {
+        SCOPED_TRACE(win);
+        WinBySkip();
+        EXPECT_EQ(data()->GetInt("NextBoss"), win < 8 ? win : 0);
+        EXPECT_EQ(data()->GetBool("BossReady"), win == 8);
+        game->SetState(Game::States::Home);
+        Frames(2);
+    }
+    ASSERT_TRUE(game->map->IsBossLevel());
+    Tap("bPlay");
+    Quovar::Boss* boss = game->map->boss.get();
+    while (boss->hp > 0)
+        boss->TakeDamage();
+    Frames(2);
+    ASSERT_FALSE(game->map->boss);  // gone with its death; the win is 3 s away
+    for (int i = 0; i < 200 && game->state() != Game::States::Win; ++i)
+        Frames(1);
+    ASSERT_EQ(game->state(), Game::States::Win);
+    EXPECT_EQ(data()->GetInt("NextBoss"), 0);
+    EXPECT_FALSE(data()->GetBool("BossReady"));
+    EXPECT_EQ(data()->GetLevel(), 9);  // a boss win keeps the level
+}
+
+TEST_F(ScreensTest, TheLoseScreensSkipWinsOnlyWithTheRewardAndRetryGoesHomeThroughAnInterstitial) {
+    AdsManager::mode = AdsMode::Instant;
+    Tap("bPlay");  // the first interstitial after launch is never shown
+    game->Lose();
+    ASSERT_EQ(game->state(), Game::States::Lose);
+    Frames(1);
+    for (AdsMode mode : {AdsMode::Skip, AdsMode::None, AdsMode::Fail}) {
+        SCOPED_TRACE(Quovar::GameUtils::AdsModeName(mode));
+        AdsManager::mode = mode;
+        Tap("bSkip");
+        Frames(3);
+        EXPECT_EQ(game->state(), Game::States::Lose);
+        EXPECT_EQ(data()->GetLevel(), 1);
+    }
+    AdsManager::mode = AdsMode::Watch;
+    engine::Trace::Clear();
+    HeldByTheInterstitial("bRetry", Game::States::Lose, Game::States::Home);
+    EXPECT_EQ(engine::Trace::Values("ad", "event"),
+              (std::vector<engine::Json>{"requested", "shown", "closed"}));
+    EXPECT_EQ(data()->GetLevel(), 1);
+
+    AdsManager::mode = AdsMode::Instant;
+    Tap("bPlay");
+    game->Lose();
+    Frames(1);
+    Tap("bSkip");
+    Frames(2);
+    EXPECT_EQ(game->state(), Game::States::Win);
+    EXPECT_EQ(data()->GetLevel(), 2);
+}
+
+TEST_F(ScreensTest, PlayNextAndRetryChangeTheStateOnlyOnceTheirInterstitialHasClosed) {
+    AdsManager::mode = AdsMode::Watch;
+    ads()->ShowInterstitial([] {});  // the first request after launch is never shown
+    Quovar::GameUtils::QVManager::instance->qvConfig()->InterstitialInterval = 0;  // every one is due
+    HeldByTheInterstitial("bPlay", Game::States::Home, Game::States::Playing);
+    game->Win();
+    HeldByTheInterstitial("bNext", Game::States::Win, Game::States::Home);
+    HeldByTheInterstitial("bPlay", Game::States::Home, Game::States::Playing);
+    game->Lose();
+    HeldByTheInterstitial("bRetry", Game::States::Lose, Game::States::Home);
 }
 
 }  // namespace
