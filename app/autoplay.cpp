@@ -25,7 +25,8 @@ using Quovar::Game;
 using Quovar::QVBehaviour;
 using Quovar::TypeRemoteButton;
 
-constexpr double kThinkSeconds = 0.35;  // a human-ish pace between actions
+constexpr double kThinkSeconds = 0.9;       // a human pace between robots: find the next one and aim
+constexpr double kAimToPressSeconds = 0.3;  // from aiming to the press
 
 bool TapIfShown(const char* name) {
     engine::GameObject* control = engine::UI::FindControl(name);
@@ -156,7 +157,8 @@ void Autoplay::Play(double now) {
     }
     if (!aimed_ || player->target() != robot) {
         aimed_ = AimAt(RobotCentre(robot));
-        return;  // the aim ray settles in the next frame
+        if (aimed_) nextActionAt_ = now + kAimToPressSeconds;  // the aim ray settles meanwhile
+        return;
     }
     if (button == TypeRemoteButton::None) {
         // Charges are kept for close calls while there are more foes ahead than charges: a far robot

@@ -24,17 +24,21 @@ namespace {
 constexpr float kAimReach = 35;  // the aim ray's range (the Player's _range)
 constexpr int kWinsBeforeBoss = 8;
 
-// What a player owns when they first reach `level`: the start set, every unlock offered after an
+// What a player owns when they first reach a level: the start set, every unlock offered after an
 // earlier win (offers come after win nbLvl), and Sound once an addSono map has been played.
-struct Unlocks {
+struct Progression {
     TypeRemoteButton start = TypeRemoteButton::Swap | TypeRemoteButton::Power;
     std::vector<std::pair<TypeRemoteButton, int>> offers;  // button, the win after which it is offered
+    std::vector<bool> addSono;                             // per normal map, in play order
 
-    bool OwnsAt(TypeRemoteButton b, int level) const {
-        if (HasFlag(start, b)) return true;
+    TypeRemoteButton OwnedAt(int level) const {
+        TypeRemoteButton owned = start;
         for (auto& [button, afterWin] : offers)
-            if (button == b && level > afterWin) return true;
-        return false;
+            if (level > afterWin) owned |= button;
+        // Normal map n comes up at level n + 1: an addSono map before `level` has handed Sound on.
+        for (size_t n = 0; n < addSono.size() && int(n) + 1 < level; ++n)
+            if (addSono[n]) owned |= TypeRemoteButton::Sound;
+        return owned;
     }
 };
 
@@ -50,19 +54,31 @@ const engine::Json* Find(const engine::Json& node, const char* key) {
     return nullptr;
 }
 
-Unlocks ReadUnlocks() {
-    Unlocks u;
-    std::ifstream in(std::filesystem::path(engine::Paths::ResourcesDir()) / "Scenes/Main.json");
-    engine::Json scene = engine::Json::parse(in, nullptr, false, true);
-    if (scene.is_discarded()) return u;
-    if (const engine::Json* start = Find(scene, "_currentButtonUnlock"); start && start->is_number_integer())
-        u.start = TypeRemoteButton(start->get<int>());
-    if (const engine::Json* table = Find(scene, "UnlocksAb"); table && table->is_array())
-        for (const engine::Json& row : *table)
-            if (row.is_object() && row.contains("unlockButton") && row["unlockButton"].is_string())
-                u.offers.emplace_back(RemoteButtonFromName(row["unlockButton"].get<std::string>()),
-                                      row.value("nbLvl", 0));
-    return u;
+engine::Json ReadJson(const std::string& path) {
+    std::ifstream in(std::filesystem::path(engine::Paths::ResourcesDir()) / (path + ".json"));
+    return engine::Json::parse(in, nullptr, false, true);
+}
+
+Progression ReadProgression() {
+    Progression p;
+    engine::Json scene = ReadJson("Scenes/Main");
+    if (!scene.is_discarded()) {
+        if (const engine::Json* start = Find(scene, "_currentButtonUnlock");
+            start && start->is_number_integer())
+            p.start = TypeRemoteButton(start->get<int>());
+        if (const engine::Json* table = Find(scene, "UnlocksAb"); table && table->is_array())
+            for (const engine::Json& row : *table)
+                if (row.is_object() && row.contains("unlockButton") && row["unlockButton"].is_string())
+                    p.offers.emplace_back(RemoteButtonFromName(row["unlockButton"].get<std::string>()),
+                                          row.value("nbLvl", 0));
+    }
+    for (int n = 0;; ++n) {
+        engine::Json map = ReadJson("Maps/Map" + std::to_string(n));
+        if (map.is_discarded()) break;
+        const engine::Json* sono = Find(map, "addSono");
+        p.addSono.push_back(sono && sono->is_boolean() && sono->get<bool>());
+    }
+    return p;
 }
 
 bool IsSpider(const Enemy& e) {
@@ -164,33 +180,45 @@ std::string LevelCensus::Describe() const {
            std::to_string(spider) + " spider, " + std::to_string(stray) + " stray";
 }
 
+int FirstLevelOf(const std::string& mapPath) {
+    auto numberAfter = [&](const std::string& prefix) -> int {
+        if (mapPath.rfind(prefix, 0) != 0 || mapPath.size() == prefix.size()) return -1;
+        const std::string digits = mapPath.substr(prefix.size());
+        if (digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+        return std::stoi(digits);
+    };
+    if (int n = numberAfter("Maps/Map"); n >= 0) return n + 1;
+    if (int k = numberAfter("MapsBoss/MapBoss"); k >= 0) return kWinsBeforeBoss * (k + 1) + 1;
+    return 0;
+}
+
+TypeRemoteButton ButtonsOwnedAtLevel(int level) {
+    return ReadProgression().OwnedAt(level);
+}
+
 std::vector<std::string> CheckLevelFairness(LevelCensus& census) {
     std::vector<std::string> problems;
-    const Unlocks unlocks = ReadUnlocks();
+    const Progression progression = ReadProgression();
     std::vector<Map*> maps = engine::Resources::LoadAll<Map>("Maps");
     std::vector<Map*> bosses = engine::Resources::LoadAll<Map>("MapsBoss");
-    auto byName = [](Map* a, Map* b) {
+    auto byNumber = [](Map* a, Map* b) {
         return a->name().size() != b->name().size() ? a->name().size() < b->name().size()
                                                     : a->name() < b->name();
     };
-    std::sort(maps.begin(), maps.end(), byName);
-    std::sort(bosses.begin(), bosses.end(), byName);
+    std::sort(maps.begin(), maps.end(), byNumber);
+    std::sort(bosses.begin(), bosses.end(), byNumber);
     census.maps = int(maps.size());
     census.bossMaps = int(bosses.size());
-    // Map n is first played at level n + 1; an addSono map hands Sound on for good from then on.
-    int soundFromLevel = 1 << 30;
-    for (size_t n = 0; n < maps.size(); ++n) {
-        const int level = int(n) + 1;
-        const bool owned = unlocks.OwnsAt(TypeRemoteButton::Sound, level) || level > soundFromLevel;
-        CheckMap(*maps[n], "Maps/" + maps[n]->name() + ".json", level, owned, census, problems);
-        if (maps[n]->addSono) soundFromLevel = std::min(soundFromLevel, level);
-    }
-    // Boss map k comes after 8 (k + 1) normal wins.
-    for (size_t k = 0; k < bosses.size(); ++k) {
-        const int level = kWinsBeforeBoss * int(k + 1) + 1;
-        const bool owned = unlocks.OwnsAt(TypeRemoteButton::Sound, level) || level > soundFromLevel;
-        CheckMap(*bosses[k], "MapsBoss/" + bosses[k]->name() + ".json", level, owned, census, problems);
-    }
+    auto check = [&](Map* map, const std::string& folder) {
+        const std::string path = folder + map->name();
+        const int level = FirstLevelOf(path);
+        const bool soundOwned = HasFlag(progression.OwnedAt(level), TypeRemoteButton::Sound);
+        CheckMap(*map, path + ".json", level, soundOwned, census, problems);
+    };
+    for (Map* map : maps)
+        check(map, "Maps/");
+    for (Map* map : bosses)
+        check(map, "MapsBoss/");
     return problems;
 }
 

@@ -11,7 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "player/type_remote_button.h"
+
 namespace Quovar {
+
+// The level at which a map template first comes up ("Maps/Map7" at level 8; boss map k after
+// 8 (k + 1) normal wins), or 0 for a path that names no map.
+int FirstLevelOf(const std::string& mapPath);
+// The buttons a player owns when first reaching `level`: the start set, the unlocks offered after
+// earlier wins (Scenes/Main's unlock table), and Sound once an earlier map has handed it on (addSono).
+// Read from the content files of the current content root.
+TypeRemoteButton ButtonsOwnedAtLevel(int level);
 
 struct LevelCensus {
     int maps = 0, bossMaps = 0;

@@ -2,11 +2,18 @@
 
 #include "core/data_manager.h"
 #include "core/map.h"
+#include "engine/content/resources.h"
 #include "engine/platform/random.h"
 #include "engine/render/texture.h"
+#include "engine/world/world.h"
 #include "player/character.h"
 
 namespace Quovar {
+
+namespace {
+[[maybe_unused]] const bool resetForcedMap =
+    engine::OnResetClassState(+[] { ResourcesManager::mapForRun.clear(); });
+}
 
 void ResourcesManager::Describe(engine::ClassBuilder<ResourcesManager>& c) {
     c.Field("faces", &ResourcesManager::faces);
@@ -24,6 +31,11 @@ void ResourcesManager::Awake() {
 }
 
 Map* ResourcesManager::GetMap() {
+    if (!mapForRun.empty()) {
+        Map* forced = engine::Resources::Load<Map>(mapForRun);
+        if (!forced) engine::Log::Error("[RESOURCES] no map template at " + mapForRun);
+        return forced;
+    }
     if (DATAMANAGER && DATAMANAGER->GetBool("BossReady")) return GetMapBoss();
     if (mapLast) return mapLast.get();
     int num = (DATAMANAGER ? DATAMANAGER->GetLevel() : DataManager::DEFAULT_LEVEL) - 1;
@@ -53,12 +65,17 @@ Map* LoadCached(std::vector<engine::Ref<Map>>& cache, int num, const std::string
 }
 }  // namespace
 
-Map* ResourcesManager::_GetMap(int num) { return LoadCached(_maps, num, PATH_MAP, "Map"); }
-Map* ResourcesManager::_GetMapBoss(int num) { return LoadCached(_mapsBoss, num, PATH_MAPSBOSS, "MapBoss"); }
+Map* ResourcesManager::_GetMap(int num) {
+    return LoadCached(_maps, num, PATH_MAP, "Map");
+}
+Map* ResourcesManager::_GetMapBoss(int num) {
+    return LoadCached(_mapsBoss, num, PATH_MAPSBOSS, "MapBoss");
+}
 
 engine::Sprite* ResourcesManager::GetBossIcon() const {
     int levelBoss = DATAMANAGER ? DATAMANAGER->GetInt("LevelBoss") : 0;
-    if (levelBoss >= numberMapsBoss) return engine::Resources::Load<engine::Sprite>("BossIcons/BossIconRandom");
+    if (levelBoss >= numberMapsBoss)
+        return engine::Resources::Load<engine::Sprite>("BossIcons/BossIconRandom");
     return engine::Resources::Load<engine::Sprite>("BossIcons/BossIcon" + std::to_string(levelBoss));
 }
 

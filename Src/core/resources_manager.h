@@ -35,6 +35,9 @@ class ResourcesManager : public AResourcesManager {
 
     void Awake() override;
 
+    // For one run (the program's --map): every level builds this template ("Maps/Map7").
+    static inline std::string mapForRun;
+
     Map* GetMap();
     Map* GetMapBoss();
     Map* _GetMap(int num);

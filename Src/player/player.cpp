@@ -92,6 +92,10 @@ void Player::Awake() {
             ActiveButton(_currentButtonUnlock);
         }
     }
+    if (buttonsForRun) {
+        _currentButtonUnlock = *buttonsForRun;
+        ActiveButton(_currentButtonUnlock);
+    }
     if (unlockAllForRun) {
         _currentButtonUnlock = AllButtons();
         ActiveButton(_currentButtonUnlock);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ class Player : public QVBehaviour {
 
     // For one run (--unlock-all): every button is owned, nothing of it is saved.
     static inline bool unlockAllForRun = false;
+    // For one run (the program's --map): exactly these buttons are owned, nothing of it is saved.
+    static inline std::optional<TypeRemoteButton> buttonsForRun;
 
     int powerLimit() const { return _powerLimit; }
     int powerLimitMax() const { return _powerLimitMax; }
@@ -75,7 +78,10 @@ class Player : public QVBehaviour {
     void OnDestroy() override;
 
     static void Describe(engine::ClassBuilder<Player>& c);
-    static void ResetClassState() { unlockAllForRun = false; }
+    static void ResetClassState() {
+        unlockAllForRun = false;
+        buttonsForRun.reset();
+    }
 
 private:
     void RereadCharacterParts();

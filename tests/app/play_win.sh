@@ -5,7 +5,8 @@ set -u
 zapper=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-# Play at 0.5 s; each jump lasts 2 s and the next starts 1 s after a step ends: landings at 2.5, 6, 10 s.
+# Play at 0.5 s; each jump lasts 2 s and the next starts 1 s after a step ends: landings at 2.5, 6, 10
+# and 14.5 s, on steps of one, two, three and three robots.
 cat >"$tmp/script.json" <<'JSON'
 [
   {"at": 0.5, "tap": "bPlay"},
@@ -15,7 +16,10 @@ cat >"$tmp/script.json" <<'JSON'
   {"at": 10.5, "aim": "hostile"}, {"at": 10.6, "press": "Power"},
   {"at": 11.0, "aim": "hostile"}, {"at": 11.1, "press": "Power"},
   {"at": 11.5, "aim": "hostile"}, {"at": 11.6, "press": "Power"},
-  {"at": 14, "quit": true}
+  {"at": 15.0, "aim": "hostile"}, {"at": 15.1, "press": "Power"},
+  {"at": 15.5, "aim": "hostile"}, {"at": 15.6, "press": "Power"},
+  {"at": 16.0, "aim": "hostile"}, {"at": 16.1, "press": "Power"},
+  {"at": 19, "quit": true}
 ]
 JSON
 "$zapper" --headless --ads none --script "$tmp/script.json" --trace "$tmp/t.jsonl" --dump "$tmp/dump.json" \

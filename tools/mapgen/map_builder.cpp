@@ -9,10 +9,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Island sizes: width across, depth along the chain. Steps stand 16 apart along +Z.
-constexpr float kStepSpacing = 16;
+// Island sizes: width across, depth along the chain. Steps stand 20 apart along +Z.
+constexpr float kStepSpacing = 20;
 constexpr float kEyeHeight = 1.45f;
-constexpr float kIslandDepth = 14;
+constexpr float kIslandDepth = 18;
 
 struct Palette {
     const char* name;
@@ -214,7 +214,7 @@ Json StepNode(int i, const StepRecipe& step) {
     const float gap = n > 1 ? std::min(2.2f, (w - 3.0f) / float(n - 1)) : 0;
     for (int k = 0; k < n; ++k) {
         const float x = (float(k) - float(n - 1) / 2) * gap;
-        const float z = 10.0f + (k % 2 == 0 ? 0.0f : 1.4f) - (n > 4 ? 0.8f : 0.0f);
+        const float z = 12.5f + (k % 2 == 0 ? 0.0f : 1.4f) - (n > 4 ? 0.8f : 0.0f);
         robots.push_back(
             RobotNode(fight[size_t(k)], "Robot-" + std::to_string(i) + "-" + std::to_string(k + 1), x, z));
     }
@@ -274,7 +274,7 @@ Json BossNode(const BossRecipe& boss) {
                                        {"enemiesToSpawn", Json::array({{{"asset", "Prefabs/Robot"}}})},
                                        {"spawnDelay", boss.spawnEvery},
                                        {"firstSpawn", boss.firstSpawn},
-                                       {"hardSpawner", boss.look >= 2},
+                                       {"hardSpawner", boss.look == 3},
                                        {"fxSpawn", {{"ref", "Boss/SpawnCharge"}}},
                                        {"animSpawn", true},
                                        {"spawnFront", true}}});
@@ -335,7 +335,7 @@ nlohmann::ordered_json BuildMap(const MapRecipe& recipe, const std::string& name
         const StepRecipe& step = recipe.steps[size_t(i)];
         // A boss island is deep enough for the boss behind its robots.
         const float depth = boss ? 24 : kIslandDepth;
-        const float zCentre = kStepSpacing * float(i) + (boss ? 10 : 5);
+        const float zCentre = kStepSpacing * float(i) + (boss ? 10 : 7);
         StepRecipe shaped = step;
         // Newcomers land up to 7 units sideways: a spawner needs a wide island to throw them onto.
         if (boss || step.robots.find('P') != std::string::npos) shaped.shape = Shape::Wide;
@@ -346,7 +346,7 @@ nlohmann::ordered_json BuildMap(const MapRecipe& recipe, const std::string& name
             const float side = k % 2 == 0 ? -1.0f : 1.0f;
             const float x = side * (IslandWidth(shaped.shape) / 2 - 2.2f);
             strays.push_back(RobotNode('a', "Stray-" + std::to_string(i) + "-" + std::to_string(++k), x,
-                                       kStepSpacing * float(i) + 6.5f));
+                                       kStepSpacing * float(i) + 8.0f));
         }
     }
     Json arena = Json::array();
