@@ -57,12 +57,18 @@ struct Budget {
     }
 };
 
+int ScreenshotFailed(const Options& o) {
+    std::fprintf(stderr, "zapper: the screenshot %s was not saved (the error above says why)\n",
+                 o.screenshotFile.c_str());
+    return kExitOutputFailed;
+}
+
 int RunHeadless(engine::World& world, const Options& o, Budget budget) {
     double elapsed = 0;
     for (int frame = 0; budget.Continue(frame, elapsed); ++frame) {
         bool last = budget.frames && frame + 1 == *budget.frames;
         if (last && !o.screenshotFile.empty()) {
-            if (!engine::RunFrameToPng(world, kHeadlessFrame, o.screenshotFile)) return 2;
+            if (!engine::RunFrameToPng(world, kHeadlessFrame, o.screenshotFile)) return ScreenshotFailed(o);
         } else {
             world.RunFrame(kHeadlessFrame);
         }
@@ -82,7 +88,7 @@ int RunWindowed(engine::World& world, engine::Window& window, const Options& o, 
         if (!world.paused()) elapsed += dt;
         if (budget.frames && frame + 1 == *budget.frames && !o.screenshotFile.empty() &&
             !render.SaveScreenshot(o.screenshotFile))
-            return 2;
+            return ScreenshotFailed(o);
         window.Present();
         // Vsync paces most displays; where it does not (offscreen, some X servers) keep to about 60
         // frames a second instead of spinning.
@@ -137,7 +143,7 @@ int RunGame(const Options& o) {
     int status = window ? RunWindowed(world, *window, o, budget) : RunHeadless(world, o, budget);
     world.Quit();
     if (bot) bot->PrintResults();
-    if (!o.dumpFile.empty() && !WriteDump(o.dumpFile)) status = 2;
+    if (!o.dumpFile.empty() && !WriteDump(o.dumpFile) && status == 0) status = kExitOutputFailed;
     return status;
 }
 

@@ -52,8 +52,11 @@ public:
     // already recorded (a frame writes few events). Replaces a file already open. An unwritable path
     // is logged as an error and returns false.
     static bool OpenFile(const std::string& path);
-    // Flushes and closes the file; no-op when none is open.
-    static void Close();
+    // Flushes and closes the file; no-op when none is open. False when a line could not be written
+    // (the first failure is logged and stops the writing) or the close failed: FileError says why.
+    static bool Close();
+    // Why the last file opened lost lines (strerror text), or "" when every line reached it.
+    static const std::string& FileError();
     static bool IsFileOpen();
 
     // The in-memory list: off by default (a long run with a file open keeps nothing in memory).
