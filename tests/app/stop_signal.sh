@@ -7,9 +7,11 @@ zapper=$1 source=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-"$zapper" --headless --frames 100000000 --data-dir "$tmp/data" --dump "$tmp/dump.json" >"$tmp/out.txt" 2>&1 &
+"$zapper" --headless --frames 100000000 --data-dir "$tmp/data" --dump "$tmp/dump.json" --trace "$tmp/t.jsonl" \
+    >"$tmp/out.txt" 2>&1 &
 pid=$!
-sleep 3
+for i in $(seq 300); do grep -q '"state":"Home"' "$tmp/t.jsonl" 2>/dev/null && break; sleep 0.1; done
+sleep 0.5
 kill -TERM $pid
 wait $pid
 status=$?
