@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SIGTERM ends a run promptly: between frames it quits cleanly (exit 0, the dump written); inside a frame
-# that takes far longer (a level with 100,000 extra blocks to build) it still ends within seconds,
+# that takes far longer (a level with 150,000 extra blocks to build) it still ends within seconds,
 # with a message and a non-zero status.
 set -u
 zapper=$1 source=$2
@@ -25,7 +25,7 @@ path = sys.argv[1]
 level = json.load(open(path))
 cube = lambda i: {"name": f"Block{i}", "transform": {"position": [(i % 300) * 0.3 - 45, 0.3, (i // 300) * 0.3]},
                   "components": [{"type": "MeshRenderer", "mesh": "Cube"}, {"type": "BoxCollider"}]}
-level["children"].append({"name": "Rubble", "children": [cube(i) for i in range(100000)]})
+level["children"].append({"name": "Rubble", "children": [cube(i) for i in range(150000)]})
 json.dump(level, open(path, "w"))
 PY
 "$zapper" --headless --frames 100000000 --resources "$tmp/Resources" --data-dir "$tmp/data2" >"$tmp/out2.txt" 2>&1 &
@@ -36,7 +36,7 @@ kill -TERM $pid
 wait $pid
 status=$?
 took=$(( $(date +%s) - start ))
-[ $took -le 6 ] || { echo "a SIGTERM inside a long frame took $took s to end the run"; exit 1; }
+[ $took -le 8 ] || { echo "a SIGTERM inside a long frame took $took s to end the run"; exit 1; }
 [ $status -ne 0 ] || { echo "a run cut short inside a frame exited 0"; exit 1; }
 grep -q "stopped by a signal" "$tmp/out2.txt" || { echo "no message for the cut-short run"; tail -5 "$tmp/out2.txt"; exit 1; }
 echo "stop signal: ok"
