@@ -7,7 +7,7 @@
 //   pref    key, value: every preference write (value null for a deleted key; key and value null
 //           when every key was deleted)
 //   state   state: the game's state changes (recorded by the game)
-// Later kinds: sound, pause, haptic, ad, report, tap, press, target.
+// Later kinds: sound, pause, haptic, ad, report, tap, press, target, census (the bot, at each visit home).
 //
 // A file line is one JSON object: {"frame":F,"time":T,"real":R,"kind":"K", ...the kind's fields}.
 // A field named frame, time, real or kind is dropped: those four names belong to the stamp.
