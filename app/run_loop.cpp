@@ -37,8 +37,8 @@ extern "C" void OnStopSignal(int signal) {
 
 // The loop only looks at the stop request between frames. A frame that does not end (a content loop,
 // a huge build) would make the run deaf to it, so a watchdog ends the process if the run has not
-// finished a few seconds after the signal. Every store write is already committed and every trace
-// line flushed, so leaving without the quit hooks loses nothing acknowledged.
+// finished a few seconds after the signal. The store commits each write as it is made and the trace
+// flushes each line, so leaving without the quit hooks loses nothing acknowledged.
 class StopWatchdog {
 public:
     static constexpr auto kGrace = std::chrono::seconds(3);
