@@ -12,11 +12,14 @@
 #include "enemies/boss.h"
 #include "enemies/enemy.h"
 #include "engine/platform/log.h"
+#include "engine/platform/trace.h"
 #include "engine/ui/ui.h"
 #include "engine/world/world.h"
 #include "player/character.h"
 #include "player/player.h"
 #include "services/ads_manager.h"
+#include "services/qv_manager.h"
+#include "services/sound_manager.h"
 
 namespace app {
 namespace {
@@ -39,6 +42,26 @@ bool RewardsGranted() {
     return AdsManager::mode == AdsMode::Watch || AdsManager::mode == AdsMode::Instant;
 }
 
+// The sound manager keeps one channel per clip played: it grows by design until every clip has sounded.
+const engine::Transform* KeptByDesign() {
+    auto* qv = Quovar::GameUtils::QVManager::instance.get();
+    auto* sound = qv ? qv->soundManager() : nullptr;
+    return sound ? sound->transform() : nullptr;
+}
+
+void RecordCensus(const engine::Census& c) {
+    engine::Trace::Record("census", {{"objects", c.objects},
+                                     {"gameObjects", c.gameObjects},
+                                     {"components", c.components},
+                                     {"bodies", c.bodies},
+                                     {"agents", c.agents},
+                                     {"navMeshes", c.navMeshes},
+                                     {"tweens", c.tweens},
+                                     {"routines", c.routines},
+                                     {"invokes", c.invokes},
+                                     {"residentBytes", c.residentBytes}});
+}
+
 }  // namespace
 
 bool Autoplay::BeforeFrame(double now) {
@@ -55,7 +78,7 @@ bool Autoplay::BeforeFrame(double now) {
         if ((state == int(Game::States::Win) || state == int(Game::States::Lose)) &&
             lastState_ == int(Game::States::Playing) && !gaveUp_) {
             results_.push_back({currentLevel_, currentMap_, state == int(Game::States::Win),
-                                now - levelStartedAt_, presses_});
+                                now - levelStartedAt_, presses_, homeCensus_});
             engine::Log::Info("[AUTOPLAY] level " + std::to_string(currentLevel_) + " (" + currentMap_ +
                               ") " + (state == int(Game::States::Win) ? "won" : "lost"));
         }
@@ -69,6 +92,9 @@ bool Autoplay::BeforeFrame(double now) {
     nextActionAt_ = now + kThinkSeconds;
     switch (Game::States(state)) {
         case Game::States::Home:
+            if (engine::World* world = engine::World::Current())
+                homeCensus_ = engine::TakeCensus(*world, KeptByDesign());
+            RecordCensus(homeCensus_);
             TapIfShown("bPlay");
             break;
         case Game::States::Playing:
@@ -196,7 +222,7 @@ void Autoplay::Play(double now) {
 // A level that drags on past the budget is counted as lost and left through the in-game back control.
 void Autoplay::GiveUp(double now) {
     if (!gaveUp_) {
-        results_.push_back({currentLevel_, currentMap_, false, now - levelStartedAt_, presses_});
+        results_.push_back({currentLevel_, currentMap_, false, now - levelStartedAt_, presses_, homeCensus_});
         engine::Log::Info("[AUTOPLAY] level " + std::to_string(currentLevel_) + " (" + currentMap_ +
                           ") given up after " + std::to_string(int(kGiveUpSeconds)) + " s");
         gaveUp_ = true;
@@ -207,11 +233,18 @@ void Autoplay::GiveUp(double now) {
 void Autoplay::PrintResults() const {
     int won = 0;
     for (const LevelResult& r : results_) {
-        std::printf("autoplay: level=%d map=%s result=%s seconds=%.1f presses=%d\n", r.level, r.map.c_str(),
-                    r.won ? "win" : "lose", r.seconds, r.presses);
+        const engine::Census& c = r.home;
+        std::printf(
+            "autoplay: level=%d map=%s result=%s seconds=%.1f presses=%d home: objects=%d gameObjects=%d "
+            "components=%d bodies=%d agents=%d navMeshes=%d tweens=%d routines=%d invokes=%d rss_kb=%lld\n",
+            r.level, r.map.c_str(), r.won ? "win" : "lose", r.seconds, r.presses, c.objects, c.gameObjects,
+            c.components, c.bodies, c.agents, c.navMeshes, c.tweens, c.routines, c.invokes,
+            (long long)(c.residentBytes / 1024));
         won += r.won;
     }
     std::printf("autoplay: %d of %zu levels won\n", won, results_.size());
+    std::printf("autoplay: peak resident memory %lld kB\n",
+                (long long)(engine::PeakResidentMemoryBytes() / 1024));
 }
 
 }  // namespace app

@@ -5,7 +5,8 @@
 // with Power while the charges outnumber the foes. A level that lasts more than 150 s of play is given
 // up (left through the back control) and counted as lost. On the win screen it claims an offered power
 // when adverts grant rewards, otherwise goes on; on the lose screen it retries. It stops after N levels
-// have ended and prints one line per level.
+// have ended and prints one line per level, with the engine's census taken at home just before the
+// level started (the soak harness compares the censuses of visits to the same map).
 #pragma once
 
 #include <string>
@@ -17,6 +18,7 @@
 namespace Quovar {
 class Enemy;
 }
+#include "engine/world/census.h"
 
 namespace app {
 
@@ -33,6 +35,7 @@ public:
         bool won = false;
         double seconds = 0;
         int presses = 0;
+        engine::Census home;  // at home, as play was pressed
     };
     const std::vector<LevelResult>& results() const { return results_; }
     void PrintResults() const;
@@ -52,6 +55,7 @@ private:
     int presses_ = 0;
     int currentLevel_ = 0;
     std::string currentMap_;
+    engine::Census homeCensus_;
     bool aimed_ = false;
     double stuckSince_ = -1;
     bool gaveUp_ = false;

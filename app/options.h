@@ -27,7 +27,12 @@ struct Options {
     bool devKeys = false;  // keys J, H, G act on every robot
 };
 
-// Runs the program; returns the exit status (0 success, 2 bad arguments or content errors).
+// An output the run was asked for (trace, dump, screenshot) could not be written whole: the message
+// names the file and the reason.
+constexpr int kExitOutputFailed = 1;
+
+// Runs the program; returns the exit status (0 success, 1 an output not written, 2 bad arguments or
+// content errors).
 int Run(const Options& options);
 
 }  // namespace app

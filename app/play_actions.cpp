@@ -6,6 +6,8 @@
 #include "engine/input/input.h"
 #include "engine/input/screen.h"
 #include "engine/physics/collider.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui.h"
 #include "engine/world/world.h"
@@ -18,9 +20,24 @@ namespace {
 int64_t g_nextFinger = engine::Input::kScriptFingerBase + 1000;
 }
 
+std::string WhyUnreachable(engine::GameObject* control) {
+    engine::Rect r;
+    if (!control || !control->activeInHierarchy() || !engine::UI::GetScreenRect(*control, r)) return "hidden";
+    engine::Vector2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    if (centre.x < 0 || centre.y < 0 || centre.x >= float(engine::Screen::width()) ||
+        centre.y >= float(engine::Screen::height()))
+        return "off the screen";
+    engine::UIHit hit = engine::UI::Raycast(centre);
+    if (!hit.graphic) return "hidden";
+    engine::Transform* mine = control->transform();
+    engine::GameObject* taker = hit.button ? hit.button->gameObject() : hit.graphic->gameObject();
+    if (taker->transform()->IsChildOf(mine) || (hit.button && mine->IsChildOf(taker->transform()))) return "";
+    return "covered by '" + taker->name() + "'";
+}
+
 bool TapObject(engine::GameObject* control) {
     engine::Rect r;
-    if (!control || !engine::UI::GetScreenRect(*control, r)) return false;
+    if (!control || !engine::UI::GetScreenRect(*control, r) || !WhyUnreachable(control).empty()) return false;
     float x = r.x + r.width * 0.5f;
     float yDown = float(engine::Screen::height()) - (r.y + r.height * 0.5f);
     int64_t id = g_nextFinger++;

@@ -1,6 +1,7 @@
 // What a player's finger does, for scripts and the bot: tap a control, press a remote button, find a
 // robot and aim the remote at it. Taps and presses go through the real input path (a finger down and
-// up at the control's centre); the click lands in the next frame.
+// up at the control's centre); the click lands in the next frame. A control hidden or covered by another
+// screen is not tapped: a player could not press it either.
 #pragma once
 
 #include <string>
@@ -17,7 +18,11 @@ class Enemy;
 
 namespace app {
 
+// Taps `control` at its centre, only when a player's finger there would reach it; false otherwise.
 bool TapObject(engine::GameObject* control);
+// Why a finger at the control's centre would not reach it ("hidden", "covered by 'NAME'"), or "" when
+// it would: the topmost target there must be the control, something inside it, or the button it is in.
+std::string WhyUnreachable(engine::GameObject* control);
 // The first active on-screen remote button standing for `button`, or null.
 engine::GameObject* FindRemoteButton(Quovar::TypeRemoteButton button);
 // "hostile": the first hostile robot of the current step; "any": the nearest active robot; otherwise

@@ -65,7 +65,11 @@ int Run(const Options& o) {
 
     engine::PlayerPrefs::Save();
     engine::PlayerPrefs::Close();
-    engine::Trace::Close();
+    if (!engine::Trace::Close()) {
+        std::fprintf(stderr, "zapper: the trace file %s is incomplete: %s\n", o.traceFile.c_str(),
+                     engine::Trace::FileError().c_str());
+        if (status == 0) status = kExitOutputFailed;
+    }
     return status;
 }
 

@@ -1,8 +1,12 @@
 #include "app/run_loop.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 
@@ -25,9 +29,48 @@ namespace {
 
 // Ctrl+C or a polite kill ends the run like closing the window: quit hooks run, saves are flushed.
 volatile std::sig_atomic_t g_stopRequested = 0;
-extern "C" void OnStopSignal(int) {
+volatile std::sig_atomic_t g_stopSignal = 0;
+extern "C" void OnStopSignal(int signal) {
+    g_stopSignal = signal;
     g_stopRequested = 1;
 }
+
+// The loop only looks at the stop request between frames. A frame that does not end (a content loop,
+// a huge build) would make the run deaf to it, so a watchdog ends the process if the run has not
+// finished a few seconds after the signal. The store commits each write as it is made and the trace
+// flushes each line, so leaving without the quit hooks loses nothing acknowledged.
+class StopWatchdog {
+public:
+    static constexpr auto kGrace = std::chrono::seconds(3);
+
+    StopWatchdog() : thread_([this] { Watch(); }) {}
+    ~StopWatchdog() {
+        done_ = true;
+        thread_.join();
+    }
+    StopWatchdog(const StopWatchdog&) = delete;
+    StopWatchdog& operator=(const StopWatchdog&) = delete;
+
+private:
+    void Watch() {
+        std::optional<std::chrono::steady_clock::time_point> since;
+        while (!done_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (!g_stopRequested) continue;
+            auto now = std::chrono::steady_clock::now();
+            if (!since) since = now;
+            if (now - *since < kGrace || done_) continue;
+            static const char message[] =
+                "zapper: stopped by a signal while a frame did not end; leaving without the quit hooks\n";
+            ssize_t ignored = ::write(2, message, sizeof message - 1);
+            (void)ignored;
+            std::_Exit(128 + int(g_stopSignal));
+        }
+    }
+
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 constexpr int kDefaultHeadlessFrames = 600;
@@ -57,12 +100,18 @@ struct Budget {
     }
 };
 
+int ScreenshotFailed(const Options& o) {
+    std::fprintf(stderr, "zapper: the screenshot %s was not saved (the error above says why)\n",
+                 o.screenshotFile.c_str());
+    return kExitOutputFailed;
+}
+
 int RunHeadless(engine::World& world, const Options& o, Budget budget) {
     double elapsed = 0;
     for (int frame = 0; budget.Continue(frame, elapsed); ++frame) {
         bool last = budget.frames && frame + 1 == *budget.frames;
         if (last && !o.screenshotFile.empty()) {
-            if (!engine::RunFrameToPng(world, kHeadlessFrame, o.screenshotFile)) return 2;
+            if (!engine::RunFrameToPng(world, kHeadlessFrame, o.screenshotFile)) return ScreenshotFailed(o);
         } else {
             world.RunFrame(kHeadlessFrame);
         }
@@ -82,7 +131,7 @@ int RunWindowed(engine::World& world, engine::Window& window, const Options& o, 
         if (!world.paused()) elapsed += dt;
         if (budget.frames && frame + 1 == *budget.frames && !o.screenshotFile.empty() &&
             !render.SaveScreenshot(o.screenshotFile))
-            return 2;
+            return ScreenshotFailed(o);
         window.Present();
         // Vsync paces most displays; where it does not (offscreen, some X servers) keep to about 60
         // frames a second instead of spinning.
@@ -98,6 +147,7 @@ int RunWindowed(engine::World& world, engine::Window& window, const Options& o, 
 int RunGame(const Options& o) {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
+    StopWatchdog watchdog;
     engine::AudioSystem::SetHeadless(o.headless);  // read when the world's audio starts
     engine::World world(engine::WorldDef{.seed = o.seed});
     // Program-wide switches go after the world: a new world resets class-wide state.
@@ -137,7 +187,7 @@ int RunGame(const Options& o) {
     int status = window ? RunWindowed(world, *window, o, budget) : RunHeadless(world, o, budget);
     world.Quit();
     if (bot) bot->PrintResults();
-    if (!o.dumpFile.empty() && !WriteDump(o.dumpFile)) status = 2;
+    if (!o.dumpFile.empty() && !WriteDump(o.dumpFile) && status == 0) status = kExitOutputFailed;
     return status;
 }
 

@@ -3,8 +3,10 @@
 #include "app/play_actions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 
 #include "core/game.h"
 #include "core/map.h"
@@ -46,16 +48,151 @@ engine::KeyCode KeyFromName(const std::string& name) {
     return KeyCode::None;
 }
 
+const char* const kActions[] = {"tap", "press", "drag", "aim", "key", "quit"};
+
+bool IsFiniteNumber(const engine::Json& j) {
+    return j.is_number() && std::isfinite(j.get<double>());
+}
+
+// A drag's pixels: a finite number a float holds comfortably.
+bool IsPixels(const engine::Json& j) {
+    return IsFiniteNumber(j) && std::fabs(j.get<double>()) <= 1e6;
+}
+
+// The step as written, shortened, so a message points at it.
+std::string Shown(const engine::Json& step) {
+    std::string text = step.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
+    if (text.size() > 80) text = text.substr(0, 77) + "...";
+    return text;
+}
+
+// 1-based line and column of byte `byte` in `text` (the byte where the parser stopped).
+std::string Position(const std::string& text, size_t byte) {
+    byte = std::min(byte, text.size());
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i + 1 < byte; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 }  // namespace
 
 bool ScriptRunner::Load(const std::string& path) {
-    std::ifstream in(path);
-    engine::Json doc = engine::Json::parse(in, nullptr, false, true);
-    if (doc.is_discarded() || !doc.is_array()) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+        std::fprintf(stderr, "zapper: cannot read the script %s\n", path.c_str());
+        return false;
+    }
+    const std::string content = std::move(text).str();
+    engine::Json doc;
+    try {
+        doc = engine::Json::parse(content, nullptr, true, /*ignore_comments=*/true);
+    } catch (const engine::Json::parse_error& e) {
+        std::string reason = e.what();
+        if (size_t colon = reason.find(": ", reason.find("column ")); colon != std::string::npos)
+            reason = reason.substr(colon + 2);
+        std::fprintf(stderr, "zapper: the script %s is not JSON: %s: %s\n", path.c_str(),
+                     Position(content, e.byte).c_str(), reason.c_str());
+        return false;
+    }
+    if (!doc.is_array()) {
         std::fprintf(stderr, "zapper: the script %s is not a JSON array of steps\n", path.c_str());
         return false;
     }
     LoadSteps(doc);
+    return true;
+}
+
+bool ScriptRunner::ParseStep(const engine::Json& s, int index, Step& out, std::string& problem) {
+    out = Step{};
+    out.index = index;
+    if (!s.is_object()) {
+        problem = "is not an object";
+        return false;
+    }
+    if (!s.contains("at") || !IsFiniteNumber(s["at"]) || s["at"].get<double>() < 0) {
+        problem = "has no number \"at\" (seconds, 0 or more)";
+        return false;
+    }
+    out.at = s["at"].get<double>();
+    std::vector<std::string> actions;
+    for (auto it = s.begin(); it != s.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "at" || key == "over" || key.rfind("//", 0) == 0) continue;
+        if (std::find(std::begin(kActions), std::end(kActions), key) == std::end(kActions)) {
+            problem = "has a field it does not know, \"" + key + "\"";
+            return false;
+        }
+        actions.push_back(key);
+    }
+    if (actions.empty()) {
+        problem = "has no action (tap, press, drag, aim, key or quit)";
+        return false;
+    }
+    if (actions.size() > 1) {
+        problem = "has " + std::to_string(actions.size()) + " actions (\"" + actions[0] + "\" and \"" +
+                  actions[1] + "\"); one step does one thing";
+        return false;
+    }
+    const std::string& action = actions[0];
+    const engine::Json& value = s[action];
+    if (s.contains("over") && action != "drag") {
+        problem = "has \"over\", which belongs to a drag";
+        return false;
+    }
+    if (action == "drag") {
+        if (!value.is_array() || value.size() != 2 || !IsPixels(value[0]) || !IsPixels(value[1])) {
+            problem = "\"drag\" wants two numbers of pixels [dx, dy]";
+            return false;
+        }
+        if (s.contains("over") && (!IsFiniteNumber(s["over"]) || s["over"].get<double>() < 0)) {
+            problem = "\"over\" wants seconds, 0 or more";
+            return false;
+        }
+        out.action = Step::Action::Drag;
+        out.dx = value[0].get<float>();
+        out.dy = value[1].get<float>();
+        out.over = s.value("over", 0.0);
+        return true;
+    }
+    if (action == "quit") {
+        if (!value.is_boolean() || !value.get<bool>()) {
+            problem = "\"quit\" wants true";
+            return false;
+        }
+        out.action = Step::Action::Quit;
+        return true;
+    }
+    if (!value.is_string() || value.get<std::string>().empty()) {
+        problem = "\"" + action + "\" wants a name";
+        return false;
+    }
+    out.name = value.get<std::string>();
+    if (action == "tap") {
+        out.action = Step::Action::Tap;
+    } else if (action == "press") {
+        if (Quovar::RemoteButtonFromName(out.name) == Quovar::TypeRemoteButton::None) {
+            problem = "\"press\" names no remote button, '" + out.name + "'";
+            return false;
+        }
+        out.action = Step::Action::Press;
+    } else if (action == "aim") {
+        out.action = Step::Action::Aim;
+    } else {
+        if (KeyFromName(out.name) == engine::KeyCode::None) {
+            problem = "\"key\" names no key it knows, '" + out.name + "'";
+            return false;
+        }
+        out.action = Step::Action::Key;
+    }
     return true;
 }
 
@@ -64,11 +201,14 @@ void ScriptRunner::LoadSteps(const engine::Json& doc) {
     int index = 0;
     for (const engine::Json& s : doc) {
         ++index;
-        if (!s.is_object() || !s.contains("at") || !s["at"].is_number()) {
-            engine::Log::Error("[SCRIPT] step " + std::to_string(index) + " has no number \"at\"; skipped");
+        Step step;
+        std::string problem;
+        if (!ParseStep(s, index, step, problem)) {
+            engine::Log::Error("[SCRIPT] step " + std::to_string(index) + " " + Shown(s) + " " + problem +
+                               "; skipped");
             continue;
         }
-        steps_.push_back({s["at"].get<double>(), s, index});
+        steps_.push_back(std::move(step));
     }
     std::stable_sort(steps_.begin(), steps_.end(), [](const Step& a, const Step& b) { return a.at < b.at; });
     next_ = 0;
@@ -82,39 +222,51 @@ bool ScriptRunner::BeforeFrame(double now) {
 }
 
 void ScriptRunner::Run(const Step& step) {
-    const engine::Json& a = step.action;
     const std::string where = "[SCRIPT] step " + std::to_string(step.index) + ": ";
-    if (a.contains("tap") && a["tap"].is_string()) {
-        std::string name = a["tap"];
-        engine::Trace::Record("tap", {{"name", name}});
-        if (!engine::UI::FindControl(name) || !engine::UI::Tap(name))
-            engine::Log::Error(where + "no active control named '" + name + "'; skipped");
-    } else if (a.contains("press") && a["press"].is_string()) {
-        std::string name = a["press"];
-        Quovar::TypeRemoteButton b = Quovar::RemoteButtonFromName(name);
-        engine::Trace::Record("press", {{"button", name}});
-        if (!TapObject(FindRemoteButton(b)))
-            engine::Log::Error(where + "no on-screen remote button '" + name + "'; skipped");
-    } else if (a.contains("drag") && a["drag"].is_array() && a["drag"].size() == 2) {
-        double over = a.value("over", 0.0);
-        StartDrag(a["drag"][0].get<float>(), a["drag"][1].get<float>(), over, step.at);
-    } else if (a.contains("aim") && a["aim"].is_string()) {
-        std::string which = a["aim"];
-        Quovar::Enemy* robot = FindRobot(which);
-        if (!robot || !AimAt(RobotCentre(robot)))
-            engine::Log::Error(where + "no robot to aim at for '" + which + "'; skipped");
-    } else if (a.contains("key") && a["key"].is_string()) {
-        engine::KeyCode key = KeyFromName(a["key"]);
-        if (key == engine::KeyCode::None) {
-            engine::Log::Error(where + "unknown key '" + a["key"].get<std::string>() + "'; skipped");
-        } else {
+    const std::string& name = step.name;
+    switch (step.action) {
+        case Step::Action::Tap: {
+            engine::Trace::Record("tap", {{"name", name}});
+            engine::GameObject* control = engine::UI::FindControl(name);
+            std::string why = control ? WhyUnreachable(control) : "";
+            if (!control)
+                engine::Log::Error(where + "no active control named '" + name + "'; skipped");
+            else if (!why.empty())
+                engine::Log::Error(where + "control '" + name + "' is " + why + "; no click");
+            else
+                TapObject(control);
+            break;
+        }
+        case Step::Action::Press: {
+            engine::Trace::Record("press", {{"button", name}});
+            engine::GameObject* button = FindRemoteButton(Quovar::RemoteButtonFromName(name));
+            std::string why = button ? WhyUnreachable(button) : "";
+            if (!button)
+                engine::Log::Error(where + "no on-screen remote button '" + name + "'; skipped");
+            else if (!why.empty())
+                engine::Log::Error(where + "remote button '" + name + "' is " + why + "; no click");
+            else
+                TapObject(button);
+            break;
+        }
+        case Step::Action::Drag:
+            StartDrag(step.dx, step.dy, step.over, step.at);
+            break;
+        case Step::Action::Aim: {
+            Quovar::Enemy* robot = FindRobot(name);
+            if (!robot || !AimAt(RobotCentre(robot)))
+                engine::Log::Error(where + "no robot to aim at for '" + name + "'; skipped");
+            break;
+        }
+        case Step::Action::Key: {
+            engine::KeyCode key = KeyFromName(name);
             engine::Input::InjectKeyDown(key);
             engine::Input::InjectKeyUp(key);
+            break;
         }
-    } else if (a.value("quit", false)) {
-        quit_ = true;
-    } else {
-        engine::Log::Error(where + "no action it knows (tap, press, drag, aim, key, quit); skipped");
+        case Step::Action::Quit:
+            quit_ = true;
+            break;
     }
 }
 

@@ -1,7 +1,8 @@
 #include "app/state_dump.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 
 #include "core/data_manager.h"
 #include "core/game.h"
@@ -77,13 +78,23 @@ Json DumpState() {
 }
 
 bool WriteDump(const std::string& path) {
-    std::ofstream out(path);
-    if (!out) {
-        std::fprintf(stderr, "zapper: cannot write the dump file %s\n", path.c_str());
+    const std::string text = DumpState().dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) {
+        std::fprintf(stderr, "zapper: cannot write the dump file %s: %s\n", path.c_str(),
+                     std::strerror(errno));
         return false;
     }
-    out << DumpState().dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
-    return bool(out);
+    // Checked to the close: a full disk fails the flush, not the open.
+    bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
+    int writeErrno = errno;
+    bool closed = std::fclose(f) == 0;
+    if (!written || !closed) {
+        std::fprintf(stderr, "zapper: cannot write the dump file %s: %s\n", path.c_str(),
+                     std::strerror(written ? errno : writeErrno));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace app

@@ -10,6 +10,7 @@
 namespace app {
 
 engine::Json DumpState();
+// False, with a message on stderr naming the file and the reason, when it could not be written whole.
 bool WriteDump(const std::string& path);
 
 }  // namespace app

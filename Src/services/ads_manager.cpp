@@ -94,11 +94,18 @@ void AdsManager::Show(Showing kind) {
     const char* type = kind == Showing::Interstitial ? "interstitial" : "rewarded";
     _pendingDelay = -1;
     if (mode == AdsMode::Fail) {
-        // The service could not display it: the next one is loaded and nothing is called back.
+        // The service could not display it. The player must not be left waiting on a callback that
+        // never comes: carry on as if no advert had been available (an interstitial continues, a
+        // rewarded advert earns nothing) and give the music back.
         _showing = Showing::None;
+        Record(type, "failed");
+        if (SoundManager* s = Sounds()) s->UnPauseMusic();
+        auto interstitial = std::move(_interstitialAction);
+        auto rewarded = std::move(_rewardedAction);
         _interstitialAction = nullptr;
         _rewardedAction = nullptr;
-        Record(type, "failed");
+        if (kind == Showing::Interstitial && interstitial) interstitial();
+        if (kind == Showing::Rewarded && rewarded) rewarded(false);
         return;
     }
     _showing = kind;

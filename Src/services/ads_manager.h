@@ -1,11 +1,11 @@
 // AdsManager: interstitial and rewarded adverts, served by a local advert service that shows one of
 // the game's own house cards full screen. While a card is shown the game's time scale is 0 and the
-// music paused. Every request ends in exactly one callback, except a display failure, which calls
-// nothing back. The mode (--ads) picks what the service does, for tests and scripts:
+// music paused. Every request ends in exactly one callback, a display failure included (it carries on as
+// if no advert had been available). The mode (--ads) picks what the service does, for tests and scripts:
 //   watch    cards shown and watched to the end (the default)
 //   skip     shown and closed at once: a rewarded advert gives false
 //   none     no advert available: callbacks at once (rewarded: false)
-//   fail     the display fails: no callback
+//   fail     the display fails: callbacks at once (rewarded: false), as with none
 //   instant  shown and completed within one frame (rewarded: true)
 #pragma once
 
@@ -34,9 +34,10 @@ class AdsManager : public BaseManager {
     float rewardedSeconds = 5;      // how long a rewarded card must be watched, real time
     engine::Ref<AdvertCard> card;   // the full-screen card (scene data); none headless is fine
 
-    // `action` once: after the advert closes, or at once when none is shown; never on a display failure.
+    // `action` once: after the advert closes, or at once when none is shown or its display fails.
     void ShowInterstitial(std::function<void()> action, float delai = -1, bool force = false);
-    // `action(true)` when the reward was earned, `action(false)` when closed early or none was ready.
+    // `action(true)` when the reward was earned, `action(false)` when closed early, none was ready or
+    // its display failed.
     void ShowRewarded(std::function<void(bool)> action);
     // The card's close control.
     void CloseAdvert();

@@ -16,6 +16,7 @@ struct TraceState {
     std::vector<TraceEvent> events;
     std::FILE* file = nullptr;
     std::string filePath;
+    std::string fileError;  // why the open file stopped taking lines; empty while it takes them
     Log::SinkId logSink = 0;
     bool recording = false;  // guards against an event recorded while one is being recorded
     std::string line;        // reused between events
@@ -55,8 +56,13 @@ void WriteLine(TraceState& s, const TraceEvent& e) {
         out += Dump(it.value());
     }
     out += "}\n";
-    std::fwrite(out.data(), 1, out.size(), s.file);
-    std::fflush(s.file);
+    if (!s.fileError.empty()) return;
+    if (std::fwrite(out.data(), 1, out.size(), s.file) != out.size() || std::fflush(s.file) != 0) {
+        // A full disk or a vanished device: say so once, then stop writing; Close reports it again.
+        s.fileError = std::strerror(errno);
+        Log::Error("[TRACE] cannot write the trace file " + s.filePath + ": " + s.fileError +
+                   "; later events are lost");
+    }
 }
 
 // The log sink lives exactly while something listens, so an idle trace costs the log nothing.
@@ -131,19 +137,27 @@ bool Trace::OpenFile(const std::string& path) {
     }
     s.file = f;
     s.filePath = path;
+    s.fileError.clear();
     UpdateListening(s);
     return true;
 }
 
-void Trace::Close() {
+bool Trace::Close() {
     TraceState& s = State();
-    if (!s.file) return;
+    if (!s.file) return true;
     std::FILE* f = s.file;
     s.file = nullptr;
     UpdateListening(s);
-    if (std::fclose(f) != 0)
-        Log::Error("[TRACE] error while closing the trace file " + s.filePath + ": " + std::strerror(errno));
+    if (std::fclose(f) != 0 && s.fileError.empty()) {
+        s.fileError = std::strerror(errno);
+        Log::Error("[TRACE] error while closing the trace file " + s.filePath + ": " + s.fileError);
+    }
     s.filePath.clear();
+    return s.fileError.empty();
+}
+
+const std::string& Trace::FileError() {
+    return State().fileError;
 }
 
 bool Trace::IsFileOpen() {

@@ -7,7 +7,7 @@
 //   pref    key, value: every preference write (value null for a deleted key; key and value null
 //           when every key was deleted)
 //   state   state: the game's state changes (recorded by the game)
-// Later kinds: sound, pause, haptic, ad, report, tap, press, target.
+// Later kinds: sound, pause, haptic, ad, report, tap, press, target, census (the bot, at each visit home).
 //
 // A file line is one JSON object: {"frame":F,"time":T,"real":R,"kind":"K", ...the kind's fields}.
 // A field named frame, time, real or kind is dropped: those four names belong to the stamp.
@@ -52,8 +52,11 @@ public:
     // already recorded (a frame writes few events). Replaces a file already open. An unwritable path
     // is logged as an error and returns false.
     static bool OpenFile(const std::string& path);
-    // Flushes and closes the file; no-op when none is open.
-    static void Close();
+    // Flushes and closes the file; no-op when none is open. False when a line could not be written
+    // (the first failure is logged and stops the writing) or the close failed: FileError says why.
+    static bool Close();
+    // Why the last file opened lost lines (strerror text), or "" when every line reached it.
+    static const std::string& FileError();
     static bool IsFileOpen();
 
     // The in-memory list: off by default (a long run with a file open keeps nothing in memory).

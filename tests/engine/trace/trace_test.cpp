@@ -150,3 +150,21 @@ TEST(Trace, UnwritableFileIsAnErrorAndNothingListens) {
 }
 
 }  // namespace
+
+TEST(Trace, AFileThatStopsTakingLinesIsLoggedOnceAndCloseReportsIt) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    engine::LogCapture log;
+    ASSERT_TRUE(Trace::OpenFile("/dev/full"));  // opens, but every write fails: a full disk
+    Trace::Record("state", {{"state", "Home"}});
+    Trace::Record("state", {{"state", "Playing"}});
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "[TRACE] cannot write the trace file /dev/full"), 1);
+    EXPECT_FALSE(Trace::Close());
+    EXPECT_FALSE(Trace::FileError().empty());
+
+    const std::string path = TempPath("zapper-trace-ok.jsonl");
+    ASSERT_TRUE(Trace::OpenFile(path));  // a new file starts clean
+    Trace::Record("state", {{"state", "Home"}});
+    EXPECT_TRUE(Trace::Close());
+    EXPECT_TRUE(Trace::FileError().empty());
+    std::filesystem::remove(path);
+}

@@ -139,7 +139,7 @@ TEST_F(ServicesTest, AdvertModesCallBackAsPromised) {
         {AdsMode::Watch, false, 1, false, true},   {AdsMode::Watch, true, 1, true, true},
         {AdsMode::Skip, false, 1, false, true},    {AdsMode::Skip, true, 1, false, true},
         {AdsMode::None, false, 1, false, false},   {AdsMode::None, true, 1, false, false},
-        {AdsMode::Fail, false, 0, false, false},   {AdsMode::Fail, true, 0, false, false},
+        {AdsMode::Fail, false, 1, false, false},   {AdsMode::Fail, true, 1, false, false},
         {AdsMode::Instant, false, 1, false, true}, {AdsMode::Instant, true, 1, true, true},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Scripts press only what a player could reach: at home the in-game remote is covered by the home
+# screen, so a press there clicks nothing (it used to start the level through the play control above
+# it); with the settings panel open, play is covered too. Once playing, the same press goes through.
+set -u
+zapper=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cat >"$tmp/script.json" <<'JSON'
+[
+  {"at": 0.5, "press": "Sound"},
+  {"at": 0.6, "press": "Swap"},
+  {"at": 1.0, "tap": "bSetting"},
+  {"at": 1.5, "tap": "bPlay"},
+  {"at": 2.0, "tap": "bCloseSettings"},
+  {"at": 2.5, "tap": "bPlay"},
+  {"at": 3.5, "press": "Swap"},
+  {"at": 4.0, "quit": true}
+]
+JSON
+"$zapper" --headless --ads none --script "$tmp/script.json" --trace "$tmp/t.jsonl" --data-dir "$tmp/data" \
+    >"$tmp/out.txt" 2>&1
+status=$?
+[ $status -eq 0 ] || { echo "exit $status"; tail -20 "$tmp/out.txt"; exit 1; }
+first=$(grep -n '"kind":"state","state":"Playing"' "$tmp/t.jsonl" | head -1 | cut -d: -f1)
+tapped=$(grep -n '"kind":"tap","name":"bPlay"' "$tmp/t.jsonl" | tail -1 | cut -d: -f1)
+[ -n "$first" ] && [ "$first" -gt "$tapped" ] || { echo "the level started before the last tap on play"; exit 1; }
+for step in 1 2; do
+    grep -q "\[SCRIPT\] step $step: remote button '[A-Za-z]*' is covered by '" "$tmp/out.txt" ||
+        { echo "step $step: no line for a covered remote button"; grep SCRIPT "$tmp/out.txt"; exit 1; }
+done
+grep -q "\[SCRIPT\] step 4: control 'bPlay' is covered by '" "$tmp/out.txt" ||
+    { echo "step 4: no line for play under the settings panel"; grep SCRIPT "$tmp/out.txt"; exit 1; }
+[ "$(grep -c '\[SCRIPT\]' "$tmp/out.txt")" -eq 3 ] || { echo "unexpected script lines:"; grep SCRIPT "$tmp/out.txt"; exit 1; }
+echo "press reach: ok"

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Malformed scripts: each bad step of a table gets one "[SCRIPT] step N" line naming the step and is
+# skipped while the good steps around it still run; a file that is not JSON is refused with its line
+# and column.
+set -u
+zapper=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# One bad step a line (steps 2 to 21), between a good tap and a good quit.
+cat >"$tmp/script.json" <<'JSON'
+[
+  {"at": 0.5, "tap": "bSetting"},
+  {"at": 0.6, "quit": 1},
+  {"at": 0.6, "quit": "yes"},
+  {"at": 0.6, "quit": false},
+  {"at": 0.6, "drag": ["a", 0]},
+  {"at": 0.6, "drag": [1]},
+  {"at": 0.6, "drag": [1e300, 0]},
+  {"at": 0.6, "drag": 5},
+  {"at": 0.6, "drag": [10, 0], "over": "slow"},
+  {"at": 0.6, "drag": [10, 0], "over": -1},
+  {"at": 0.6, "tap": "bPlay", "over": 1},
+  {"at": 0.6, "tap": 3},
+  {"at": 0.6, "tap": ""},
+  {"at": 0.6, "press": "NoSuchButton"},
+  {"at": 0.6, "key": "NoSuchKey"},
+  {"at": 0.6, "aim": null},
+  {"at": 0.6, "tap": "bPlay", "press": "Swap"},
+  {"at": 0.6, "tpa": "bPlay"},
+  {"at": "0.6", "tap": "bPlay"},
+  {"tap": "bPlay"},
+  [0.6, "tap"],
+  {"at": 0.7, "// why": "comments are fine", "tap": "bCloseSettings"},
+  {"at": 1.5, "quit": true}
+]
+JSON
+"$zapper" --headless --ads none --script "$tmp/script.json" --trace "$tmp/t.jsonl" --data-dir "$tmp/data" \
+    >"$tmp/out.txt" 2>&1
+status=$?
+[ $status -eq 0 ] || { echo "exit $status"; tail -20 "$tmp/out.txt"; exit 1; }
+for n in $(seq 2 21); do
+    count=$(grep '"kind":"log"' "$tmp/t.jsonl" | grep -c "\[SCRIPT\] step $n ")
+    [ "$count" -eq 1 ] || { echo "step $n: $count [SCRIPT] lines, wanted 1"; grep SCRIPT "$tmp/out.txt"; exit 1; }
+done
+grep -q '\[SCRIPT\] step 17 .*2 actions' "$tmp/out.txt" || { echo "two actions in one step are not named"; exit 1; }
+grep -q '\[SCRIPT\] step \(1\|22\)\b' "$tmp/out.txt" && { echo "a good step was refused"; grep SCRIPT "$tmp/out.txt"; exit 1; }
+taps=$(grep -c '"kind":"tap"' "$tmp/t.jsonl")
+[ "$taps" -eq 2 ] || { echo "the two good taps did not both run ($taps)"; exit 1; }
+grep -q '"kind":"state","state":"Playing"' "$tmp/t.jsonl" && { echo "a skipped step started the level"; exit 1; }
+
+# Not JSON: refused before the run, with the position of the fault.
+printf '[\n  {"at": 1, "tap": "bPlay"},\n  {"at": 2 "quit": true}\n]\n' >"$tmp/broken.json"
+"$zapper" --headless --script "$tmp/broken.json" --data-dir "$tmp/data" >"$tmp/broken.txt" 2>&1
+status=$?
+[ $status -eq 2 ] || { echo "a script that is not JSON: exit $status, wanted 2"; cat "$tmp/broken.txt"; exit 1; }
+grep -q "not JSON: line 3, column" "$tmp/broken.txt" || { echo "no position for the JSON fault:"; cat "$tmp/broken.txt"; exit 1; }
+echo "script errors: ok"
