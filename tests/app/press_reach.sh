@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Scripts press only what a player could reach: at home the in-game remote is covered by the home
+# Scripts press only what a player could reach: at home the in-game remote is hidden or covered by the home
 # screen, so a press there clicks nothing (it used to start the level through the play control above
 # it); with the settings panel open, play is covered too. Once playing, the same press goes through.
 set -u
@@ -26,8 +26,8 @@ first=$(grep -n '"kind":"state","state":"Playing"' "$tmp/t.jsonl" | head -1 | cu
 tapped=$(grep -n '"kind":"tap","name":"bPlay"' "$tmp/t.jsonl" | tail -1 | cut -d: -f1)
 [ -n "$first" ] && [ "$first" -gt "$tapped" ] || { echo "the level started before the last tap on play"; exit 1; }
 for step in 1 2; do
-    grep -q "\[SCRIPT\] step $step: remote button '[A-Za-z]*' is covered by '" "$tmp/out.txt" ||
-        { echo "step $step: no line for a covered remote button"; grep SCRIPT "$tmp/out.txt"; exit 1; }
+    grep -Eq "\[SCRIPT\] step $step: remote button '[A-Za-z]*' is (covered by '|hidden; no click)" "$tmp/out.txt" ||
+        { echo "step $step: no line for a covered or hidden remote button"; grep SCRIPT "$tmp/out.txt"; exit 1; }
 done
 grep -q "\[SCRIPT\] step 4: control 'bPlay' is covered by '" "$tmp/out.txt" ||
     { echo "step 4: no line for play under the settings panel"; grep SCRIPT "$tmp/out.txt"; exit 1; }
