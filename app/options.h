@@ -27,7 +27,8 @@ struct Options {
     bool devKeys = false;  // keys J, H, G act on every robot
 };
 
-// Runs the program; returns the exit status (0 success, 2 bad arguments or content errors).
+// Runs the program; returns the exit status (0 success, 2 bad arguments or content errors, 3 progress or
+// settings that could not be saved).
 int Run(const Options& options);
 
 }  // namespace app
