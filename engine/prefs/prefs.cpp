@@ -269,7 +269,8 @@ bool JournalCutShort(const std::string& walPath, uintmax_t size) {
 }
 
 struct JournalVerdict {
-    enum Kind { Belongs, Foreign, MainDamaged, MainNewer, Unchecked } kind = Unchecked;
+    // Rebuilt: the file alone is damaged but replaying its journal gives an intact store of ours.
+    enum Kind { Belongs, Rebuilt, Foreign, MainDamaged, MainNewer, Unchecked } kind = Unchecked;
     std::string reason;
 };
 
@@ -280,18 +281,23 @@ JournalVerdict CheckJournal(const std::string& path) {
     Scratch scratch;
     if (scratch.dir.empty() || !scratch.Copy(path, scratch.file())) return {JournalVerdict::Unchecked, {}};
     SqliteStore probe;
-    SqliteStore::OpenResult r = probe.Open(scratch.file(), false);
-    if (r.status == OpenStatus::Damaged) return {JournalVerdict::MainDamaged, r.reason};
-    if (r.status == OpenStatus::Newer) return {JournalVerdict::MainNewer, r.reason};
-    if (r.status != OpenStatus::Ok) return {JournalVerdict::Unchecked, {}};
+    SqliteStore::OpenResult alone = probe.Open(scratch.file(), false);
+    if (alone.status == OpenStatus::Newer) return {JournalVerdict::MainNewer, alone.reason};
+    if (alone.status == OpenStatus::Unavailable) return {JournalVerdict::Unchecked, {}};
     const std::string id = probe.storeId();
     probe.Close();
 
     scratch.Clear();
     if (!scratch.Copy(path, scratch.file()) || !scratch.Copy(path + "-wal", scratch.file() + "-wal"))
         return {JournalVerdict::Unchecked, {}};
-    r = probe.Open(scratch.file(), false);
+    SqliteStore::OpenResult r = probe.Open(scratch.file(), false);
     if (r.status == OpenStatus::Unavailable) return {JournalVerdict::Unchecked, {}};
+    if (alone.status == OpenStatus::Damaged) {
+        // The journal may hold every page the damage took: then it is the player's progress.
+        if (r.status == OpenStatus::Ok && !probe.storeId().empty())
+            return {JournalVerdict::Rebuilt, alone.reason};
+        return {JournalVerdict::MainDamaged, alone.reason};
+    }
     if (r.status != OpenStatus::Ok) return {JournalVerdict::Foreign, "replayed, it gives " + r.reason};
     if (probe.storeId() != id)
         return {JournalVerdict::Foreign, id.empty() || probe.storeId().empty()
@@ -363,6 +369,26 @@ bool OpenFile(PrefsState& s, const std::string& path) {
     if (journal) {
         JournalVerdict v = CheckJournal(path);
         if (v.kind == JournalVerdict::MainDamaged) return StartFresh(s, path, f, v.reason);
+        if (v.kind == JournalVerdict::MainNewer) {
+            Log::Error(
+                "[PREFS] " + path + " was written by a newer version of the game (" + v.reason +
+                "): it is left as it is, and this run's preferences are kept in memory and lost at exit");
+            UseMemory(s, path + " was written by a newer version of the game");
+            return false;
+        }
+        if (v.kind == JournalVerdict::Rebuilt) {
+            std::string aside = AsideName(path);
+            bool copied = true;
+            for (const std::string& suffix : PresentSuffixes(f)) {
+                std::error_code ec;
+                fs::copy_file(path + suffix, aside + suffix, ec);
+                copied = copied && !ec;
+            }
+            Log::Error(
+                "[PREFS] damaged preference file " + path + " (" + v.reason +
+                ") is whole again with its journal; " +
+                (copied ? "the files as found are kept as " + aside : "they could not be copied aside"));
+        }
         if (v.kind == JournalVerdict::Foreign) {
             std::string error;
             std::vector<std::string> suffixes{"-wal"};
