@@ -120,6 +120,7 @@ bool SameValue(const Json& a, const Json& b) {
 // The changes a run's trace acknowledged: each key's last value and the last commit number.
 struct Acknowledged {
     std::map<std::string, Json> values;
+    std::map<std::string, int64_t> commitOf;  // the commit of each key's last acknowledged value
     int64_t lastCommit = 0;
     int count = 0;
 };
@@ -134,8 +135,10 @@ Acknowledged ReadTrace(const std::string& path) {
         if (e.is_discarded()) continue;  // the kill cut the last line short: not acknowledged
         if (e.contains("saved") && e["saved"] == false) continue;
         if (!e["key"].is_string()) continue;
+        const int64_t commit = e.value("commit", int64_t(0));
         ack.values[e["key"].get<std::string>()] = e["value"];
-        ack.lastCommit = std::max(ack.lastCommit, e.value("commit", int64_t(0)));
+        ack.commitOf[e["key"].get<std::string>()] = commit;
+        ack.lastCommit = std::max(ack.lastCommit, commit);
         ++ack.count;
     }
     return ack;
@@ -286,8 +289,11 @@ int main(int argc, char** argv) {
         if (now.problem.empty() && now.commits < base)
             problems.push_back("commit " + std::to_string(base) + " was acknowledged, the store has " +
                                std::to_string(now.commits));
-        // One commit may land between its write and its trace line: its keys may differ.
+        // The kill may land between a commit and its trace lines (one per key): then the store holds one
+        // commit more than the trace shows, or the last traced commit lacks some of its lines. Keys
+        // written by that commit may differ; every key traced with it may not.
         const bool oneUnacknowledged = now.commits == base + 1;
+        const bool lastPartly = now.commits == base && ack.lastCommit == base && ack.count > 0;
         if (now.problem.empty() && now.commits > base + 1)
             problems.push_back(std::to_string(now.commits - base) +
                                " commits after the last acknowledged one");
@@ -298,8 +304,13 @@ int main(int argc, char** argv) {
         for (const auto& [key, value] : want) {
             auto it = now.values.find(key);
             if (it != now.values.end() && SameValue(it->second, value)) continue;
-            ++differing;
-            if (!oneUnacknowledged && now.problem.empty())
+            auto traced = ack.commitOf.find(key);
+            const bool inLastCommit = traced != ack.commitOf.end() && traced->second == base;
+            if (oneUnacknowledged || (lastPartly && !inLastCommit)) {
+                ++differing;
+                continue;
+            }
+            if (now.problem.empty())
                 problems.push_back("\"" + key + "\" was acknowledged as " + value.dump() +
                                    ", the store has " +
                                    (it == now.values.end() ? "nothing" : it->second.dump()));
