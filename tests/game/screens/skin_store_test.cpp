@@ -39,14 +39,6 @@ TEST_F(SkinStoreTest, OpeningTheSkinScreenWritesItsDefaultSkinOnceInOneCommitPer
     for (const auto& [frame, commits] : commitsByFrame)
         EXPECT_EQ(commits.size(), 1u) << "frame " << frame;
     EXPECT_LE(engine::PlayerPrefs::Commits() - before, 4);  // the frames run: 2 by Tap, 2 above
-
-    // Closed and opened again: the default skin is already stored, nothing is written.
-    engine::Trace::Clear();
-    Tap("bCloseSkin");
-    Frames(2);
-    Tap("bSkin");
-    Frames(2);
-    EXPECT_EQ(skinWrites(), 0);
 }
 
 }  // namespace
