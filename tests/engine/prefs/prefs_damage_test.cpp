@@ -16,6 +16,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/trace.h"
 #include "engine/prefs/prefs.h"
+#include "engine/prefs/sqlite_store.h"
 #include "prefs_fixture.h"
 
 namespace {
@@ -419,6 +420,26 @@ TEST_F(PrefsDamageTest, AFullDiskIsTracedAsNotSavedAndCaughtUpWhenSpaceReturns) 
     EXPECT_EQ(PlayerPrefs::UnsavedChanges(), 1);
     EXPECT_NE(PlayerPrefs::SaveError().find(disk), std::string::npos) << PlayerPrefs::SaveError();
     EXPECT_EQ(log.Count(LogLevel::Error, "could not be saved"), 1);
+}
+
+// A file that fails its check is closed without folding its journal into it or deleting the journal.
+TEST_F(PrefsDamageTest, AFailedOpenLeavesTheFileAndItsJournalAsFound) {
+    PlayerPrefs::Close();
+    fs::remove(file_);
+    sqlite3* db = RawOpen(file_);
+    Exec(db,
+         "PRAGMA journal_mode=WAL; CREATE TABLE scores(name TEXT, points INTEGER);"
+         "INSERT INTO scores VALUES('a', 1);");
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(db);
+    const std::string main = ReadFile(file_), wal = ReadFile(file_ + "-wal");
+    ASSERT_GT(wal.size(), 0u);
+
+    engine::prefs::SqliteStore store;
+    EXPECT_EQ(store.Open(file_).status, engine::prefs::SqliteStore::OpenStatus::Damaged);
+    EXPECT_FALSE(store.isOpen());
+    EXPECT_EQ(ReadFile(file_), main);
+    EXPECT_EQ(ReadFile(file_ + "-wal"), wal);
 }
 
 }  // namespace
