@@ -1,5 +1,8 @@
+#include <limits>
+
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/platform/log.h"
 #include "engine/platform/trace.h"
 #include "engine/time/time.h"
 #include "support/game_fixture.h"
@@ -80,19 +83,20 @@ TEST_F(ServicesTest, AdvertModesCallBackAsPromised) {
     struct Case {
         AdsMode mode;
         bool rewarded;
-        int calls;        // callbacks after the card settles
-        bool value;       // rewarded result
-        bool scaleZero;   // time scale 0 while shown
+        int calls;       // callbacks after the card settles
+        bool value;      // rewarded result
+        bool scaleZero;  // time scale 0 while shown
     };
     const Case cases[] = {
-        {AdsMode::Watch, false, 1, false, true},  {AdsMode::Watch, true, 1, true, true},
-        {AdsMode::Skip, false, 1, false, true},   {AdsMode::Skip, true, 1, false, true},
-        {AdsMode::None, false, 1, false, false},  {AdsMode::None, true, 1, false, false},
-        {AdsMode::Fail, false, 0, false, false},  {AdsMode::Fail, true, 0, false, false},
+        {AdsMode::Watch, false, 1, false, true},   {AdsMode::Watch, true, 1, true, true},
+        {AdsMode::Skip, false, 1, false, true},    {AdsMode::Skip, true, 1, false, true},
+        {AdsMode::None, false, 1, false, false},   {AdsMode::None, true, 1, false, false},
+        {AdsMode::Fail, false, 0, false, false},   {AdsMode::Fail, true, 0, false, false},
         {AdsMode::Instant, false, 1, false, true}, {AdsMode::Instant, true, 1, true, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(Quovar::GameUtils::AdsModeName(c.mode)) + (c.rewarded ? " rewarded" : " interstitial"));
+        SCOPED_TRACE(std::string(Quovar::GameUtils::AdsModeName(c.mode)) +
+                     (c.rewarded ? " rewarded" : " interstitial"));
         AdsManager::mode = c.mode;
         s.ads->ShowInterstitial([] {});  // the first interstitial after launch never shows
         int calls = 0;
@@ -168,6 +172,20 @@ TEST_F(ServicesTest, LevelHooksPairUp) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("QV_PLAYER_GAME_COUNT"), 2);
     auto reports = Trace::Values("report", "event");
     EXPECT_EQ(reports, (std::vector<engine::Json>{"launch", "started", "finished", "started"}));
+}
+
+// Stored counts at the limits: the largest stays put instead of wrapping (the sanitizer build aborts on
+// the overflow), a negative one counts again from 1 with an error line.
+TEST_F(ServicesTest, StoredCountsAtTheLimitsNeitherWrapNorStayNegative) {
+    engine::PlayerPrefs::SetInt("QV_PLAYER_GAME_COUNT", std::numeric_limits<int>::max());
+    s.qv->OnGameStarted(1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("QV_PLAYER_GAME_COUNT"), std::numeric_limits<int>::max());
+    s.qv->OnGameFinished(true, 0);
+    engine::PlayerPrefs::SetInt("QV_PLAYER_GAME_COUNT", -40);
+    engine::LogCapture log;
+    s.qv->OnGameStarted(2);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("QV_PLAYER_GAME_COUNT"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "QV_PLAYER_GAME_COUNT"), 1);
 }
 
 }  // namespace
