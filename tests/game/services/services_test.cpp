@@ -83,20 +83,19 @@ TEST_F(ServicesTest, AdvertModesCallBackAsPromised) {
     struct Case {
         AdsMode mode;
         bool rewarded;
-        int calls;       // callbacks after the card settles
-        bool value;      // rewarded result
-        bool scaleZero;  // time scale 0 while shown
+        int calls;        // callbacks after the card settles
+        bool value;       // rewarded result
+        bool scaleZero;   // time scale 0 while shown
     };
     const Case cases[] = {
-        {AdsMode::Watch, false, 1, false, true},   {AdsMode::Watch, true, 1, true, true},
-        {AdsMode::Skip, false, 1, false, true},    {AdsMode::Skip, true, 1, false, true},
-        {AdsMode::None, false, 1, false, false},   {AdsMode::None, true, 1, false, false},
-        {AdsMode::Fail, false, 0, false, false},   {AdsMode::Fail, true, 0, false, false},
+        {AdsMode::Watch, false, 1, false, true},  {AdsMode::Watch, true, 1, true, true},
+        {AdsMode::Skip, false, 1, false, true},   {AdsMode::Skip, true, 1, false, true},
+        {AdsMode::None, false, 1, false, false},  {AdsMode::None, true, 1, false, false},
+        {AdsMode::Fail, false, 0, false, false},  {AdsMode::Fail, true, 0, false, false},
         {AdsMode::Instant, false, 1, false, true}, {AdsMode::Instant, true, 1, true, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(Quovar::GameUtils::AdsModeName(c.mode)) +
-                     (c.rewarded ? " rewarded" : " interstitial"));
+        SCOPED_TRACE(std::string(Quovar::GameUtils::AdsModeName(c.mode)) + (c.rewarded ? " rewarded" : " interstitial"));
         AdsManager::mode = c.mode;
         s.ads->ShowInterstitial([] {});  // the first interstitial after launch never shows
         int calls = 0;
