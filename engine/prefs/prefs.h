@@ -25,11 +25,12 @@
 //
 // Failures never stop the game: a damaged or foreign file is renamed, with its -wal and -shm, to
 // `prefs.sqlite.damaged-<unix time>` (kept untouched, never deleted) with one error line naming both
-// paths, and a fresh store is used. A journal that does not belong to the file beside it (another
-// database's, another store's) is moved aside the same way and never replayed over it. A store
-// written by a newer build is left as it is, read, and this run's changes are kept in memory. A
-// directory that cannot be written gives an error line and a store kept in memory for the run (with
-// the saved values when the file can be read).
+// paths, and a fresh store is used. A journal found at start (a killed run) is first replayed on
+// copies: one that does not belong to the file beside it (another database's, another store's) is
+// moved aside the same way and never replayed over it; one that makes a damaged file whole again is
+// used, the files as found copied aside. A store written by a newer build is left as it is (unread)
+// and this run's changes are kept in memory. A directory that cannot be written gives an error line
+// and a store kept in memory for the run, holding the saved values when the file can be read.
 #pragma once
 
 #include <cstdint>
