@@ -32,7 +32,7 @@ struct Options {
 constexpr int kExitOutputFailed = 1;
 
 // Runs the program; returns the exit status (0 success, 1 an output not written, 2 bad arguments or
-// content errors).
+// content errors, 3 progress or settings that could not be saved).
 int Run(const Options& options);
 
 }  // namespace app

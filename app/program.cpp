@@ -20,6 +20,8 @@
 namespace app {
 namespace {
 
+constexpr int kExitUnsaved = 3;
+
 int CheckContentAndReport() {
     const std::string root = engine::Paths::ResourcesDir();
     engine::ContentReport report = engine::CheckContent(root);
@@ -63,8 +65,9 @@ int Run(const Options& o) {
     }
     int status = RunGame(o);
 
-    engine::PlayerPrefs::Save();
-    engine::PlayerPrefs::Close();
+    // A run whose progress could not be stored must not look like a good one: the store has said why
+    // on standard error and in the trace.
+    if (!engine::PlayerPrefs::Close() && status == 0) status = kExitUnsaved;
     if (!engine::Trace::Close()) {
         std::fprintf(stderr, "zapper: the trace file %s is incomplete: %s\n", o.traceFile.c_str(),
                      engine::Trace::FileError().c_str());

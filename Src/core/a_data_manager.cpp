@@ -1,5 +1,7 @@
 #include "core/a_data_manager.h"
 
+#include <algorithm>
+
 #include "engine/prefs/prefs.h"
 
 namespace Quovar {
@@ -14,7 +16,18 @@ void ADataManager::DeleteAll(bool forceDeletion) {
 void ADataManager::ForceSave() { PlayerPrefs::Save(); }
 
 int ADataManager::GetInt(const std::string& key, int defaultValue) const {
-    return PlayerPrefs::GetInt(GetKey(key), defaultValue);
+    int value = PlayerPrefs::GetInt(GetKey(key), defaultValue);
+    std::optional<std::pair<int, int>> range = Range(key);
+    if (!range) return value;
+    int clamped = std::clamp(value, range->first, range->second);
+    if (clamped != value && _clampLogged.insert(GetKey(key) + "=" + std::to_string(value)).second)
+        engine::Log::Error("[DATAMANAGER] the stored " + GetKey(key) + " is " + std::to_string(value) +
+                           ", outside " + std::to_string(range->first) + ".." +
+                           std::to_string(range->second) + ": using " + std::to_string(clamped));
+    return clamped;
+}
+std::optional<std::pair<int, int>> ADataManager::Range(const std::string&) const {
+    return std::nullopt;
 }
 void ADataManager::SetInt(const std::string& key, int value) { PlayerPrefs::SetInt(GetKey(key), value); }
 bool ADataManager::GetBool(const std::string& key, bool defaultValue) const {

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "core/qv_behaviour.h"
 #include "engine/content/json.h"
@@ -22,6 +24,8 @@ class ADataManager : public QVBehaviour {
     void DeleteAll(bool forceDeletion);
     void ForceSave();
 
+    // A key with a sane range (see Range) reads clamped into it, with one error line per stored value:
+    // a damaged or edited store never hands the game a level of INT_MIN.
     int GetInt(const std::string& key, int defaultValue = 0) const;
     void SetInt(const std::string& key, int value);
     bool GetBool(const std::string& key, bool defaultValue = false) const;
@@ -38,7 +42,8 @@ class ADataManager : public QVBehaviour {
         try {
             return engine::Json::parse(text).get<T>();
         } catch (const std::exception&) {
-            engine::Log::Error("[DATAMANAGER] the stored value of " + GetKey(key) + " is not valid: '" + text + "'");
+            engine::Log::Error("[DATAMANAGER] the stored value of " + GetKey(key) + " is not valid: '" +
+                               text + "'");
             return std::nullopt;
         }
     }
@@ -48,8 +53,14 @@ class ADataManager : public QVBehaviour {
     }
 
 protected:
+    // The values a logical key may hold, or nullopt for any integer.
+    virtual std::optional<std::pair<int, int>> Range(const std::string& key) const;
+
     int _version = 1;
     std::string _prefix;
+
+private:
+    mutable std::set<std::string> _clampLogged;  // stored key and value already reported
 };
 
 }  // namespace Quovar

@@ -2,15 +2,17 @@
 
 #include <algorithm>
 
+#include "core/game.h"
+
 namespace Quovar {
 
 int DataManager::NextLevel() {
     if (GetBool("BossReady")) {
-        SetInt("LevelBoss", GetInt("LevelBoss") + 1);
+        SetInt("LevelBoss", std::min(GetInt("LevelBoss") + 1, MAX_LEVEL));
         SetBool("BossReady", false);
         return GetLevel();
     }
-    int next = GetLevel() + 1;
+    int next = std::min(GetLevel() + 1, MAX_LEVEL);
     SetInt(LEVEL, next);
     return next;
 }
@@ -24,6 +26,14 @@ int DataManager::PrevLevel() {
 bool DataManager::IsUnlockNumCharacter(int num) {
     UnlockNumCharacter(0);
     return GetInt(NUMCHARACTER + std::to_string(num), 0) == 1;
+}
+
+std::optional<std::pair<int, int>> DataManager::Range(const std::string& key) const {
+    if (key == LEVEL) return std::pair(DEFAULT_LEVEL, MAX_LEVEL);
+    if (key == "NextBoss") return std::pair(0, std::max(0, Game::STEP_BEFORE_BOSS));
+    if (key == "LevelBoss" || key == LASTINDEXPOWER) return std::pair(0, MAX_LEVEL);
+    if (key == NUMCHARACTER) return std::pair(-1, MAX_LEVEL);
+    return std::nullopt;
 }
 
 ENGINE_REGISTER_CLASS(DataManager);

@@ -20,6 +20,8 @@ class DataManager : public ADataManager {
     static inline const std::string LASTINDEXPOWER = "LASTINDEXPOWER";
     static inline const std::string LASTSKIN = "LASTSKIN";
     static constexpr int DEFAULT_LEVEL = 1;
+    // Far beyond any player's reach, far below any overflow: the cap of levels and counts read back.
+    static constexpr int MAX_LEVEL = 1000000;
 
     DataManager() {
         _prefix = "";
@@ -33,7 +35,9 @@ class DataManager : public ADataManager {
     int PrevLevel();
 
     // Callers test SaveButtonExist first. A stored set that does not parse gives nullopt (logged).
-    std::optional<TypeRemoteButton> GetButton() const { return GetObject<TypeRemoteButton>(BUTTONUNLOCK, ""); }
+    std::optional<TypeRemoteButton> GetButton() const {
+        return GetObject<TypeRemoteButton>(BUTTONUNLOCK, "");
+    }
     void SetButtonSave(TypeRemoteButton buts) { SetObject(BUTTONUNLOCK, buts); }
     bool SaveButtonExist() const { return HasKey(BUTTONUNLOCK); }
 
@@ -52,6 +56,9 @@ class DataManager : public ADataManager {
     void UnlockNumCharacter(int num) { SetInt(NUMCHARACTER + std::to_string(num), 1); }
     // Character 0 is always unlocked (stored as a side effect).
     bool IsUnlockNumCharacter(int num);
+
+protected:
+    std::optional<std::pair<int, int>> Range(const std::string& key) const override;
 };
 
 }  // namespace Quovar

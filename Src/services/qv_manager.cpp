@@ -1,6 +1,9 @@
 #include "services/qv_manager.h"
 
+#include <limits>
+
 #include "engine/platform/analytics.h"
+#include "engine/platform/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/world/world.h"
 #include "services/ads_manager.h"
@@ -17,7 +20,19 @@ engine::Ref<QVManager> QVManager::instance;
 
 namespace {
 [[maybe_unused]] const bool instanceReset = engine::OnResetClassState(&QVManager::ResetInstance);
+
+// A stored count plus one: a negative (damaged) count starts again from 1 with an error line, and the
+// largest integer stays where it is instead of wrapping.
+int CountOneMore(const std::string& key) {
+    int count = engine::PlayerPrefs::GetInt(key, 0);
+    if (count < 0) {
+        engine::Log::Error("[QVMANAGER] the stored " + key + " is " + std::to_string(count) +
+                           ": counting from 0");
+        count = 0;
+    }
+    return count == std::numeric_limits<int>::max() ? count : count + 1;
 }
+}  // namespace
 
 SoundManager* QVManager::soundManager() const { return _soundManager.get(); }
 VibrationManager* QVManager::vibrationManager() const { return _vibrationManager.get(); }
@@ -42,7 +57,7 @@ void QVManager::Awake() {
     _noInternetManager = GetComponentInChildren<NoInternetManager>(true);
     _dataManager = GetComponentInChildren<QVDataManager>(true);
     _qvConfig = GetComponentInChildren<QVConfig>(true);
-    int launches = engine::PlayerPrefs::GetInt(PLAYER_LAUNCH_COUNT, 0) + 1;
+    int launches = CountOneMore(PLAYER_LAUNCH_COUNT);
     engine::PlayerPrefs::SetInt(PLAYER_LAUNCH_COUNT, launches);
     engine::Analytics::Report("launch", {{"launchCount", launches}});
 }
@@ -50,7 +65,7 @@ void QVManager::Awake() {
 void QVManager::OnGameStarted(int level) {
     if (HasGameStarted) return;
     HasGameStarted = true;
-    int games = engine::PlayerPrefs::GetInt(PLAYER_GAME_COUNT, 0) + 1;
+    int games = CountOneMore(PLAYER_GAME_COUNT);
     engine::PlayerPrefs::SetInt(PLAYER_GAME_COUNT, games);
     engine::Analytics::Report("started", {{"level", level}, {"gameCount", games}});
 }

@@ -4,8 +4,9 @@
 //
 // Kinds and their fields:
 //   log     level ("info", "warning", "error"), text: every engine log line at info level and above
-//   pref    key, value: every preference write (value null for a deleted key; key and value null
-//           when every key was deleted)
+//   pref    key, value, commit: every preference change once committed (value null for a deleted
+//           key; key and value null when every key was deleted); a change the store could not
+//           keep is one event with "saved": false and "error" instead of "commit"
 //   state   state: the game's state changes (recorded by the game)
 // Later kinds: sound, pause, haptic, ad, report, tap, press, target, census (the bot, at each visit home).
 //

@@ -1,10 +1,16 @@
 #include "engine/prefs/prefs.h"
 
+#include <stdlib.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
 #include <system_error>
 
 #include "engine/platform/log.h"
@@ -16,16 +22,56 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using prefs::Changes;
 using prefs::SqliteStore;
 using prefs::Value;
+using OpenStatus = SqliteStore::OpenStatus;
 
 constexpr const char* kFileName = "prefs.sqlite";
+constexpr int kExitWaitMs = 2000;  // at exit a lock may be waited for; during play never
+constexpr int kRetryFlushes = 30;  // a refused commit is tried again about every half second
 
 struct PrefsState {
     SqliteStore store;
     bool open = false;
     bool persistent = false;
     std::string path;
+    std::string memoryReason;             // why the store lives in memory
+    std::map<std::string, Value> values;  // what reads see: the file plus the changes not yet in it
+    Changes pending;                      // changes not yet committed
+    std::set<std::string> failureTraced;  // pending keys already traced as not saved
+    bool deleteAllFailureTraced = false;
+    std::set<std::string> lost;  // kept in memory: keys changed this run
+    bool lostDeleteAll = false;
+    bool failing = false;  // the last commit was refused
+    bool locked = false;   // the last commit found another process's lock
+    bool changedSinceAttempt = false;
+    int retryIn = 0;
+    std::string error;
+    int64_t commits = 0;
+
+    void Reset() {
+        store.Close();
+        open = persistent = false;
+        path.clear();
+        memoryReason.clear();
+        values.clear();
+        pending = {};
+        failureTraced.clear();
+        deleteAllFailureTraced = false;
+        lost.clear();
+        lostDeleteAll = false;
+        failing = locked = changedSinceAttempt = false;
+        retryIn = 0;
+        error.clear();
+        commits = 0;
+    }
+    int Unsaved() const {
+        int n = int(pending.keys.size()) + (pending.deleteAll ? 1 : 0);
+        for (const auto& [key, v] : pending.keys)
+            if (lost.count(key)) --n;  // counted once
+        return n + int(lost.size()) + (lostDeleteAll && !pending.deleteAll ? 1 : 0);
+    }
 };
 
 PrefsState& State() {
@@ -54,8 +100,16 @@ Json ToJson(const Value& v) {
     return Json(std::get<std::string>(v));
 }
 
-void TraceWrite(const Json& key, const Json& value) {
-    if (Trace::Active()) Trace::Record("pref", Json{{"key", key}, {"value", value}});
+Json ToJson(const std::optional<Value>& v) {
+    return v ? ToJson(*v) : Json(nullptr);
+}
+
+// Same type and same bits (so -0.0 replaces 0.0).
+bool SameValue(const Value& a, const Value& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* f = std::get_if<float>(&a))
+        return std::memcmp(f, &std::get<float>(b), sizeof(float)) == 0;
+    return a == b;
 }
 
 std::string Quoted(std::string_view key) {
@@ -65,19 +119,72 @@ std::string Quoted(std::string_view key) {
     return q;
 }
 
-void Write(std::string_view key, const Value& v) {
+void TraceCommitted(const Changes& changes, int64_t commit) {
+    if (!Trace::Active()) return;
+    if (changes.deleteAll)
+        Trace::Record("pref", Json{{"key", nullptr}, {"value", nullptr}, {"commit", commit}});
+    for (const auto& [key, value] : changes.keys)
+        Trace::Record("pref", Json{{"key", key}, {"value", ToJson(value)}, {"commit", commit}});
+}
+
+// Each pending change that has not been traced as not saved yet, once.
+void TraceUnsaved(PrefsState& s, const std::string& error) {
+    auto record = [&](Json key, Json value) {
+        if (Trace::Active())
+            Trace::Record("pref", Json{{"key", std::move(key)},
+                                       {"value", std::move(value)},
+                                       {"saved", false},
+                                       {"error", error}});
+    };
+    if (s.pending.deleteAll && !s.deleteAllFailureTraced) {
+        record(nullptr, nullptr);
+        s.deleteAllFailureTraced = true;
+    }
+    for (const auto& [key, value] : s.pending.keys)
+        if (s.failureTraced.insert(key).second) record(key, ToJson(value));
+}
+
+void Change(std::string_view key, std::optional<Value> v) {
     PrefsState& s = Opened();
-    std::string error;
-    if (!s.store.Put(key, v, error)) Log::Error("[PREFS] cannot store " + Quoted(key) + ": " + error);
-    TraceWrite(std::string(key), ToJson(v));
+    std::string k(key);
+    auto it = s.values.find(k);
+    if (v) {
+        if (it != s.values.end() && SameValue(it->second, *v)) return;
+        s.values[k] = *v;
+    } else {
+        if (it == s.values.end()) return;
+        s.values.erase(it);
+    }
+    s.pending.keys[k] = std::move(v);
+    s.failureTraced.erase(k);
+    s.changedSinceAttempt = true;
 }
 
 template <class T>
 T Read(std::string_view key, T defaultValue) {
-    std::optional<Value> v = Opened().store.Get(key);
-    if (v)
-        if (T* t = std::get_if<T>(&*v)) return std::move(*t);
+    PrefsState& s = Opened();
+    auto it = s.values.find(std::string(key));
+    if (it != s.values.end())
+        if (const T* t = std::get_if<T>(&it->second)) return *t;
     return defaultValue;
+}
+
+// --- Files beside the store ---------------------------------------------------------------------
+
+struct Files {
+    bool main = false, wal = false, shm = false;
+    uintmax_t mainSize = 0, walSize = 0;
+};
+
+Files Survey(const std::string& path) {
+    Files f;
+    std::error_code ec;
+    f.main = fs::exists(path, ec);
+    if (f.main) f.mainSize = fs::file_size(path, ec);
+    f.wal = fs::exists(path + "-wal", ec);
+    if (f.wal) f.walSize = fs::file_size(path + "-wal", ec);
+    f.shm = fs::exists(path + "-shm", ec);
+    return f;
 }
 
 // A free name next to `path` for a damaged file: path.damaged-<unix time>, then -2, -3... on collisions.
@@ -85,33 +192,248 @@ std::string AsideName(const std::string& path) {
     std::string base = path + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string name = base;
     std::error_code ec;
-    for (int n = 2; fs::exists(name, ec) || fs::exists(name + "-wal", ec); ++n)
+    for (int n = 2; fs::exists(name, ec) || fs::exists(name + "-wal", ec) || fs::exists(name + "-shm", ec);
+         ++n)
         name = base + "-" + std::to_string(n);
     return name;
 }
 
-// Renames the database and its journal files; returns the new name, or "" with `error` set.
-std::string MoveAside(const std::string& path, std::string& error) {
+// Renames the listed files (suffixes of `path`: "" for the database, "-wal", "-shm") to one free
+// aside name, untouched; returns the aside name, or "" with `error` set when the first rename fails.
+std::string MoveAside(const std::string& path, const std::vector<std::string>& suffixes, std::string& error) {
     std::string aside = AsideName(path);
-    std::error_code ec;
-    fs::rename(path, aside, ec);
-    if (ec) {
-        error = ec.message();
-        return {};
-    }
-    // A stale journal must not be replayed into the fresh file; it belongs with the damaged one.
-    for (const char* suffix : {"-wal", "-shm"}) {
-        if (fs::exists(path + suffix, ec)) fs::rename(path + suffix, aside + suffix, ec);
+    bool first = true;
+    for (const std::string& suffix : suffixes) {
+        std::error_code ec;
+        fs::rename(path + suffix, aside + suffix, ec);
+        if (ec && first) {
+            error = ec.message();
+            return {};
+        }
+        if (ec) Log::Error("[PREFS] cannot move " + path + suffix + " aside: " + ec.message());
+        first = false;
     }
     return aside;
 }
 
-void UseMemory(PrefsState& s) {
-    SqliteStore::OpenResult r = s.store.Open(":memory:");
-    s.open = r.status == SqliteStore::OpenStatus::Ok;
+std::vector<std::string> PresentSuffixes(const Files& f) {
+    std::vector<std::string> out;
+    if (f.main) out.push_back("");
+    if (f.wal) out.push_back("-wal");
+    if (f.shm) out.push_back("-shm");
+    return out;
+}
+
+// Journal files a failed open created where there were none: empty, ours, not evidence.
+void RemoveCreatedSidecars(const std::string& path, const Files& before) {
+    std::error_code ec;
+    if (!before.wal) fs::remove(path + "-wal", ec);
+    if (!before.shm) fs::remove(path + "-shm", ec);
+}
+
+// A temporary directory for checking copies of the store, removed with it.
+struct Scratch {
+    std::string dir;
+    Scratch() {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "zapper-prefs-check-XXXXXX").string();
+        if (!ec && mkdtemp(pattern.data())) dir = pattern;
+    }
+    ~Scratch() {
+        std::error_code ec;
+        if (!dir.empty()) fs::remove_all(dir, ec);
+    }
+    std::string file() const { return dir + "/" + kFileName; }
+    bool Copy(const std::string& from, const std::string& to) const {
+        std::error_code ec;
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+        return !ec;
+    }
+    void Clear() const {
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm"})
+            fs::remove(file() + suffix, ec);
+    }
+};
+
+// A WAL file holds a 32-byte header and whole frames of 24 bytes + one page; anything else was cut.
+bool JournalCutShort(const std::string& walPath, uintmax_t size) {
+    if (size < 32) return true;
+    unsigned char header[32];
+    std::ifstream in(walPath, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return true;
+    uint32_t pageSize =
+        uint32_t(header[8]) << 24 | uint32_t(header[9]) << 16 | uint32_t(header[10]) << 8 | header[11];
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1))) return true;
+    return (size - 32) % (pageSize + 24) != 0;
+}
+
+struct JournalVerdict {
+    // Rebuilt: the file alone is damaged but replaying its journal gives an intact store of ours.
+    enum Kind { Belongs, Rebuilt, Foreign, MainDamaged, MainNewer, Unchecked } kind = Unchecked;
+    std::string reason;
+};
+
+// SQLite would replay any journal found beside the file, whoever wrote it. The pair is tried on copies
+// first: the database alone, then with its journal; the journal belongs when the replayed store is
+// intact and carries the same store name.
+JournalVerdict CheckJournal(const std::string& path) {
+    Scratch scratch;
+    if (scratch.dir.empty() || !scratch.Copy(path, scratch.file())) return {JournalVerdict::Unchecked, {}};
+    SqliteStore probe;
+    SqliteStore::OpenResult alone = probe.Open(scratch.file(), false);
+    if (alone.status == OpenStatus::Newer) return {JournalVerdict::MainNewer, alone.reason};
+    if (alone.status == OpenStatus::Unavailable) return {JournalVerdict::Unchecked, {}};
+    const std::string id = probe.storeId();
+    probe.Close();
+
+    scratch.Clear();
+    if (!scratch.Copy(path, scratch.file()) || !scratch.Copy(path + "-wal", scratch.file() + "-wal"))
+        return {JournalVerdict::Unchecked, {}};
+    SqliteStore::OpenResult r = probe.Open(scratch.file(), false);
+    if (r.status == OpenStatus::Unavailable) return {JournalVerdict::Unchecked, {}};
+    if (alone.status == OpenStatus::Damaged) {
+        // The journal may hold every page the damage took: then it is the player's progress.
+        if (r.status == OpenStatus::Ok && !probe.storeId().empty())
+            return {JournalVerdict::Rebuilt, alone.reason};
+        return {JournalVerdict::MainDamaged, alone.reason};
+    }
+    if (r.status != OpenStatus::Ok) return {JournalVerdict::Foreign, "replayed, it gives " + r.reason};
+    if (probe.storeId() != id)
+        return {JournalVerdict::Foreign, id.empty() || probe.storeId().empty()
+                                             ? "it does not carry the store's name"
+                                             : "it was written by another store"};
+    return {JournalVerdict::Belongs, {}};
+}
+
+// The values of a store that cannot be written here (a read-only directory), read from a copy.
+std::map<std::string, Value> ReadCopy(const std::string& path, const Files& f) {
+    std::map<std::string, Value> out;
+    Scratch scratch;
+    if (scratch.dir.empty() || !scratch.Copy(path, scratch.file())) return out;
+    if (f.wal && f.walSize > 0) scratch.Copy(path + "-wal", scratch.file() + "-wal");
+    SqliteStore probe;
+    if (probe.Open(scratch.file(), false).status != OpenStatus::Ok) return out;
+    for (auto& [key, value] : probe.List())
+        out.emplace(std::move(key), std::move(value));
+    return out;
+}
+
+void UseMemory(PrefsState& s, const std::string& reason) {
     s.persistent = false;
     s.path.clear();
-    if (!s.open) Log::Error("[PREFS] cannot create an in-memory store: " + r.reason);
+    s.memoryReason = reason + ": preferences are kept in memory and lost at exit";
+}
+
+void UseStore(PrefsState& s, const std::string& path) {
+    s.persistent = true;
+    s.path = path;
+    s.store.SetBusyTimeout(0);  // a locked store makes a commit wait for the next frame, not block
+    for (auto& [key, value] : s.store.List())
+        s.values.emplace(std::move(key), std::move(value));
+}
+
+// Moves every file of the store aside and starts a fresh one; false when even that fails (memory).
+bool StartFresh(PrefsState& s, const std::string& path, const Files& f, const std::string& reason) {
+    std::string error;
+    std::string aside = MoveAside(path, PresentSuffixes(f), error);
+    if (aside.empty()) {
+        Log::Error("[PREFS] damaged preference file " + path + " (" + reason + ") cannot be moved aside (" +
+                   error + "): preferences are kept in memory and lost at exit");
+        UseMemory(s, "the damaged file " + path + " cannot be moved aside");
+        return false;
+    }
+    Log::Error("[PREFS] damaged preference file " + path + " (" + reason + ") moved to " + aside +
+               (f.wal ? " with its journal" : "") + "; starting with empty preferences");
+    SqliteStore::OpenResult r = s.store.Open(path);
+    if (r.status != OpenStatus::Ok) {
+        Log::Error("[PREFS] cannot create " + path + " (" + r.reason + ")");
+        UseMemory(s, "cannot create " + path + " (" + r.reason + ")");
+        return false;
+    }
+    UseStore(s, path);
+    return true;
+}
+
+bool OpenFile(PrefsState& s, const std::string& path) {
+    Files f = Survey(path);
+    const bool journal = f.wal && f.walSize > 0;
+    if (journal && f.mainSize == 0) {
+        // SQLite would build a store from the journal's pages alone: whatever they hold, it is not a
+        // store this program left, so the pair is kept for inspection.
+        return StartFresh(
+            s, path, f,
+            f.main ? "the file is empty beside a journal of " + std::to_string(f.walSize) + " bytes"
+                   : "a journal without its database");
+    }
+    if (journal) {
+        JournalVerdict v = CheckJournal(path);
+        if (v.kind == JournalVerdict::MainDamaged) return StartFresh(s, path, f, v.reason);
+        if (v.kind == JournalVerdict::MainNewer) {
+            Log::Error(
+                "[PREFS] " + path + " was written by a newer version of the game (" + v.reason +
+                "): it is left as it is, and this run's preferences are kept in memory and lost at exit");
+            UseMemory(s, path + " was written by a newer version of the game");
+            return false;
+        }
+        if (v.kind == JournalVerdict::Rebuilt) {
+            std::string aside = AsideName(path);
+            bool copied = true;
+            for (const std::string& suffix : PresentSuffixes(f)) {
+                std::error_code ec;
+                fs::copy_file(path + suffix, aside + suffix, ec);
+                copied = copied && !ec;
+            }
+            Log::Error(
+                "[PREFS] damaged preference file " + path + " (" + v.reason +
+                ") is whole again with its journal; " +
+                (copied ? "the files as found are kept as " + aside : "they could not be copied aside"));
+        }
+        if (v.kind == JournalVerdict::Foreign) {
+            std::string error;
+            std::vector<std::string> suffixes{"-wal"};
+            if (f.shm) suffixes.push_back("-shm");
+            std::string aside = MoveAside(path, suffixes, error);
+            if (aside.empty()) {
+                Log::Error("[PREFS] the journal " + path + "-wal does not belong to its store (" + v.reason +
+                           ") and cannot be moved aside (" + error +
+                           "): preferences are kept in memory and lost at exit");
+                UseMemory(s, "a foreign journal cannot be moved aside");
+                s.values = ReadCopy(path, Files{});
+                return false;
+            }
+            Log::Error("[PREFS] the journal " + path + "-wal does not belong to its store (" + v.reason +
+                       "): moved to " + aside + "-wal, not replayed; the store's saved values are used");
+            f = Survey(path);
+        } else if (v.kind == JournalVerdict::Belongs && JournalCutShort(path + "-wal", f.walSize)) {
+            std::string copy = AsideName(path) + "-wal";
+            std::error_code ec;
+            fs::copy_file(path + "-wal", copy, ec);
+            Log::Error("[PREFS] the journal " + path + "-wal was cut short (" + std::to_string(f.walSize) +
+                       " bytes): its complete transactions are used" +
+                       (ec ? "" : "; the file as found is kept as " + copy));
+        }
+    }
+
+    SqliteStore::OpenResult r = s.store.Open(path);
+    if (r.status == OpenStatus::Ok) {
+        UseStore(s, path);
+        return true;
+    }
+    RemoveCreatedSidecars(path, f);
+    if (r.status == OpenStatus::Damaged) return StartFresh(s, path, f, r.reason);
+    if (r.status == OpenStatus::Newer) {
+        Log::Error("[PREFS] " + path + " was written by a newer version of the game (" + r.reason +
+                   "): it is left as it is, and this run's preferences are kept in memory and lost at exit");
+        UseMemory(s, path + " was written by a newer version of the game");
+        return false;
+    }
+    Log::Error("[PREFS] cannot open " + path + " (" + r.reason +
+               "): preferences are kept in memory and lost at exit" +
+               (f.main && f.mainSize > 0 ? "; the saved values are read" : ""));
+    UseMemory(s, "cannot open " + path + " (" + r.reason + ")");
+    if (f.main && f.mainSize > 0) s.values = ReadCopy(path, f);
+    return false;
 }
 
 }  // namespace
@@ -141,11 +463,12 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) {
-    return Opened().store.Get(key).has_value();
+    PrefsState& s = Opened();
+    return s.values.count(std::string(key)) > 0;
 }
 
 void PlayerPrefs::SetInt(std::string_view key, int32_t value) {
-    Write(key, Value(value));
+    Change(key, Value(value));
 }
 
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
@@ -154,36 +477,108 @@ void PlayerPrefs::SetFloat(std::string_view key, float value) {
         Log::Error("[PREFS] cannot store NaN under " + Quoted(key) + "; the key keeps its value");
         return;
     }
-    Write(key, Value(value));
+    Change(key, Value(value));
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    Write(key, Value(std::string(value)));
+    Change(key, Value(std::string(value)));
 }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
-    PrefsState& s = Opened();
-    std::string error;
-    if (!s.store.Delete(key, error)) Log::Error("[PREFS] cannot delete " + Quoted(key) + ": " + error);
-    TraceWrite(std::string(key), nullptr);
+    Change(key, std::nullopt);
 }
 
 void PlayerPrefs::DeleteAll() {
     PrefsState& s = Opened();
-    std::string error;
-    if (!s.store.DeleteAll(error)) Log::Error("[PREFS] cannot delete every key: " + error);
-    TraceWrite(nullptr, nullptr);
+    s.values.clear();
+    s.pending = {};
+    s.pending.deleteAll = true;
+    s.failureTraced.clear();
+    s.deleteAllFailureTraced = false;
+    s.changedSinceAttempt = true;
 }
 
-void PlayerPrefs::Save() {
-    PrefsState& s = Opened();
+bool PlayerPrefs::Flush() {
+    PrefsState& s = State();
+    if (!s.open || s.pending.empty()) return s.Unsaved() == 0;
+    if (!s.persistent) {
+        TraceUnsaved(s, s.memoryReason);
+        for (const auto& [key, value] : s.pending.keys)
+            s.lost.insert(key);
+        if (s.pending.deleteAll) s.lostDeleteAll = true;
+        s.pending = {};
+        s.failureTraced.clear();
+        s.deleteAllFailureTraced = false;
+        return false;
+    }
+    if (s.failing && !s.changedSinceAttempt && s.retryIn > 0) {
+        --s.retryIn;
+        return false;
+    }
+    s.changedSinceAttempt = false;
     std::string error;
-    if (!s.store.Checkpoint(error)) Log::Error("[PREFS] cannot save " + s.path + ": " + error);
+    switch (s.store.Commit(s.pending, error)) {
+        case SqliteStore::CommitStatus::Ok: {
+            ++s.commits;
+            TraceCommitted(s.pending, s.store.commits());
+            if (s.failing || s.locked)
+                Log::Info("[PREFS] " + s.path + " takes changes again: " + std::to_string(s.Unsaved()) +
+                          " waiting change(s) stored");
+            s.pending = {};
+            s.failureTraced.clear();
+            s.deleteAllFailureTraced = false;
+            s.failing = s.locked = false;
+            s.error.clear();
+            return true;
+        }
+        case SqliteStore::CommitStatus::Busy:
+            if (!s.locked)
+                Log::Warning("[PREFS] " + s.path +
+                             " is locked by another program: changes wait and are tried again each frame");
+            s.locked = true;
+            s.error = s.path + " is locked by another program";
+            return false;
+        case SqliteStore::CommitStatus::Failed:
+            if (!s.failing)
+                Log::Warning("[PREFS] cannot save to " + s.path + " (" + error +
+                             "): changes are kept and tried again");
+            s.failing = true;
+            s.error = s.path + ": " + error;
+            s.retryIn = kRetryFlushes;
+            TraceUnsaved(s, error);
+            return false;
+    }
+    return false;
+}
+
+bool PlayerPrefs::Save() {
+    PrefsState& s = State();
+    if (!s.open) return s.Unsaved() == 0;
+    s.retryIn = 0;
+    bool saved = Flush();
+    std::string error;
+    if (saved && s.persistent && !s.store.Checkpoint(error))
+        Log::Error("[PREFS] cannot save " + s.path + ": " + error);
+    return saved;
+}
+
+int PlayerPrefs::UnsavedChanges() {
+    return State().Unsaved();
+}
+
+std::string PlayerPrefs::SaveError() {
+    PrefsState& s = State();
+    if (!s.persistent && s.open) return s.memoryReason;
+    return s.error;
+}
+
+int64_t PlayerPrefs::Commits() {
+    return State().commits;
 }
 
 std::vector<PrefEntry> PlayerPrefs::AllEntries() {
     std::vector<PrefEntry> out;
-    for (auto& [key, value] : Opened().store.List())
+    for (const auto& [key, value] : Opened().values)
         out.push_back({key, PrefType(value.index()), ToJson(value)});
     return out;
 }
@@ -191,6 +586,7 @@ std::vector<PrefEntry> PlayerPrefs::AllEntries() {
 bool PlayerPrefs::Open(const std::string& directory) {
     Close();
     PrefsState& s = State();
+    s.Reset();
     s.open = true;  // whatever happens below, a store (file or memory) is in use: no second attempt
 
     std::error_code ec;
@@ -199,43 +595,38 @@ bool PlayerPrefs::Open(const std::string& directory) {
     if (ec) {
         Log::Error("[PREFS] cannot use the directory " + directory + " (" + ec.message() +
                    "): preferences are kept in memory and lost at exit");
-        UseMemory(s);
+        UseMemory(s, "cannot use the directory " + directory + " (" + ec.message() + ")");
         return false;
     }
-
-    const std::string path = (fs::path(directory) / kFileName).string();
-    SqliteStore::OpenResult r = s.store.Open(path);
-    if (r.status == SqliteStore::OpenStatus::Damaged) {
-        std::string error;
-        std::string aside = MoveAside(path, error);
-        if (aside.empty()) {
-            Log::Error("[PREFS] damaged preference file " + path + " (" + r.reason +
-                       ") cannot be moved aside (" + error +
-                       "): preferences are kept in memory and lost at exit");
-            UseMemory(s);
-            return false;
-        }
-        Log::Error("[PREFS] damaged preference file " + path + " (" + r.reason + ") moved to " + aside +
-                   "; starting with empty preferences");
-        r = s.store.Open(path);
-    }
-    if (r.status != SqliteStore::OpenStatus::Ok) {
-        Log::Error("[PREFS] cannot open " + path + " (" + r.reason +
-                   "): preferences are kept in memory and lost at exit");
-        UseMemory(s);
-        return false;
-    }
-    s.persistent = true;
-    s.path = path;
-    return true;
+    return OpenFile(s, (fs::path(directory) / kFileName).string());
 }
 
-void PlayerPrefs::Close() {
+bool PlayerPrefs::Close() {
     PrefsState& s = State();
+    if (!s.open) return s.Unsaved() == 0;
+    if (s.persistent && !s.pending.empty()) {
+        s.store.SetBusyTimeout(kExitWaitMs);
+        s.retryIn = 0;
+        s.changedSinceAttempt = true;
+        Flush();
+        if (!s.pending.empty()) {
+            TraceUnsaved(s, s.error);
+            Log::Error("[PREFS] " + std::to_string(s.Unsaved()) + " change(s) could not be saved (" +
+                       s.error + "): they are lost");
+        }
+    } else {
+        Flush();
+    }
+    bool saved = s.Unsaved() == 0;
+    // Keep what was not saved for UnsavedChanges and SaveError; drop the rest.
+    std::string error = !s.persistent ? s.memoryReason : s.error;
     s.store.Close();
+    s.values.clear();
     s.open = false;
     s.persistent = false;
     s.path.clear();
+    s.error = error;
+    return saved;
 }
 
 bool PlayerPrefs::IsOpen() {

@@ -6,16 +6,31 @@
 // int key read with GetFloat gives the default, not a conversion); setting it with another type
 // replaces the old value and type.
 //
-// Write policy: every Set/Delete is its own committed transaction (WAL journal, synchronous NORMAL),
-// 25-40 us each on ext4 (bench_prefs), so a value survives the process being killed right after the
-// call returns. A write-behind flushed per frame would save those microseconds, but the game writes a
-// handful of keys per level, and a crash would then lose exactly the progress just earned. (Power
-// loss can still drop the last writes under NORMAL; it never corrupts the file.)
+// Write policy: reads and writes go to an in-memory copy of the store, so a read never waits and
+// sees every write at once. The changes of one frame are committed together, in one transaction, at
+// the end of the frame (World calls Flush), and a write of the value a key already holds costs
+// nothing: a screen that sets the same key many times in a frame costs one commit at most. A commit
+// is a WAL transaction with synchronous NORMAL (25-40 us on ext4, bench_prefs); it survives the
+// process being killed once Flush returns. (Power loss can still drop the last commits under NORMAL;
+// it never corrupts the file.)
 //
-// Failures never stop the game: a damaged or foreign file is renamed to
-// `prefs.sqlite.damaged-<unix time>` (kept, never deleted) with one error line naming both paths and
-// a fresh store is used; a directory that cannot be written gives an error line and a store kept in
-// memory for the run. Every write is recorded as a `pref` trace event (key, value).
+// A commit never stalls a frame: when another process holds the write lock the changes wait and the
+// next frame tries again; when the disk refuses them (full, I/O error) they wait too, and are retried
+// with the next change or about every half second, so the store catches up once space returns. The
+// first failure is logged once; Close, at exit, waits up to 2 s for a lock and reports whatever could
+// not be stored (UnsavedChanges, SaveError) so the program can say so.
+//
+// Trace: each change is a `pref` event (key, value, commit number) once committed; a change that
+// could not be stored is one `pref` event with "saved": false and the error (once per change).
+//
+// Failures never stop the game: a damaged or foreign file is renamed, with its -wal and -shm, to
+// `prefs.sqlite.damaged-<unix time>` (kept untouched, never deleted) with one error line naming both
+// paths, and a fresh store is used. A journal found at start (a killed run) is first replayed on
+// copies: one that does not belong to the file beside it (another database's, another store's) is
+// moved aside the same way and never replayed over it; one that makes a damaged file whole again is
+// used, the files as found copied aside. A store written by a newer build is left as it is (unread)
+// and this run's changes are kept in memory. A directory that cannot be written gives an error line
+// and a store kept in memory for the run, holding the saved values when the file can be read.
 #pragma once
 
 #include <cstdint>
@@ -45,16 +60,28 @@ public:
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
     static bool HasKey(std::string_view key);
 
-    // Writes, each committed before it returns. Keys and values are stored verbatim (any text,
-    // quotes and all). A NaN float cannot be stored: it is logged and the key is left as it was.
+    // Writes, seen by reads at once and committed by the next Flush. Keys and values are stored
+    // verbatim (any text, quotes and all). A NaN float cannot be stored: it is logged and the key is
+    // left as it was.
     static void SetInt(std::string_view key, int32_t value);
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 
-    // Every write is already committed; Save also folds the journal into the main file (one fsync).
-    static void Save();
+    // Commits the changes made since the last commit, in one transaction, without waiting for a lock.
+    // Returns true when nothing is left waiting.
+    static bool Flush();
+    // Flush now (no waiting for a lock), then folds the journal into the main file. Returns false when
+    // some change is not stored (see UnsavedChanges and SaveError).
+    static bool Save();
+    // Keys whose latest change is not in the file: waiting to be committed, or never to be (a store
+    // kept in memory).
+    static int UnsavedChanges();
+    // Why the last commit failed ("" after a good one).
+    static std::string SaveError();
+    // Transactions committed since Open.
+    static int64_t Commits();
 
     // Every entry, sorted by key (byte order): for the game's state dump.
     static std::vector<PrefEntry> AllEntries();
@@ -64,7 +91,10 @@ public:
     // opens Paths::UserDataDir(), and so does the first use after Close. Reads the whole file once to
     // check it: open and close take about 0.4 ms with 500 keys.
     static bool Open(const std::string& directory);
-    static void Close();
+    // Commits what is waiting (waiting up to 2 s for another process's lock) and closes. Returns false,
+    // with one error line, when some change could not be stored; UnsavedChanges and SaveError still
+    // tell after it.
+    static bool Close();
 
     static bool IsOpen();
     // Whether values reach a file (false for the in-memory fallback).

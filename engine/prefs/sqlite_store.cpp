@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <limits>
+#include <random>
 
 namespace engine::prefs {
 namespace {
@@ -12,14 +14,29 @@ namespace {
 constexpr int kApplicationId = 0x5A505246;  // "ZPRF"
 constexpr int kFormatVersion = 1;
 
+// A random name for a new store. Every commit rewrites the meta row that holds it, so each journal of
+// ours carries its store's name: a journal found beside another store of ours is told apart by it.
+std::string NewStoreId() {
+    std::random_device rd;
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%08x%08x", unsigned(rd()), unsigned(rd()));
+    return buf;
+}
+
+std::string CreateMetaSql(const std::string& id) {
+    return "CREATE TABLE meta(one INTEGER PRIMARY KEY CHECK(one = 1), store TEXT NOT NULL, commits INTEGER "
+           "NOT NULL) STRICT;"
+           "INSERT INTO meta VALUES(1, '" +
+           id + "', 0);";
+}
+
 // STRICT with ANY keeps each value's storage class exactly as bound (an untyped column in a plain table
 // would turn the text "5" into an integer): the storage class is the key's type.
 std::string CreateSchemaSql() {
     return "BEGIN;"
-           "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID;"
-           "PRAGMA application_id = " +
-           std::to_string(kApplicationId) + ";PRAGMA user_version = " + std::to_string(kFormatVersion) +
-           ";COMMIT;";
+           "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID;" +
+           CreateMetaSql(NewStoreId()) + "PRAGMA application_id = " + std::to_string(kApplicationId) +
+           ";PRAGMA user_version = " + std::to_string(kFormatVersion) + ";COMMIT;";
 }
 
 using Status = SqliteStore::OpenStatus;
@@ -70,7 +87,7 @@ void Finish(sqlite3_stmt* stmt) {
 
 }  // namespace
 
-SqliteStore::OpenResult SqliteStore::Open(const std::string& path) {
+SqliteStore::OpenResult SqliteStore::Open(const std::string& path, bool create) {
     Close();
     int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
@@ -79,6 +96,9 @@ SqliteStore::OpenResult SqliteStore::Open(const std::string& path) {
         return r;
     }
     sqlite3_extended_result_codes(db_, 1);
+    // Until the file has passed its checks, closing must not fold its journal into it and delete the
+    // journal: a damaged store is moved aside exactly as it was found.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(db_, 2000);  // another copy of the game may be committing
     // SQLite quietly falls back to read-only for a write-protected file; a store that cannot keep
     // writes must not pretend to.
@@ -86,12 +106,17 @@ SqliteStore::OpenResult SqliteStore::Open(const std::string& path) {
         Close();
         return {Status::Unavailable, "the file is read-only"};
     }
-    OpenResult r = Prepare();
-    if (r.status != Status::Ok) Close();
+    OpenResult r = Prepare(create);
+    if (r.status == Status::Ok) r = ReadMeta(create);
+    if (r.status != Status::Ok) {
+        Close();
+        return r;
+    }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return r;
 }
 
-SqliteStore::OpenResult SqliteStore::Prepare() {
+SqliteStore::OpenResult SqliteStore::Prepare(bool create) {
     int appId = 0, version = 0, objects = 0;
     int rc =
         QueryOne(db_, "PRAGMA application_id", [&](sqlite3_stmt* s) { appId = sqlite3_column_int(s, 0); });
@@ -104,6 +129,7 @@ SqliteStore::OpenResult SqliteStore::Prepare() {
     if (rc != SQLITE_OK) return {Classify(rc), Message(db_, rc)};
 
     if (objects == 0 && (appId == 0 || appId == kApplicationId)) {
+        if (!create) return {Status::Ok, {}};
         rc = sqlite3_exec(db_, CreateSchemaSql().c_str(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             OpenResult r{Classify(rc), Message(db_, rc)};
@@ -112,6 +138,9 @@ SqliteStore::OpenResult SqliteStore::Prepare() {
         }
     } else if (appId != kApplicationId) {
         return {Status::Damaged, "another program's database"};
+    } else if (version > kFormatVersion) {
+        return {Status::Newer, "format version " + std::to_string(version) + ", this build reads " +
+                                   std::to_string(kFormatVersion)};
     } else if (version != kFormatVersion) {
         return {Status::Damaged, "unknown preference format version " + std::to_string(version)};
     }
@@ -150,13 +179,49 @@ SqliteStore::OpenResult SqliteStore::Prepare() {
     return {Status::Ok, {}};
 }
 
+// The meta row of a store made before it had one is added now; a store that cannot take it (a full
+// disk) still works, only unnamed.
+SqliteStore::OpenResult SqliteStore::ReadMeta(bool create) {
+    if (!list_) return {Status::Ok, {}};  // an empty file opened without `create`
+    int tables = 0;
+    int rc = QueryOne(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'meta'",
+                      [&](sqlite3_stmt* s) { tables = sqlite3_column_int(s, 0); });
+    if (rc != SQLITE_OK) return {Classify(rc), Message(db_, rc)};
+    if (tables == 0) {
+        if (!create) return {Status::Ok, {}};
+        std::string sql = "BEGIN;" + CreateMetaSql(NewStoreId()) + "COMMIT;";
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return {Status::Ok, {}};
+        }
+    }
+    rc = QueryOne(db_, "SELECT store, commits FROM meta WHERE one = 1", [&](sqlite3_stmt* s) {
+        const unsigned char* text = sqlite3_column_text(s, 0);
+        storeId_ = text ? reinterpret_cast<const char*>(text) : "";
+        commits_ = sqlite3_column_int64(s, 1);
+    });
+    if (rc != SQLITE_OK) return {Status::Damaged, "unexpected meta table: " + Message(db_, rc)};
+    rc = sqlite3_prepare_v3(db_, "UPDATE meta SET commits = commits + 1 WHERE one = 1", -1,
+                            SQLITE_PREPARE_PERSISTENT, &count_, nullptr);
+    if (rc != SQLITE_OK) return {Status::Damaged, "unexpected meta table: " + Message(db_, rc)};
+    return {Status::Ok, {}};
+}
+
 void SqliteStore::Close() {
-    for (sqlite3_stmt** s : {&select_, &upsert_, &delete_, &deleteAll_, &list_}) {
+    for (sqlite3_stmt** s : {&select_, &upsert_, &delete_, &deleteAll_, &list_, &count_}) {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
-    if (db_) sqlite3_close(db_);  // the last connection checkpoints and removes the -wal file
+    // After a good open the last connection checkpoints and removes the -wal file; after a failed
+    // one it leaves every file as it was.
+    if (db_) sqlite3_close(db_);
     db_ = nullptr;
+    storeId_.clear();
+    commits_ = 0;
+}
+
+void SqliteStore::SetBusyTimeout(int milliseconds) {
+    if (db_) sqlite3_busy_timeout(db_, milliseconds);
 }
 
 std::optional<Value> SqliteStore::ReadValue(sqlite3_stmt* stmt, int column) {
@@ -179,7 +244,7 @@ std::optional<Value> SqliteStore::ReadValue(sqlite3_stmt* stmt, int column) {
 }
 
 std::optional<Value> SqliteStore::Get(std::string_view key) {
-    if (!db_) return std::nullopt;
+    if (!db_ || !select_) return std::nullopt;
     BindKey(select_, key);
     std::optional<Value> v;
     if (sqlite3_step(select_) == SQLITE_ROW) v = ReadValue(select_, 0);
@@ -189,7 +254,7 @@ std::optional<Value> SqliteStore::Get(std::string_view key) {
 
 std::vector<std::pair<std::string, Value>> SqliteStore::List() {
     std::vector<std::pair<std::string, Value>> out;
-    if (!db_) return out;
+    if (!db_ || !list_) return out;
     while (sqlite3_step(list_) == SQLITE_ROW) {
         std::optional<Value> v = ReadValue(list_, 1);
         if (!v) continue;
@@ -208,38 +273,47 @@ bool SqliteStore::Step(sqlite3_stmt* stmt, std::string& error) {
     return ok;
 }
 
-bool SqliteStore::Put(std::string_view key, const Value& value, std::string& error) {
-    if (!db_) {
-        error = "the store is closed";
-        return false;
+bool SqliteStore::Apply(const Changes& changes, std::string& error) {
+    if (changes.deleteAll && !Step(deleteAll_, error)) return false;
+    for (const auto& [key, value] : changes.keys) {
+        if (!value) {
+            BindKey(delete_, key);
+            if (!Step(delete_, error)) return false;
+            continue;
+        }
+        BindKey(upsert_, key);
+        if (const int32_t* i = std::get_if<int32_t>(&*value))
+            sqlite3_bind_int64(upsert_, 2, *i);
+        else if (const float* f = std::get_if<float>(&*value))
+            sqlite3_bind_double(upsert_, 2, double(*f));
+        else {
+            const std::string& s = std::get<std::string>(*value);
+            sqlite3_bind_text(upsert_, 2, s.data(), int(s.size()), SQLITE_STATIC);
+        }
+        if (!Step(upsert_, error)) return false;
     }
-    BindKey(upsert_, key);
-    if (const int32_t* i = std::get_if<int32_t>(&value))
-        sqlite3_bind_int64(upsert_, 2, *i);
-    else if (const float* f = std::get_if<float>(&value))
-        sqlite3_bind_double(upsert_, 2, double(*f));
-    else {
-        const std::string& s = std::get<std::string>(value);
-        sqlite3_bind_text(upsert_, 2, s.data(), int(s.size()), SQLITE_STATIC);
-    }
-    return Step(upsert_, error);
+    return !count_ || Step(count_, error);
 }
 
-bool SqliteStore::Delete(std::string_view key, std::string& error) {
+SqliteStore::CommitStatus SqliteStore::Commit(const Changes& changes, std::string& error) {
     if (!db_) {
         error = "the store is closed";
-        return false;
+        return CommitStatus::Failed;
     }
-    BindKey(delete_, key);
-    return Step(delete_, error);
-}
-
-bool SqliteStore::DeleteAll(std::string& error) {
-    if (!db_) {
-        error = "the store is closed";
-        return false;
+    // IMMEDIATE takes the write lock first, so a locked store is seen before anything is written.
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if ((rc & 0xff) == SQLITE_BUSY) return CommitStatus::Busy;
+    if (rc == SQLITE_OK && Apply(changes, error)) {
+        rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            ++commits_;
+            return CommitStatus::Ok;
+        }
     }
-    return Step(deleteAll_, error);
+    if (rc != SQLITE_OK) error = Message(db_, rc);
+    bool busy = (rc & 0xff) == SQLITE_BUSY;
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return busy ? CommitStatus::Busy : CommitStatus::Failed;
 }
 
 bool SqliteStore::Checkpoint(std::string& error) {

@@ -1,8 +1,10 @@
-// The SQLite file behind PlayerPrefs: one table of typed values, prepared statements, every write
-// its own transaction. Knows nothing of paths policy, logging or the trace (prefs.cpp does that).
+// The SQLite file behind PlayerPrefs: one table of typed values, prepared statements, and a meta row
+// naming the store and counting its commits. Knows nothing of paths policy, logging or the trace
+// (prefs.cpp does that).
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,17 +20,27 @@ namespace engine::prefs {
 // Index order matches PrefType: Int, Float, String.
 using Value = std::variant<int32_t, float, std::string>;
 
+// One commit's changes: each key's new value, or nullopt to delete it; `deleteAll` empties the table
+// first.
+struct Changes {
+    bool deleteAll = false;
+    std::map<std::string, std::optional<Value>> keys;
+    bool empty() const { return !deleteAll && keys.empty(); }
+};
+
 class SqliteStore {
 public:
     enum class OpenStatus {
         Ok,
         Damaged,      // not a database, a corrupt one, or one with another schema: move it aside
-        Unavailable,  // cannot be created or written (permissions, missing device...)
+        Newer,        // ours, in a format a later build wrote: leave it alone
+        Unavailable,  // cannot be created or written (permissions, missing device, full disk...)
     };
     struct OpenResult {
         OpenStatus status;
         std::string reason;  // empty when Ok
     };
+    enum class CommitStatus { Ok, Busy, Failed };
 
     SqliteStore() = default;
     ~SqliteStore() { Close(); }
@@ -36,25 +48,36 @@ public:
     SqliteStore& operator=(const SqliteStore&) = delete;
 
     // Opens or creates the store at `path` (":memory:" for one that lives only in this process),
-    // checks it is ours and intact, and sets WAL + synchronous NORMAL. On failure the store is closed.
-    OpenResult Open(const std::string& path);
+    // checks it is ours and intact, and sets WAL + synchronous NORMAL. On failure the store is closed
+    // without a checkpoint: a file that failed its check keeps its journal exactly as it was. With
+    // `create` false nothing is added to the file (no table in an empty one, no meta row in an old one).
+    OpenResult Open(const std::string& path, bool create = true);
     void Close();
     bool isOpen() const { return db_ != nullptr; }
+
+    // How long a commit waits for another process's write lock; 0 returns Busy at once.
+    void SetBusyTimeout(int milliseconds);
 
     // Absent keys, and values of a type the store does not write (tampered files), read as nullopt.
     std::optional<Value> Get(std::string_view key);
     std::vector<std::pair<std::string, Value>> List();
 
-    // Each returns false and fills `error` when SQLite refuses.
-    bool Put(std::string_view key, const Value& value, std::string& error);
-    bool Delete(std::string_view key, std::string& error);
-    bool DeleteAll(std::string& error);
+    // The random name given to the store when it was created ("" for a store older than the name),
+    // and the number of transactions committed to it over its life.
+    const std::string& storeId() const { return storeId_; }
+    int64_t commits() const { return commits_; }
+
+    // Applies `changes` in one transaction. Busy: another process holds the write lock (nothing
+    // written); Failed: SQLite refused (full disk, I/O error), `error` says why. Nothing is half done.
+    CommitStatus Commit(const Changes& changes, std::string& error);
     bool Checkpoint(std::string& error);
 
 private:
-    OpenResult Prepare();
+    OpenResult Prepare(bool create);
+    OpenResult ReadMeta(bool create);
     std::optional<Value> ReadValue(sqlite3_stmt* stmt, int column);
     bool Step(sqlite3_stmt* stmt, std::string& error);
+    bool Apply(const Changes& changes, std::string& error);
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
@@ -62,6 +85,9 @@ private:
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
     sqlite3_stmt* list_ = nullptr;
+    sqlite3_stmt* count_ = nullptr;
+    std::string storeId_;
+    int64_t commits_ = 0;
 };
 
 }  // namespace engine::prefs

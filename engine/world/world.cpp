@@ -5,6 +5,7 @@
 #include "engine/object/behaviour.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
+#include "engine/prefs/prefs.h"
 #include "engine/tween/tween_manager.h"
 
 namespace engine {
@@ -88,6 +89,7 @@ void World::RunFrame(double realDelta) {
     RunPhase(FramePhase::Input);
     if (paused_) {
         RunPhase(FramePhase::Render);
+        PlayerPrefs::Flush();
         return;
     }
     AdvanceTime(realDelta);
@@ -104,6 +106,7 @@ void World::RunFrame(double realDelta) {
     routines_.ResumeEndOfFrame();
     RunDestructions();
     CompactTicks();
+    PlayerPrefs::Flush();  // the frame's preference changes, in one transaction
 }
 
 void World::NotifyInstantiated(GameObject& root) {

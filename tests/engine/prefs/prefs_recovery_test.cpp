@@ -153,6 +153,7 @@ TEST_F(PrefsRecoveryTest, ACommittedWriteSurvivesTheProcessBeingKilled) {
         PlayerPrefs::Open(dir_);
         PlayerPrefs::SetInt("LEVEL1", 42);
         PlayerPrefs::SetString("LASTSKIN1", "Gold");
+        PlayerPrefs::Flush();
         char done = 1;
         if (write(pipeFds[1], &done, 1) != 1) _exit(1);
         for (;;)

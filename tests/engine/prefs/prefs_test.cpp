@@ -178,20 +178,60 @@ TEST_F(PrefsTest, KeysAndValuesWithSqlTextAreStoredVerbatim) {
     EXPECT_FALSE(PlayerPrefs::HasKey("x"));
 }
 
-TEST_F(PrefsTest, EveryWriteIsAPrefTraceEvent) {
+TEST_F(PrefsTest, EveryCommittedChangeIsAPrefTraceEvent) {
     engine::TraceCapture capture;
     PlayerPrefs::SetInt("LEVEL1", 2);
     PlayerPrefs::SetFloat("volume", 0.3f);
+    PlayerPrefs::Flush();
     PlayerPrefs::SetString("PSEUDO1", "Ann");
+    PlayerPrefs::Flush();
     PlayerPrefs::DeleteKey("PSEUDO1");
+    PlayerPrefs::Flush();
     PlayerPrefs::DeleteAll();
+    PlayerPrefs::Flush();
     PlayerPrefs::GetInt("LEVEL1");  // reads are not traced
 
     EXPECT_EQ(engine::Trace::Values("pref", "key"),
               (std::vector<Json>{"LEVEL1", "volume", "PSEUDO1", "PSEUDO1", nullptr}));
     std::vector<Json> values = engine::Trace::Values("pref", "value");
-    EXPECT_EQ(values, (std::vector<Json>{2, 0.3, "Ann", nullptr, nullptr}));
+    ASSERT_EQ(values, (std::vector<Json>{2, 0.3, "Ann", nullptr, nullptr}));
     EXPECT_TRUE(values[1].is_number_float());
+    // Each line names its commit: the first two changes went in one transaction.
+    std::vector<Json> commits = engine::Trace::Values("pref", "commit");
+    EXPECT_EQ(commits[0], commits[1]);
+    EXPECT_LT(commits[1], commits[2]);
+    EXPECT_LT(commits[3], commits[4]);
+    EXPECT_EQ(PlayerPrefs::Commits(), 4);
+}
+
+// Reads see a change at once; the frame's changes are one transaction; an unchanged value costs none.
+TEST_F(PrefsTest, OneCommitPerFrameAndNoneForAnUnchangedValue) {
+    engine::TraceCapture capture;
+    for (int i = 0; i < 18; ++i)
+        PlayerPrefs::SetInt("SKINDefault", 1);
+    PlayerPrefs::SetInt("LEVEL1", 2);
+    PlayerPrefs::SetInt("LEVEL1", 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("LEVEL1"), 3);
+    EXPECT_EQ(PlayerPrefs::Commits(), 0);
+    EXPECT_TRUE(PlayerPrefs::Flush());
+    EXPECT_EQ(PlayerPrefs::Commits(), 1);
+    EXPECT_EQ(engine::Trace::Count("pref"), 2);  // SKINDefault 1 and LEVEL1 3
+
+    for (int i = 0; i < 18; ++i)
+        PlayerPrefs::SetInt("SKINDefault", 1);
+    PlayerPrefs::DeleteKey("absent");
+    EXPECT_TRUE(PlayerPrefs::Flush());
+    EXPECT_EQ(PlayerPrefs::Commits(), 1);
+    EXPECT_EQ(engine::Trace::Count("pref"), 2);
+
+    // A type change or a negative zero is a change.
+    PlayerPrefs::SetFloat("SKINDefault", 1.0f);
+    EXPECT_TRUE(PlayerPrefs::Flush());
+    EXPECT_EQ(PlayerPrefs::Commits(), 2);
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(dir_));
+    EXPECT_EQ(PlayerPrefs::GetFloat("SKINDefault"), 1.0f);
+    EXPECT_EQ(PlayerPrefs::GetInt("LEVEL1"), 3);
 }
 
 TEST_F(PrefsTest, FirstUseWithoutOpenUsesTheUserDataDirectory) {

@@ -1,5 +1,7 @@
 #include "core/data_manager.h"
 
+#include <limits>
+
 #include "support/game_fixture.h"
 
 using engine::PlayerPrefs;
@@ -59,6 +61,51 @@ TEST_F(DataManagerTest, BoolsReadTrueOnlyForExactlyOne) {
     EXPECT_FALSE(dm->GetBool("BossReady"));
     PlayerPrefs::SetInt("BossReady1", 1);
     EXPECT_TRUE(dm->GetBool("BossReady"));
+}
+
+// Numbers a damaged or edited store can hold: read back inside their range, one error line each, and
+// the win that follows does not overflow (the sanitizer build aborts on it).
+TEST_F(DataManagerTest, StoredNumbersAtTheLimitsAreClampedWithALogLine) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        const char* key;
+        int stored;
+        int read;
+    } cases[] = {
+        {"LEVEL", kMax, DataManager::MAX_LEVEL},
+        {"LEVEL", kMin, 1},
+        {"LEVEL", -5, 1},
+        {"LEVEL", 0, 1},
+        {"NextBoss", kMax, 7},
+        {"NextBoss", -1, 0},
+        {"LevelBoss", kMax, DataManager::MAX_LEVEL},
+        {"LevelBoss", kMin, 0},
+        {"LASTINDEXPOWER", -3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt(std::string(c.key) + "1", c.stored);
+        engine::LogCapture log;
+        EXPECT_EQ(dm->GetInt(c.key), c.read);
+        EXPECT_EQ(dm->GetInt(c.key), c.read);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, std::string(c.key) + "1"), 1);
+    }
+
+    PlayerPrefs::SetInt("LEVEL1", kMax);
+    EXPECT_EQ(dm->NextLevel(), DataManager::MAX_LEVEL);
+    PlayerPrefs::SetInt("LEVEL1", kMin);
+    EXPECT_EQ(dm->GetLevel(), 1);
+    EXPECT_EQ(dm->PrevLevel(), 1);
+    PlayerPrefs::SetInt("LevelBoss1", kMax);
+    dm->SetBool("BossReady", true);
+    dm->NextLevel();
+    EXPECT_EQ(PlayerPrefs::GetInt("LevelBoss1"), DataManager::MAX_LEVEL);
+    // In range: untouched and silent.
+    engine::LogCapture log;
+    PlayerPrefs::SetInt("LEVEL1", 12);
+    EXPECT_EQ(dm->GetLevel(), 12);
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(DataManagerTest, CharacterZeroIsAlwaysUnlocked) {

@@ -1,5 +1,8 @@
+#include <limits>
+
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/platform/log.h"
 #include "engine/platform/trace.h"
 #include "engine/time/time.h"
 #include "support/game_fixture.h"
@@ -220,6 +223,20 @@ TEST_F(ServicesTest, LevelHooksPairUp) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("QV_PLAYER_GAME_COUNT"), 2);
     auto reports = Trace::Values("report", "event");
     EXPECT_EQ(reports, (std::vector<engine::Json>{"launch", "started", "finished", "started"}));
+}
+
+// Stored counts at the limits: the largest stays put instead of wrapping (the sanitizer build aborts on
+// the overflow), a negative one counts again from 1 with an error line.
+TEST_F(ServicesTest, StoredCountsAtTheLimitsNeitherWrapNorStayNegative) {
+    engine::PlayerPrefs::SetInt("QV_PLAYER_GAME_COUNT", std::numeric_limits<int>::max());
+    s.qv->OnGameStarted(1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("QV_PLAYER_GAME_COUNT"), std::numeric_limits<int>::max());
+    s.qv->OnGameFinished(true, 0);
+    engine::PlayerPrefs::SetInt("QV_PLAYER_GAME_COUNT", -40);
+    engine::LogCapture log;
+    s.qv->OnGameStarted(2);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("QV_PLAYER_GAME_COUNT"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "QV_PLAYER_GAME_COUNT"), 1);
 }
 
 }  // namespace

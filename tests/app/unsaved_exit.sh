@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# A run that cannot save its progress does not claim success: a data directory that is a file, and
+# (as root, on a small tmpfs) a disk that fills up mid-run, both exit 3 with the reason said once.
+set -u
+zapper=$1
+tmp=$(mktemp -d)
+cleanup() {
+    mountpoint -q "$tmp/disk" 2>/dev/null && umount "$tmp/disk"
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+echo "not a folder" >"$tmp/file"
+"$zapper" --headless --frames 30 --data-dir "$tmp/file" --trace "$tmp/t1.jsonl" >"$tmp/out1.txt" 2>&1
+status=$?
+[ $status -eq 3 ] || { echo "data dir is a file: exit $status, want 3"; tail "$tmp/out1.txt"; exit 1; }
+[ "$(grep -c 'error \[PREFS\]' "$tmp/out1.txt")" -eq 1 ] ||
+    { echo "data dir is a file: want one [PREFS] error on stderr"; cat "$tmp/out1.txt"; exit 1; }
+grep -q '"saved":false' "$tmp/t1.jsonl" || { echo "data dir is a file: no unsaved change in the trace"; exit 1; }
+
+mkdir "$tmp/disk"
+if [ "$(id -u)" -ne 0 ] || ! mount -t tmpfs -o size=256k tmpfs "$tmp/disk" 2>/dev/null; then
+    echo "full disk: skipped (a small tmpfs needs root)"
+    echo "unsaved runs: ok"
+    exit 0
+fi
+"$zapper" --headless --frames 5 --data-dir "$tmp/disk/data" >/dev/null 2>&1 || { echo "first run on tmpfs failed"; exit 1; }
+# Leaves room for the store's index and a commit or two, so the disk fills up during the run.
+avail=$(df --output=avail -B1 "$tmp/disk" | tail -1)
+head -c $((avail - 44 * 1024)) /dev/zero >"$tmp/disk/filler"
+"$zapper" --headless --autoplay 2 --ads instant --data-dir "$tmp/disk/data" --trace "$tmp/t2.jsonl" \
+    >"$tmp/out2.txt" 2>&1
+status=$?
+[ $status -eq 3 ] || { echo "full disk: exit $status, want 3"; tail "$tmp/out2.txt"; exit 1; }
+[ "$(grep -c 'error \[PREFS\].*could not be saved' "$tmp/out2.txt")" -eq 1 ] &&
+    [ "$(grep -c 'error \[PREFS\]' "$tmp/out2.txt")" -eq 1 ] ||
+    { echo "full disk: want one 'could not be saved' error"; grep PREFS "$tmp/out2.txt"; exit 1; }
+grep -q '"saved":false' "$tmp/t2.jsonl" || { echo "full disk: no unsaved change in the trace"; exit 1; }
+if grep '"kind":"pref"' "$tmp/t2.jsonl" | grep -v '"saved":false' | grep -q '"key":"LEVEL1"'; then
+    echo "full disk: a level the disk refused is traced as saved"; exit 1
+fi
+echo "unsaved runs: ok"
