@@ -31,6 +31,10 @@ int main(int argc, char** argv) {
                  "load every template, scene, sprite and clip; report problems");
     cli.add_flag("--reset-progress", o.resetProgress, "erase saved progress and settings before starting");
     cli.add_flag("--unlock-all", o.unlockAll, "own every remote button for this run (not saved)");
+    cli.add_option(
+        "--map", o.map,
+        "play this map (Maps/Map7, MapsBoss/MapBoss2) with the buttons a player owns when it first "
+        "comes up, for level design and tests (nothing of it is saved but progress)");
     cli.add_flag("--dev-keys", o.devKeys, "development keys: J rockets, H punch, G explosion on every robot");
 
     try {

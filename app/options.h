@@ -24,6 +24,7 @@ struct Options {
     bool checkContent = false;
     bool resetProgress = false;
     bool unlockAll = false;
+    std::string map;       // every level builds this template, with the buttons owned when it first comes up
     bool devKeys = false;  // keys J, H, G act on every robot
 };
 

@@ -53,6 +53,11 @@ int Run(const Options& o) {
     if (!o.resourcesDir.empty()) engine::Paths::SetResourcesDir(o.resourcesDir);
     if (!o.dataDir.empty()) engine::Paths::SetUserDataDir(o.dataDir);
     if (o.checkContent) return CheckContentAndReport();
+    if (!o.map.empty() && Quovar::FirstLevelOf(o.map) == 0) {
+        std::fprintf(stderr, "zapper: --map %s names no map: give Maps/Map<n> or MapsBoss/MapBoss<n>\n",
+                     o.map.c_str());
+        return 2;
+    }
 
     engine::PlayerPrefs::Open(engine::Paths::UserDataDir());
     if (o.resetProgress) {

@@ -13,6 +13,9 @@
 #include "app/autoplay.h"
 #include "app/script_runner.h"
 #include "app/state_dump.h"
+#include "core/level_fairness.h"
+#include "core/resources_manager.h"
+#include "enemies/enemy.h"
 #include "engine/audio/audio_system.h"
 #include "engine/content/resources.h"
 #include "engine/input/screen.h"
@@ -20,7 +23,6 @@
 #include "engine/platform/window.h"
 #include "engine/render/render_system.h"
 #include "engine/world/world.h"
-#include "enemies/enemy.h"
 #include "player/player.h"
 #include "services/ads_manager.h"
 
@@ -153,6 +155,10 @@ int RunGame(const Options& o) {
     // Program-wide switches go after the world: a new world resets class-wide state.
     Quovar::GameUtils::ParseAdsMode(o.adsMode, Quovar::GameUtils::AdsManager::mode);
     Quovar::Player::unlockAllForRun = o.unlockAll;
+    if (!o.map.empty()) {
+        Quovar::ResourcesManager::mapForRun = o.map;
+        Quovar::Player::buttonsForRun = Quovar::ButtonsOwnedAtLevel(Quovar::FirstLevelOf(o.map));
+    }
     Quovar::Enemy::devKeys = o.devKeys;
     engine::Screen::SetSize(o.width, o.height);
 
