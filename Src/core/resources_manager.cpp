@@ -1,5 +1,8 @@
 #include "core/resources_manager.h"
 
+#include <algorithm>
+#include <string>
+
 #include "core/data_manager.h"
 #include "core/map.h"
 #include "engine/platform/random.h"
@@ -17,8 +20,25 @@ void ResourcesManager::Describe(engine::ClassBuilder<ResourcesManager>& c) {
     c.Field("numberMapsBoss", &ResourcesManager::numberMapsBoss);
 }
 
+namespace {
+// `value` brought into lo..hi, with a line naming the field when it was outside.
+int Clamped(const char* field, int value, int lo, int hi) {
+    if (value >= lo && value <= hi) return value;
+    const int clamped = std::clamp(value, lo, hi);
+    engine::Log::Error(std::string("[RESOURCES] ") + field + " " + std::to_string(value) + " is outside " +
+                       std::to_string(lo) + ".." + std::to_string(hi) + ": " + std::to_string(clamped) +
+                       " is used");
+    return clamped;
+}
+}  // namespace
+
 void ResourcesManager::Awake() {
     AResourcesManager::Awake();
+    // The caches are sized from content: a mistyped count must not ask for gigabytes.
+    numberMaps = Clamped("numberMaps", numberMaps, 0, MAX_MAPS);
+    numberMapsBoss = Clamped("numberMapsBoss", numberMapsBoss, 0, MAX_MAPS);
+    ignoreFirstMapRandom =
+        Clamped("ignoreFirstMapRandom", ignoreFirstMapRandom, 0, std::max(0, numberMaps - 1));
     _maps.assign(size_t(std::max(0, numberMaps)), nullptr);
     _mapsBoss.assign(size_t(std::max(0, numberMapsBoss)), nullptr);
 }
@@ -53,12 +73,17 @@ Map* LoadCached(std::vector<engine::Ref<Map>>& cache, int num, const std::string
 }
 }  // namespace
 
-Map* ResourcesManager::_GetMap(int num) { return LoadCached(_maps, num, PATH_MAP, "Map"); }
-Map* ResourcesManager::_GetMapBoss(int num) { return LoadCached(_mapsBoss, num, PATH_MAPSBOSS, "MapBoss"); }
+Map* ResourcesManager::_GetMap(int num) {
+    return LoadCached(_maps, num, PATH_MAP, "Map");
+}
+Map* ResourcesManager::_GetMapBoss(int num) {
+    return LoadCached(_mapsBoss, num, PATH_MAPSBOSS, "MapBoss");
+}
 
 engine::Sprite* ResourcesManager::GetBossIcon() const {
     int levelBoss = DATAMANAGER ? DATAMANAGER->GetInt("LevelBoss") : 0;
-    if (levelBoss >= numberMapsBoss) return engine::Resources::Load<engine::Sprite>("BossIcons/BossIconRandom");
+    if (levelBoss >= numberMapsBoss)
+        return engine::Resources::Load<engine::Sprite>("BossIcons/BossIconRandom");
     return engine::Resources::Load<engine::Sprite>("BossIcons/BossIcon" + std::to_string(levelBoss));
 }
 
