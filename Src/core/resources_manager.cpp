@@ -46,7 +46,10 @@ void ResourcesManager::Awake() {
 Map* ResourcesManager::GetMap() {
     if (DATAMANAGER && DATAMANAGER->GetBool("BossReady")) return GetMapBoss();
     if (mapLast) return mapLast.get();
-    int num = (DATAMANAGER ? DATAMANAGER->GetLevel() : DataManager::DEFAULT_LEVEL) - 1;
+    // A stored level below the first (a damaged store) plays the first map; INT_MIN - 1 would overflow.
+    int num = std::max(DATAMANAGER ? DATAMANAGER->GetLevel() : DataManager::DEFAULT_LEVEL,
+                       DataManager::DEFAULT_LEVEL) -
+              1;
     if (num >= int(_maps.size())) num = engine::Random::Range(ignoreFirstMapRandom, numberMaps);
     mapLast = _GetMap(num);
     return mapLast.get();

@@ -107,4 +107,15 @@ TEST_F(CatalogueTest, CountsOutsideTheirRangeAreClampedWithALogLine) {
     }
 }
 
+// A damaged store's level below 1 plays the first map; INT_MIN once overflowed computing the map number.
+TEST_F(CatalogueTest, AStoredLevelBelowTheFirstPlaysTheFirstMap) {
+    auto* rm = Catalogue(3, 1);
+    for (int level : {0, -7, INT_MIN}) {
+        SCOPED_TRACE(level);
+        data->SetInt(Quovar::DataManager::LEVEL, level);
+        rm->mapLast = nullptr;
+        EXPECT_EQ(Name(rm->GetMap()), "Map0");
+    }
+}
+
 }  // namespace
