@@ -65,6 +65,48 @@ TEST_F(ContentTest, CheckerFindsNothingWrongInCleanContent) {
     EXPECT_FALSE(engine::CheckContent(root_ + "/nowhere").problems.empty());
 }
 
+// What the template loader cannot see: an empty root, animation controllers and the animators naming
+// them. Each tree gives exactly its one problem.
+TEST_F(ContentTest, CheckerReportsAnEmptyRootAndBrokenOrMissingControllers) {
+    const std::string good = R"({"parameters": [], "states": [{"name": "Idle", "length": 1}]})";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"an empty root", {}, "holds no files"},
+        {"a controller that is not one",
+         {{"Controllers/Robot.json", R"({"states": 3})"}},
+         "[ANIM] Controllers/Robot.json: "},
+        {"an animator naming a missing controller",
+         {{"Controllers/Robot.json", good},
+          {"Prefabs/Robot.json",
+           R"({"components": [{"type": "Animator", "controller": "Controllers/Gone"}]})"}},
+         "Prefabs/Robot.json: the Animator of Robot names the controller \"Controllers/Gone\", which is not "
+         "there"},
+        {"an animator naming no controller",
+         {{"Prefabs/Robot.json", R"({"components": [{"type": "Animator"}]})"}},
+         "Prefabs/Robot.json: the Animator of Robot names no controller"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_);
+        for (auto& [path, text] : c.files)
+            Write(path, text);
+        engine::ContentReport report = engine::CheckContent(root_);
+        ASSERT_EQ(report.problems.size(), 1u) << (report.problems.empty() ? "" : report.problems[0]);
+        EXPECT_EQ(Mentioning(report, c.expected), 1) << report.problems[0];
+    }
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+    Write("Controllers/Robot.json", good);
+    Write("Prefabs/Robot.json",
+          R"({"components": [{"type": "Animator", "controller": "Controllers/Robot"}]})");
+    EXPECT_TRUE(engine::CheckContent(root_).problems.empty());
+}
+
 namespace {
 int g_classWideSlot = 0;
 [[maybe_unused]] const bool g_slotReset = engine::OnResetClassState([] { g_classWideSlot = 0; });
