@@ -1,5 +1,6 @@
 #include "core/content_counts.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -28,8 +29,22 @@ bool AnyFileWithStem(const fs::path& folder, const std::string& stem) {
     return false;
 }
 
+// Relative, '/'-separated, no empty, "." or ".." part: a nested path never reads outside the root.
+bool IsResourcePath(const std::string& path) {
+    if (path.empty() || path.find('\\') != std::string::npos) return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = std::min(path.find('/', start), path.size());
+        const std::string part = path.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 // The document at `path` (resource path, no extension), or a discarded value when missing or unreadable.
 engine::Json ReadDocument(const std::string& contentRoot, const std::string& path) {
+    if (!IsResourcePath(path)) return engine::Json(engine::Json::value_t::discarded);
     std::ifstream in(fs::path(contentRoot) / (path + ".json"), std::ios::binary);
     if (!in) return engine::Json(engine::Json::value_t::discarded);
     return engine::Json::parse(in, nullptr, false, true);
