@@ -1,37 +1,216 @@
 #include "core/content_counts.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 
+#include "core/cam.h"
+#include "core/data_manager.h"
+#include "core/game.h"
+#include "core/resources_manager.h"
 #include "engine/content/json.h"
+#include "engine/content/template_loader.h"
+#include "player/player.h"
+#include "services/qv_manager.h"
 
 namespace Quovar {
 namespace {
 
-bool AnyFileWithStem(const std::filesystem::path& folder, const std::string& stem) {
+namespace fs = std::filesystem;
+
+const char* const kMainScene = "Scenes/Main";
+
+bool AnyFileWithStem(const fs::path& folder, const std::string& stem) {
     std::error_code ec;
     for (const char* ext : {".json", ".png", ".wav"})
-        if (std::filesystem::exists(folder / (stem + ext), ec)) return true;
+        if (fs::exists(folder / (stem + ext), ec)) return true;
     return false;
 }
 
-// The first component of `type` anywhere in a scene or template document.
-const engine::Json* FindComponent(const engine::Json& node, const std::string& type) {
-    if (node.is_object()) {
-        if (node.contains("type") && node["type"] == type) return &node;
-        for (auto& [key, value] : node.items())
-            if (const engine::Json* found = FindComponent(value, type)) return found;
-    } else if (node.is_array()) {
-        for (auto& value : node)
-            if (const engine::Json* found = FindComponent(value, type)) return found;
+// Relative, '/'-separated, no empty, "." or ".." part: a nested path never reads outside the root.
+bool IsResourcePath(const std::string& path) {
+    if (path.empty() || path.find('\\') != std::string::npos) return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = std::min(path.find('/', start), path.size());
+        const std::string part = path.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
     }
+    return true;
+}
+
+// The document at `path` (resource path, no extension), or a discarded value when missing or unreadable.
+engine::Json ReadDocument(const std::string& contentRoot, const std::string& path) {
+    if (!IsResourcePath(path)) return engine::Json(engine::Json::value_t::discarded);
+    std::ifstream in(fs::path(contentRoot) / (path + ".json"), std::ios::binary);
+    if (!in) return engine::Json(engine::Json::value_t::discarded);
+    return engine::Json::parse(in, nullptr, false, true);
+}
+
+// What one object node and its children hold, down to the loader's nesting limit (deeper nodes are
+// the loader's error): component types in order, and the templates nested in it.
+struct Contents {
+    std::vector<const engine::Json*> components;
+    std::vector<std::string> nested;
+};
+
+void Gather(const engine::Json& node, int depth, Contents& out) {
+    if (!node.is_object() || depth >= engine::content::kMaxNesting) return;
+    if (auto t = node.find("template"); t != node.end() && t->is_string())
+        out.nested.push_back(t->get<std::string>());
+    if (auto list = node.find("components"); list != node.end() && list->is_array())
+        for (const engine::Json& c : *list)
+            if (c.is_object() && c.contains("type") && c["type"].is_string()) out.components.push_back(&c);
+    if (auto children = node.find("children"); children != node.end() && children->is_array())
+        for (const engine::Json& child : *children)
+            Gather(child, depth + 1, out);
+}
+
+Contents GatherDocument(const engine::Json& doc) {
+    Contents out;
+    if (doc.is_object() && doc.contains("roots") && doc["roots"].is_array())
+        for (const engine::Json& root : doc["roots"])
+            Gather(root, 0, out);
+    else
+        Gather(doc, 0, out);
+    return out;
+}
+
+// The classes the game holds once, in the main scene, through the registry: a template carrying one
+// would start a second game (a robot with a Game builds maps without end).
+const std::vector<const engine::ClassInfo*>& SingleInstanceClasses() {
+    static const std::vector<const engine::ClassInfo*> classes = {
+        &Game::StaticClass(),   &DataManager::StaticClass(), &ResourcesManager::StaticClass(),
+        &Player::StaticClass(), &Cam::StaticClass(),         &GameUtils::QVManager::StaticClass()};
+    return classes;
+}
+
+const engine::ClassInfo* SingleInstanceClassOf(const engine::Json& component) {
+    const engine::ClassInfo* type = engine::ClassInfo::Find(component["type"].get<std::string>());
+    if (!type) return nullptr;
+    for (const engine::ClassInfo* c : SingleInstanceClasses())
+        if (type->IsA(*c)) return c;
     return nullptr;
+}
+
+class TemplateIndex {
+public:
+    explicit TemplateIndex(const std::string& contentRoot) : root_(contentRoot) {}
+
+    // The single-instance classes `path` carries, itself or through the templates it nests.
+    const std::map<std::string, int>& Carried(const std::string& path) {
+        if (auto it = carried_.find(path); it != carried_.end()) return it->second;
+        carried_[path];  // empty while in progress: a nesting cycle ends here
+        std::map<std::string, int> found;
+        for (const engine::Json* component : ContentsOf(path).components)
+            if (const engine::ClassInfo* type = SingleInstanceClassOf(*component)) ++found[type->name()];
+        for (const std::string& nested : ContentsOf(path).nested)
+            for (auto& [name, n] : Carried(nested))
+                found[name] += n;
+        return carried_[path] = found;
+    }
+
+    const Contents& ContentsOf(const std::string& path) {
+        if (auto it = contents_.find(path); it != contents_.end()) return it->second;
+        // Contents point into the document: keep it for the index's life.
+        const engine::Json& doc = documents_[path] = ReadDocument(root_, path);
+        return contents_[path] = GatherDocument(doc);
+    }
+
+    // Every template nested, directly or not, by `path`.
+    void Reach(const std::string& path, std::set<std::string>& reached) {
+        for (const std::string& nested : ContentsOf(path).nested)
+            if (reached.insert(nested).second) Reach(nested, reached);
+    }
+
+private:
+    std::string root_;
+    std::map<std::string, engine::Json> documents_;
+    std::map<std::string, Contents> contents_;
+    std::map<std::string, std::map<std::string, int>> carried_;
+};
+
+std::string Names(const std::map<std::string, int>& classes) {
+    std::string out;
+    for (auto& [name, n] : classes)
+        out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+void CheckCounts(const engine::Json& rm, const std::string& contentRoot, std::vector<std::string>& problems) {
+    struct Count {
+        const char* field;
+        const char* folder;
+        const char* pattern;
+    };
+    int maps = -1;
+    for (const Count& c :
+         {Count{"numberMaps", "Maps", "Map*"}, Count{"numberMapsBoss", "MapsBoss", "MapBoss*"}}) {
+        int configured = 0;
+        if (auto v = rm.find(c.field); v != rm.end()) {
+            // An ill-typed or oversized count is the loader's error on this same field.
+            if (!v->is_number() || v->get<double>() != double(int(v->get<double>()))) continue;
+            configured = int(v->get<double>());
+        }
+        int present = GetCount(contentRoot, c.folder, c.pattern);
+        if (maps < 0) maps = configured;
+        if (configured != present)
+            problems.push_back(std::string("[CATALOGUE] Scenes/Main.json: ResourcesManager.") + c.field +
+                               " is " + std::to_string(configured) + " but " + c.folder + "/ holds " +
+                               std::to_string(present) + " numbered templates");
+    }
+    if (auto v = rm.find("ignoreFirstMapRandom"); v != rm.end() && v->is_number_integer() && maps > 0) {
+        const long long first = v->get<long long>();
+        if (first < 0 || first >= maps)
+            problems.push_back("[CATALOGUE] Scenes/Main.json: ResourcesManager.ignoreFirstMapRandom is " +
+                               std::to_string(first) + " but random maps are drawn from 0.." +
+                               std::to_string(maps - 1));
+    }
+}
+
+// The main scene holds each single-instance class once; no other template carries one.
+void CheckSingleInstances(const std::string& contentRoot, std::vector<std::string>& problems) {
+    TemplateIndex index(contentRoot);
+    const std::map<std::string, int>& inMain = index.Carried(kMainScene);
+    for (const engine::ClassInfo* c : SingleInstanceClasses()) {
+        auto it = inMain.find(c->name());
+        const int n = it == inMain.end() ? 0 : it->second;
+        if (n != 1)
+            problems.push_back(std::string("[CONTENT] Scenes/Main.json: holds ") + std::to_string(n) + " " +
+                               c->name() + " components; the game needs exactly one");
+    }
+    std::set<std::string> partOfMain;
+    index.Reach(kMainScene, partOfMain);
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(contentRoot, ec); !ec && it != fs::end(it);
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+        std::string path = fs::relative(it->path(), contentRoot, ec).replace_extension().generic_string();
+        if (path.rfind("Scenes/", 0) == 0 || path.rfind("Controllers/", 0) == 0 || partOfMain.count(path))
+            continue;
+        const Contents& c = index.ContentsOf(path);
+        std::map<std::string, int> own;
+        for (const engine::Json* component : c.components)
+            if (const engine::ClassInfo* type = SingleInstanceClassOf(*component)) ++own[type->name()];
+        if (!own.empty())
+            problems.push_back(
+                "[CONTENT] " + path + ".json: carries " + Names(own) +
+                ", which the game holds once, in Scenes/Main: an instance of this template would "
+                "start a second one");
+        for (const std::string& nested : std::set<std::string>(c.nested.begin(), c.nested.end()))
+            if (const auto& carried = index.Carried(nested); !carried.empty())
+                problems.push_back("[CONTENT] " + path + ".json: nests " + nested + ", which carries " +
+                                   Names(carried) + " (held once, in Scenes/Main)");
+    }
 }
 
 }  // namespace
 
 int GetCount(const std::string& contentRoot, const std::string& folder, const std::string& pattern) {
-    std::filesystem::path dir = std::filesystem::path(contentRoot) / folder;
+    fs::path dir = fs::path(contentRoot) / folder;
     size_t star = pattern.find('*');
     int n = 0;
     while (n < 100000) {
@@ -46,27 +225,24 @@ int GetCount(const std::string& contentRoot, const std::string& folder, const st
 
 std::vector<std::string> CheckCatalogueCounts(const std::string& contentRoot) {
     std::vector<std::string> problems;
-    std::ifstream in(std::filesystem::path(contentRoot) / "Scenes/Main.json");
-    engine::Json scene = engine::Json::parse(in, nullptr, false, true);
-    if (scene.is_discarded()) return problems;  // the content checker reports the file itself
-    const engine::Json* rm = FindComponent(scene, "ResourcesManager");
-    if (!rm) {
-        problems.push_back("[CATALOGUE] Scenes/Main.json: no ResourcesManager component");
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::path(contentRoot) / (std::string(kMainScene) + ".json"), ec)) {
+        problems.push_back("[CONTENT] Scenes/Main.json: the main scene is missing; the game cannot start");
         return problems;
     }
-    struct Count {
-        const char* field;
-        const char* folder;
-        const char* pattern;
-    };
-    for (const Count& c : {Count{"numberMaps", "Maps", "Map*"}, Count{"numberMapsBoss", "MapsBoss", "MapBoss*"}}) {
-        int configured = rm->value(c.field, 0);
-        int present = GetCount(contentRoot, c.folder, c.pattern);
-        if (configured != present)
-            problems.push_back(std::string("[CATALOGUE] Scenes/Main.json: ResourcesManager.") + c.field + " is " +
-                               std::to_string(configured) + " but " + c.folder + "/ holds " + std::to_string(present) +
-                               " numbered templates");
-    }
+    engine::Json scene = ReadDocument(contentRoot, kMainScene);
+    if (scene.is_discarded()) return problems;  // the content checker reports the file itself
+    const engine::Json* rm = nullptr;
+    for (const engine::Json* c : GatherDocument(scene).components)
+        if ((*c)["type"] == "ResourcesManager") {
+            rm = c;
+            break;
+        }
+    if (!rm)
+        problems.push_back("[CATALOGUE] Scenes/Main.json: no ResourcesManager component");
+    else
+        CheckCounts(*rm, contentRoot, problems);
+    CheckSingleInstances(contentRoot, problems);
     return problems;
 }
 

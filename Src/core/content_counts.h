@@ -1,5 +1,7 @@
-// The catalogue counts of the main scene (numberMaps, numberMapsBoss) checked against the files
-// present, for --check-content.
+// The game's own content rules, for --check-content: the main scene exists, its catalogue counts
+// (numberMaps, numberMapsBoss, ignoreFirstMapRandom) agree with the files present, and the classes the
+// game holds once (Game, DataManager, ResourcesManager, Player, Cam, QVManager) are in the main scene
+// once each and in no other template.
 #pragma once
 
 #include <string>
@@ -11,7 +13,7 @@ namespace Quovar {
 // (any extension), stopping at the first missing one. Mirrors how the counts are set.
 int GetCount(const std::string& contentRoot, const std::string& folder, const std::string& pattern);
 
-// One line per disagreement between the main scene's ResourcesManager counts and the files.
+// One line per problem; ill-typed fields are left to the template loader, which reports them.
 std::vector<std::string> CheckCatalogueCounts(const std::string& contentRoot);
 
 }  // namespace Quovar

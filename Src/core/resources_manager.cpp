@@ -1,5 +1,8 @@
 #include "core/resources_manager.h"
 
+#include <algorithm>
+#include <string>
+
 #include "core/data_manager.h"
 #include "core/map.h"
 #include "engine/content/resources.h"
@@ -24,8 +27,25 @@ void ResourcesManager::Describe(engine::ClassBuilder<ResourcesManager>& c) {
     c.Field("numberMapsBoss", &ResourcesManager::numberMapsBoss);
 }
 
+namespace {
+// `value` brought into lo..hi, with a line naming the field when it was outside.
+int Clamped(const char* field, int value, int lo, int hi) {
+    if (value >= lo && value <= hi) return value;
+    const int clamped = std::clamp(value, lo, hi);
+    engine::Log::Error(std::string("[RESOURCES] ") + field + " " + std::to_string(value) + " is outside " +
+                       std::to_string(lo) + ".." + std::to_string(hi) + ": " + std::to_string(clamped) +
+                       " is used");
+    return clamped;
+}
+}  // namespace
+
 void ResourcesManager::Awake() {
     AResourcesManager::Awake();
+    // The caches are sized from content: a mistyped count must not ask for gigabytes.
+    numberMaps = Clamped("numberMaps", numberMaps, 0, MAX_MAPS);
+    numberMapsBoss = Clamped("numberMapsBoss", numberMapsBoss, 0, MAX_MAPS);
+    ignoreFirstMapRandom =
+        Clamped("ignoreFirstMapRandom", ignoreFirstMapRandom, 0, std::max(0, numberMaps - 1));
     _maps.assign(size_t(std::max(0, numberMaps)), nullptr);
     _mapsBoss.assign(size_t(std::max(0, numberMapsBoss)), nullptr);
 }
@@ -38,7 +58,10 @@ Map* ResourcesManager::GetMap() {
     }
     if (DATAMANAGER && DATAMANAGER->GetBool("BossReady")) return GetMapBoss();
     if (mapLast) return mapLast.get();
-    int num = (DATAMANAGER ? DATAMANAGER->GetLevel() : DataManager::DEFAULT_LEVEL) - 1;
+    // A stored level below the first (a damaged store) plays the first map; INT_MIN - 1 would overflow.
+    int num = std::max(DATAMANAGER ? DATAMANAGER->GetLevel() : DataManager::DEFAULT_LEVEL,
+                       DataManager::DEFAULT_LEVEL) -
+              1;
     if (num >= int(_maps.size())) num = engine::Random::Range(ignoreFirstMapRandom, numberMaps);
     mapLast = _GetMap(num);
     return mapLast.get();

@@ -23,6 +23,9 @@ class ResourcesManager : public AResourcesManager {
 
     static inline const std::string PATH_MAP = "Maps/";
     static inline const std::string PATH_MAPSBOSS = "MapsBoss/";
+    // Counts above this are content mistakes; Awake clamps numberMaps and numberMapsBoss to it (and
+    // ignoreFirstMapRandom to the maps there are), with a log line.
+    static constexpr int MAX_MAPS = 1000;
 
     std::vector<engine::Ref<engine::GameObject>> faces;
     std::vector<engine::Ref<Character>> Skin;

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/content/asset_loader.h"
 #include "engine/content/content_files.h"
 #include "engine/content/field_rules_check.h"
 #include "engine/content/resources.h"
 #include "engine/content/template_loader.h"
+#include "engine/object/game_object.h"
 #include "engine/object/scene.h"
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
@@ -19,6 +23,31 @@ namespace engine {
 namespace {
 
 using File = content::ContentFile;
+
+// Animation controllers are read by the animator, not the template loader: parse each here so a
+// broken one is a content error rather than a robot that silently stands still.
+void CheckController(const Json& doc, const std::string& path) {
+    std::vector<std::string> problems;
+    std::shared_ptr<const AnimatorController> controller = ParseAnimatorController(doc, path, problems);
+    for (const std::string& p : problems)
+        Log::Error("[ANIM] " + path + ".json: " + p);
+    if (!controller && problems.empty()) Log::Error("[ANIM] " + path + ".json: not a usable controller");
+}
+
+// Every animator names a controller file that exists (its contents are checked on their own).
+void CheckAnimators(GameObject* root, const std::string& file) {
+    if (!root) return;
+    for (Animator* a : root->GetComponentsInChildren<Animator>(true)) {
+        const std::string& path = a->controller;
+        if (path.empty())
+            Log::Error("[ANIM] " + file + ": the Animator of " + a->gameObject()->name() +
+                       " names no controller");
+        else if (!content::IsSafeResourcePath(path) ||
+                 !content::IsRegularFile(content::ResourceFile(path, ".json")))
+            Log::Error("[ANIM] " + file + ": the Animator of " + a->gameObject()->name() +
+                       " names the controller \"" + path + "\", which is not there");
+    }
+}
 
 void CheckFile(const File& f, Scene& scratch, ContentReport& report) {
     if (!content::IsSafeResourcePath(f.path)) {
@@ -37,15 +66,25 @@ void CheckFile(const File& f, Scene& scratch, ContentReport& report) {
         switch (content::ClassifyDocument(doc)) {
             case content::DocumentKind::Template:
                 ++report.templates;
-                content::CheckFieldRules({Resources::Load<GameObject>(f.path)}, file, true);
+                {
+                    GameObject* root = Resources::Load<GameObject>(f.path);
+                    content::CheckFieldRules({root}, file, true);
+                    CheckAnimators(root, file);
+                }
                 break;
             case content::DocumentKind::Scene:
                 // Built where nothing wakes: checking must not run the game's behaviours.
                 ++report.scenes;
-                content::CheckFieldRules(content::BuildScene(doc, file, scratch), file, false);
+                {
+                    std::vector<GameObject*> roots = content::BuildScene(doc, file, scratch);
+                    content::CheckFieldRules(roots, file, false);
+                    for (GameObject* root : roots)
+                        CheckAnimators(root, file);
+                }
                 break;
             case content::DocumentKind::Data:
                 ++report.dataFiles;
+                if (f.path.rfind("Controllers/", 0) == 0) CheckController(doc, f.path);
                 break;
         }
         return;
@@ -79,7 +118,10 @@ ContentReport CheckContent(const std::string& root) {
         {
             World world;
             Scene scratch(nullptr, "ContentCheck");
-            for (const File& f : content::ListContentFiles(std::filesystem::path(root).string(), ""))
+            const std::vector<File> files =
+                content::ListContentFiles(std::filesystem::path(root).string(), "");
+            if (files.empty()) Log::Error("[CONTENT] the content root \"" + root + "\" holds no files");
+            for (const File& f : files)
                 CheckFile(f, scratch, report);
         }
         for (const LogCapture::Line& line : capture.lines())

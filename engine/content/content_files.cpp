@@ -96,7 +96,8 @@ std::vector<ContentFile> ListContentFiles(const std::string& directory, const st
     namespace fs = std::filesystem;
     std::vector<ContentFile> files;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(directory, fs::directory_options::skip_permission_denied, ec);
+    for (auto it =
+             fs::recursive_directory_iterator(directory, fs::directory_options::skip_permission_denied, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         fs::path rel = fs::path(prefix) / fs::relative(it->path(), directory, ec);

@@ -57,6 +57,19 @@ void WriteEnum(void* dst, int size, long long value) {
     }
 }
 
+// Finite, and finite once narrowed: 1e39 would become infinity in a float.
+bool FitsFloat(const Json& v) {
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= double(std::numeric_limits<float>::max());
+}
+
+// Whether `value` can be stored in an enum of `size` bytes (signed or unsigned underlying type).
+bool FitsEnumSize(int size, long long value) {
+    if (size >= 8) return true;
+    const long long bits = 8LL * size;
+    return value >= -(1LL << (bits - 1)) && value < (1LL << bits);
+}
+
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -206,6 +219,7 @@ bool FieldReader::ReadInt(const Json& v, int& out, const std::string& where) {
 
 bool FieldReader::ReadFloat(const Json& v, float& out, const std::string& where) {
     if (!v.is_number()) return Fail(where, std::string("expected a number, got ") + JsonKindName(v));
+    if (!FitsFloat(v)) return Fail(where, "the number " + v.dump() + " does not fit in a float");
     out = v.get<float>();
     return true;
 }
@@ -233,6 +247,9 @@ bool FieldReader::ReadFloats(const Json& v, float* out, size_t n, const char* sh
         if (!v[i].is_number())
             return Fail(where, std::string("expected ") + shape + ", got " + JsonKindName(v[i]) + " at " +
                                    std::to_string(i));
+        if (!FitsFloat(v[i]))
+            return Fail(
+                where, "the number " + v[i].dump() + " at " + std::to_string(i) + " does not fit in a float");
         out[i] = v[i].get<float>();
     }
     return true;
@@ -268,20 +285,37 @@ bool FieldReader::ReadColor(const Json& v, Color& out, const std::string& where)
 }
 
 bool FieldReader::ReadEnum(const FieldType& type, const Json& v, void* dst, const std::string& where) {
+    const auto* names = type.enumNames ? type.enumNames() : nullptr;
+    auto known = [&](bool withValues = false) {
+        std::string list;
+        for (auto& [n, value] : *names)
+            list += (list.empty() ? "" : ", ") + n + (withValues ? " (" + std::to_string(value) + ")" : "");
+        return list;
+    };
+    if (v.is_number_unsigned() &&
+        v.get<unsigned long long>() > uint64_t(std::numeric_limits<long long>::max()))
+        return Fail(where, "the value " + v.dump() + " is out of range");
     if (v.is_number_integer()) {
-        WriteEnum(dst, type.enumSize, v.get<long long>());
+        const long long value = v.get<long long>();
+        if (!FitsEnumSize(type.enumSize, value))
+            return Fail(where, "the value " + v.dump() + " is out of range");
+        if (names) {
+            // A plain enum takes one of its values; a flags enum any union of its flags.
+            long long all = 0;
+            bool named = false;
+            for (auto& entry : *names) {
+                all |= entry.second;
+                named = named || entry.second == value;
+            }
+            const bool ok = type.enumFlags ? (value & ~all) == 0 : named;
+            if (!ok) return Fail(where, "the value " + v.dump() + " is not one of " + known(true));
+        }
+        WriteEnum(dst, type.enumSize, value);
         return true;
     }
     if (!v.is_string())
         return Fail(where, std::string("expected a name or an integer, got ") + JsonKindName(v));
-    const auto* names = type.enumNames ? type.enumNames() : nullptr;
     if (!names) return Fail(where, "this enum has no names: give its integer value");
-    auto known = [&] {
-        std::string list;
-        for (auto& [n, value] : *names)
-            list += (list.empty() ? "" : ", ") + n;
-        return list;
-    };
     const std::string text = v.get<std::string>();
     std::string_view rest = text;
     long long value = 0;

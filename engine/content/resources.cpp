@@ -234,7 +234,8 @@ std::vector<Object*> LoadAll(std::string_view folder, const ClassInfo& type) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return {};
 
-    const std::vector<content::ContentFile> files = content::ListContentFiles(dir.string(), std::string(base));
+    const std::vector<content::ContentFile> files =
+        content::ListContentFiles(dir.string(), std::string(base));
 
     const bool templates = content::IsTemplateType(type);
     const bool sprites = &type == &Sprite::StaticClass();

@@ -86,6 +86,18 @@ private:
 GameObject* Builder::BuildNode(const Json& node, Transform* parent, const std::string& parentPath,
                                const std::string& slot, bool templateRoot, const std::string& stem,
                                const std::function<void(GameObject*)>& onRoot) {
+    // Counted across nested templates too: every level is a few frames of stack, here and in every
+    // walk over the finished tree.
+    static thread_local int depth = 0;
+    if (depth >= kMaxNesting) {
+        Error(slot, "objects nest deeper than " + std::to_string(kMaxNesting) +
+                        " levels (children and nested templates): this node and all below it are skipped");
+        return nullptr;
+    }
+    struct Level {
+        Level() { ++depth; }
+        ~Level() { --depth; }
+    } level;
     if (!node.is_object()) {
         Error(slot, std::string("expected an object node, got ") + JsonKindName(node));
         return nullptr;
@@ -202,8 +214,8 @@ void Builder::ApplyTransform(Transform* t, const Json& v, const std::string& whe
             }
         } else if (key == "scale") {
             if (value.is_number()) {
-                float s = value.get<float>();
-                t->SetLocalScale({s, s, s});
+                float s = 1;
+                if (reader_.ReadFloat(value, s, at)) t->SetLocalScale({s, s, s});
             } else {
                 Vector3 s;
                 if (reader_.ReadVector3(value, s, at)) t->SetLocalScale(s);

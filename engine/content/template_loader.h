@@ -36,7 +36,8 @@
 // The nested template is loaded once (cached) and copied; its own references were resolved in its own
 // namespace and point into the copy. Overrides and added parts belong to the outer file: their
 // references use the outer file's paths, which reach into the nested tree ("Robot1/Head").
-// A template that nests itself, directly or not, is a cycle: that node is skipped.
+// A template that nests itself, directly or not, is a cycle: that node is skipped. Objects nest at
+// most kMaxNesting levels deep, nested templates' levels included: a deeper node is an error, skipped.
 //
 // ---- Field values, by field kind -------------------------------------------------------------------
 //   bool true/false · int an integer (2.0 is accepted) · float a number · string a string
@@ -81,6 +82,8 @@ class GameObject;
 class Scene;
 
 namespace content {
+
+inline constexpr int kMaxNesting = 64;
 
 // Builds the template in `doc` into `scene` (no hook runs) and returns its root, or null when the file
 // holds no object node. `file` names it in messages ("Prefabs/Robot.json"), `stem` names the root.

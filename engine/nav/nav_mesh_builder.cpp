@@ -9,12 +9,17 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine::nav {
 namespace {
 
 constexpr unsigned short kWalkableFlag = 1;  // the default query filter needs a non-zero flag
+// One tile's grid: at most 16M cells (about 130 MB of height field), and no side Recast's int and its
+// span coordinates cannot hold.
+constexpr double kMaxGridCells = 4096.0 * 4096.0;
+constexpr double kMaxGridSide = 32767.0;
 
 struct RecastFree {
     void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
@@ -109,15 +114,25 @@ BuildResult BuildSoloMesh(std::span<const float> vertices, std::span<const int> 
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = 6 * cfg.cs < 0.9f ? 0 : 6 * cfg.cs;
     cfg.detailSampleMaxError = cfg.ch;
+    if (!std::all_of(vertices.begin(), vertices.end(), [](float x) { return std::isfinite(x); })) {
+        result.error = "a vertex is not a finite number";
+        return result;
+    }
     rcCalcBounds(vertices.data(), nverts, cfg.bmin, cfg.bmax);
     // A margin above and below keeps floors off the grid's edges.
     cfg.bmin[1] -= cfg.ch;
     cfg.bmax[1] += config.agentHeight + cfg.ch;
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (long(cfg.width) * long(cfg.height) > 4096L * 4096L) {
-        result.error = "the walkable area is too large for one tile at this cellSize";
+    // Sized in double before Recast's int: huge extents would overflow to a negative size that
+    // slips past the guard and asks for an absurd allocation.
+    const double cellsX = (double(cfg.bmax[0]) - double(cfg.bmin[0])) / double(cfg.cs) + 0.5;
+    const double cellsZ = (double(cfg.bmax[2]) - double(cfg.bmin[2])) / double(cfg.cs) + 0.5;
+    if (!(cellsX <= kMaxGridSide && cellsZ <= kMaxGridSide && cellsX * cellsZ <= kMaxGridCells)) {
+        result.error = "the walkable area (" + std::to_string(double(cfg.bmax[0]) - double(cfg.bmin[0])) +
+                       " x " + std::to_string(double(cfg.bmax[2]) - double(cfg.bmin[2])) +
+                       " m) is too large for one tile at cellSize " + std::to_string(cfg.cs);
         return result;
     }
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     rcContext ctx(false);
     Owned<rcHeightfield> solid(rcAllocHeightfield());

@@ -14,6 +14,14 @@ void InitState(uint32_t seed) {
     Generator().seed(seed);
 }
 
+std::mt19937 SaveState() {
+    return Generator();
+}
+
+void RestoreState(const std::mt19937& state) {
+    Generator() = state;
+}
+
 uint32_t NextUInt() {
     return Generator()();
 }

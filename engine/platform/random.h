@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
 
 namespace engine {
 
@@ -15,6 +16,9 @@ float Range(float min, float max);
 // A real number in [0, 1].
 float value();
 uint32_t NextUInt();
+// The generator's whole state: a world made inside another hands the running sequence back with it.
+std::mt19937 SaveState();
+void RestoreState(const std::mt19937& state);
 }  // namespace Random
 
 }  // namespace engine

@@ -41,7 +41,13 @@ World::World(WorldDef def) : def_(def) {
     previous_ = g_current;
     g_current = this;
     RegisterEngineClasses();
-    ResetClassState();
+    // A world made while another runs (the content check inside a game) must not wipe the running
+    // one's registry slots and single instances; it draws its own seeded sequence and gives the
+    // running one's back when it ends.
+    if (previous_)
+        previousRandom_ = Random::SaveState();
+    else
+        ResetClassState();
     Random::InitState(def.seed);
     time_.fixedDeltaTime = def.fixedDeltaTime;
     assets_ = std::make_unique<Scene>(nullptr, "Assets");
@@ -67,7 +73,10 @@ World::~World() {
     scene_.reset();
     assets_.reset();
     systems_.clear();
-    ResetClassState();
+    if (previous_)
+        Random::RestoreState(previousRandom_);
+    else
+        ResetClassState();
     g_current = previous_;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <typeindex>
 #include <vector>
 
@@ -33,7 +34,9 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The current world, or null. The newest world is current until it is destroyed.
+    // The current world, or null. The newest world is current until it is destroyed. Only the
+    // outermost world resets class-wide state: a world made inside another (a content check in a
+    // running game) leaves it to the running one, and hands back the random sequence it reseeded.
     static World* Current();
 
     Scene& scene() { return *scene_; }
@@ -103,6 +106,7 @@ private:
 
     WorldDef def_;
     World* previous_ = nullptr;
+    std::mt19937 previousRandom_;  // the enclosing world's random state, while this one runs
     TimeState time_;
     std::unique_ptr<Scene> assets_;
     std::unique_ptr<Scene> scene_;
@@ -140,7 +144,8 @@ void Destroy(const Ref<T>& ref, float delaySeconds = 0) {
 }
 
 // Clears every class-wide slot registered with OnResetClassState (registry slots, single instances,
-// class-wide events): called when a world is created and destroyed, so test scenes start clean.
+// class-wide events): called when an outermost world is created and destroyed, so test scenes start
+// clean.
 void ResetClassState();
 // `reset` runs at every ResetClassState; returns true so it can initialise a static.
 bool OnResetClassState(void (*reset)());

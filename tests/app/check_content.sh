@@ -1,18 +1,63 @@
 #!/usr/bin/env bash
-# --check-content passes on the shipped content and fails (exit 2) on a broken copy of it.
+# --check-content passes on the shipped content (exit 0) and fails with exit 2 and a line naming the
+# fault on each broken copy of it below, never crashing, as the README says.
 set -u
 zapper=$1 source=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+failures=0
 
 "$zapper" --check-content >"$tmp/ok.txt" 2>&1
 status=$?
 [ $status -eq 0 ] || { echo "shipped content: exit $status"; cat "$tmp/ok.txt"; exit 1; }
 
-cp -r "$source/Src/Resources" "$tmp/Resources"
-printf '{"components": [{"type": "NoSuchComponent"}], "oops"' >"$tmp/Resources/Maps/Map0.json"
-"$zapper" --check-content --resources "$tmp/Resources" >"$tmp/broken.txt" 2>&1
-status=$?
-[ $status -eq 2 ] || { echo "broken content: exit $status, expected 2"; cat "$tmp/broken.txt"; exit 1; }
-grep -q "Maps/Map0" "$tmp/broken.txt" || { echo "the broken file is not named"; cat "$tmp/broken.txt"; exit 1; }
+# A template whose children nest $1 deep.
+nested() {
+    local i
+    for ((i = 0; i < $1; ++i)); do printf '{"children": ['; done
+    printf '{}'
+    for ((i = 0; i < $1; ++i)); do printf ']}'; done
+}
+
+# broken NAME EXPECTED COMMAND...: runs COMMAND in a fresh copy of the content ($res), then the check.
+broken() {
+    local name=$1 expected=$2
+    shift 2
+    res="$tmp/case/Resources"
+    rm -rf "$tmp/case" && mkdir -p "$tmp/case" && cp -r "$source/Src/Resources" "$res"
+    (cd "$res" && eval "$@")
+    "$zapper" --check-content --resources "$res" >"$tmp/out.txt" 2>&1
+    local status=$?
+    if [ $status -ne 2 ]; then
+        echo "FAIL $name: exit $status, expected 2"; cat "$tmp/out.txt"; failures=$((failures + 1))
+    elif ! grep -qF -- "$expected" "$tmp/out.txt"; then
+        echo "FAIL $name: no line with: $expected"; cat "$tmp/out.txt"; failures=$((failures + 1))
+    elif grep -q " 0 problems" "$tmp/out.txt"; then
+        echo "FAIL $name: reports 0 problems"; failures=$((failures + 1))
+    fi
+}
+
+broken "malformed map" "Maps/Map0" \
+    "printf '{\"components\": [{\"type\": \"NoSuchComponent\"}], \"oops\"' >Maps/Map0.json"
+broken "empty folder" "holds no files" 'rm -rf ./*'
+broken "no main scene" "the main scene is missing" 'rm Scenes/Main.json'
+broken "numberMaps null" "ResourcesManager.numberMaps" 'sed -i "s/\"numberMaps\": 2/\"numberMaps\": null/" Scenes/Main.json'
+broken "numberMaps a string" "ResourcesManager.numberMaps" 'sed -i "s/\"numberMaps\": 2/\"numberMaps\": \"2\"/" Scenes/Main.json'
+broken "numberMaps an array" "ResourcesManager.numberMaps" 'sed -i "s/\"numberMaps\": 2/\"numberMaps\": [2]/" Scenes/Main.json'
+broken "numberMaps INT_MAX" "numberMaps is 2147483647 but Maps/ holds 2" \
+    'sed -i "s/\"numberMaps\": 2/\"numberMaps\": 2147483647/" Scenes/Main.json'
+broken "broken controller" "[ANIM] Controllers/Robot.json" \
+    'sed -i "s/\"type\": \"trigger\"/\"type\": \"lever\"/" Controllers/Robot.json'
+broken "missing controller" "names the controller \"Controllers/Robot\", which is not there" 'rm Controllers/Robot.json'
+broken "enum integer out of range" "RemoteButton.typeButton: the value 99999" \
+    'sed -i "0,/\"typeButton\": \"Power\"/s//\"typeButton\": 99999/" Prefabs/Characters/Default.json'
+broken "float overflowing to infinity" "Map.powerLimit" \
+    'sed -i "s/\"powerLimit\": 6/\"powerLimit\": 1e39/" Maps/Map0.json'
+broken "float overflowing to infinity" "does not fit in a float" \
+    'sed -i "s/\"agentRadius\": 0.35/\"agentRadius\": 1e39/" Maps/Map0.json'
+broken "robot carrying a Game" "Prefabs/Robot.json: carries Game" \
+    'sed -i "0,/\"components\": \\[/s//\"components\": [{\"type\": \"Game\"},/" Prefabs/Robot.json'
+broken "children nested 20,000 deep" "nest deeper than 64 levels" 'nested 20000 >Maps/Map1.json'
+
+[ $failures -eq 0 ] || exit 1
 echo "check-content: ok"

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
+#include <fstream>
+
 #include "content_fixture.h"
 #include "engine/content/content_check.h"
 #include "engine/platform/paths.h"
+#include "engine/platform/random.h"
+#include "engine/world/world.h"
 
 using content_test::ContentTest;
 
@@ -59,4 +63,78 @@ TEST_F(ContentTest, CheckerFindsNothingWrongInCleanContent) {
     EXPECT_TRUE(report.problems.empty()) << report.problems[0];
     EXPECT_EQ(report.filesChecked(), 3);
     EXPECT_FALSE(engine::CheckContent(root_ + "/nowhere").problems.empty());
+}
+
+// What the template loader cannot see: an empty root, animation controllers and the animators naming
+// them. Each tree gives exactly its one problem.
+TEST_F(ContentTest, CheckerReportsAnEmptyRootAndBrokenOrMissingControllers) {
+    const std::string good = R"({"parameters": [], "states": [{"name": "Idle", "length": 1}]})";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"an empty root", {}, "holds no files"},
+        {"a controller that is not one",
+         {{"Controllers/Robot.json", R"({"states": 3})"}},
+         "[ANIM] Controllers/Robot.json: "},
+        {"an animator naming a missing controller",
+         {{"Controllers/Robot.json", good},
+          {"Prefabs/Robot.json",
+           R"({"components": [{"type": "Animator", "controller": "Controllers/Gone"}]})"}},
+         "Prefabs/Robot.json: the Animator of Robot names the controller \"Controllers/Gone\", which is not "
+         "there"},
+        {"an animator naming no controller",
+         {{"Prefabs/Robot.json", R"({"components": [{"type": "Animator"}]})"}},
+         "Prefabs/Robot.json: the Animator of Robot names no controller"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_);
+        for (auto& [path, text] : c.files)
+            Write(path, text);
+        engine::ContentReport report = engine::CheckContent(root_);
+        ASSERT_EQ(report.problems.size(), 1u) << (report.problems.empty() ? "" : report.problems[0]);
+        EXPECT_EQ(Mentioning(report, c.expected), 1) << report.problems[0];
+    }
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+    Write("Controllers/Robot.json", good);
+    Write("Prefabs/Robot.json",
+          R"({"components": [{"type": "Animator", "controller": "Controllers/Robot"}]})");
+    EXPECT_TRUE(engine::CheckContent(root_).problems.empty());
+}
+
+namespace {
+int g_classWideSlot = 0;
+[[maybe_unused]] const bool g_slotReset = engine::OnResetClassState([] { g_classWideSlot = 0; });
+}  // namespace
+
+// The checker builds its own World: inside a running game it must leave the game's class-wide slots
+// and random sequence alone, and the running world must still reset them when it ends.
+TEST(ContentCheckInAGame, LeavesTheRunningWorldsClassStateAndRandomSequenceAlone) {
+    std::string root = (std::filesystem::temp_directory_path() / "zapper-nested-XXXXXX").string();
+    ASSERT_NE(mkdtemp(root.data()), nullptr);
+    std::filesystem::create_directories(root + "/Prefabs");
+    std::ofstream(root + "/Prefabs/Good.json") << R"({"components": [{"type": "Target", "hits": 1}]})";
+    uint32_t expected = 0;
+    {
+        engine::World reference(engine::WorldDef{.seed = 77});
+        engine::Random::NextUInt();
+        expected = engine::Random::NextUInt();
+    }
+    {
+        engine::World game(engine::WorldDef{.seed = 77});
+        g_classWideSlot = 5;
+        engine::Random::NextUInt();
+        engine::CheckContent(root);
+        { engine::World another(engine::WorldDef{.seed = 3}); }
+        EXPECT_EQ(g_classWideSlot, 5);
+        EXPECT_EQ(engine::Random::NextUInt(), expected);
+        EXPECT_EQ(engine::World::Current(), &game);
+    }
+    EXPECT_EQ(g_classWideSlot, 0);
+    std::filesystem::remove_all(root);
 }

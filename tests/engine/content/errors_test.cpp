@@ -26,6 +26,17 @@ std::string WithProbe(const std::string& fields) {
     return R"({"components": [{"type": "Probe", )" + fields + "}]}";
 }
 
+// A template whose children nest `levels` deep.
+std::string Nested(int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i)
+        text += R"({"children": [)";
+    text += "{}";
+    for (int i = 0; i < levels; ++i)
+        text += "]}";
+    return text;
+}
+
 const std::vector<BadContent>& Cases() {
     static const std::vector<BadContent> cases = {
         {"missing file", {}, "Maps/Nope", "[CONTENT] Resources::Load: template \"Maps/Nope\" not found"},
@@ -80,6 +91,38 @@ const std::vector<BadContent>& Cases() {
          {{"Maps/M.json", WithProbe(R"("mood": "Calm|Angry")")}},
          "Maps/M",
          "Probe.mood: only a flags enum takes"},
+        {"enum integer that names no value",
+         {{"Maps/M.json", WithProbe(R"("mood": 7)")}},
+         "Maps/M",
+         "Probe.mood: the value 7 is not one of Calm (0), Angry (1), Sleepy (2)"},
+        {"flags integer with an unknown bit",
+         {{"Maps/M.json", WithProbe(R"("keys": 8)")}},
+         "Maps/M",
+         "Probe.keys: the value 8 is not one of None (0), Off (1)"},
+        {"enum integer wider than the enum",
+         {{"Maps/M.json", WithProbe(R"("keys": 300)")}},
+         "Maps/M",
+         "Probe.keys: the value 300 is out of range"},
+        {"enum integer past 64 bits",
+         {{"Maps/M.json", WithProbe(R"("mood": 18446744073709551615)")}},
+         "Maps/M",
+         "Probe.mood: the value 18446744073709551615 is out of range"},
+        {"float that overflows to infinity",
+         {{"Maps/M.json", WithProbe(R"("speed": 1e39)")}},
+         "Maps/M",
+         "Probe.speed: the number 1e+39 does not fit in a float"},
+        {"vector element that overflows",
+         {{"Maps/M.json", WithProbe(R"("offset": [0, -1e300, 0])")}},
+         "Maps/M",
+         "Probe.offset: the number -1e+300 at 1 does not fit in a float"},
+        {"uniform scale that overflows",
+         {{"Maps/M.json", R"({"transform": {"scale": 1e39}})"}},
+         "Maps/M",
+         "(root) > transform.scale: the number 1e+39 does not fit in a float"},
+        {"children nested 20,000 deep",
+         {{"Maps/M.json", Nested(20000)}},
+         "Maps/M",
+         "objects nest deeper than 64 levels"},
         {"unknown struct field",
          {{"Maps/M.json", WithProbe(R"("waypoint": {"pause": 1})")}},
          "Maps/M",

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/platform/log.h"
 #include "nav_scene.h"
 
@@ -86,4 +88,34 @@ TEST(NavMeshSurface, RebuildKeepsAgentsAndDestinations) {
     EXPECT_TRUE(agent->SetDestination({18, 0, 0})) << "the new part is reachable";
     RunSeconds(world, 10);
     EXPECT_LT(Horizontal(agent->transform()->position(), {18, 0, 0}), 0.3f);
+}
+
+// Geometry too large for one tile, or not numbers at all, is refused with a clear line; a long strip
+// whose cell count used to overflow to a negative size once slipped past the guard.
+TEST(NavMeshSurface, HugeOrNonFiniteGeometryIsRefusedWithAReason) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        float length;
+        float width;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a strip 1e9 m long overflows an int grid side", 1e9f, 5, "too large for one tile"},
+        {"a square 1e6 m wide has too many cells", 1e6f, 1e6f, "too large for one tile"},
+        {"a side past Recast's span coordinates", 7000, 2, "too large for one tile"},
+        {"an infinite extent", inf, 5, "not a finite number"},
+        {"a 40 m floor builds", 40, 40, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        LogCapture log;
+        const float x = c.length / 2, z = c.width / 2;
+        auto source = NavMeshBuildSource::Triangles({{-x, 0, -z}, {-x, 0, z}, {x, 0, z}, {x, 0, -z}},
+                                                    {0, 1, 2, 0, 2, 3});
+        NavMeshSurface* surface = MakeMap("Floor", {}, false);
+        EXPECT_EQ(surface->BuildNavMesh({source}), c.reason == nullptr);
+        if (c.reason) EXPECT_EQ(log.Count(LogLevel::Error, c.reason), 1);
+    }
 }

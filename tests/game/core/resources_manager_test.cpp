@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "core/map.h"
 #include "engine/content/resources.h"
 #include "engine/render/texture.h"
@@ -39,7 +41,8 @@ TEST_F(CatalogueTest, LevelsPlayTheMapsInOrderThenAtRandomKeptUntilAWin) {
     rm->mapLast = nullptr;
     std::string drawn = Name(rm->GetMap());
     EXPECT_TRUE(drawn == "Map1" || drawn == "Map2") << drawn;  // from ignoreFirstMapRandom up
-    for (int retry = 0; retry < 5; ++retry) EXPECT_EQ(Name(rm->GetMap()), drawn);  // a loss keeps it
+    for (int retry = 0; retry < 5; ++retry)
+        EXPECT_EQ(Name(rm->GetMap()), drawn);  // a loss keeps it
 }
 
 TEST_F(CatalogueTest, BossMapsWhileBossReadyAndTheirIcons) {
@@ -71,6 +74,48 @@ TEST_F(CatalogueTest, NoConfiguredMapsIsReportedNotACrash) {
     engine::LogCapture log;
     EXPECT_EQ(rm->GetMap(), nullptr);
     EXPECT_GE(log.Count(engine::LogLevel::Error), 1);
+}
+
+// Counts from content are clamped to what the catalogue can hold, with one line each, before the caches
+// are sized: numberMaps 2147483647 once asked for 16 GB.
+TEST_F(CatalogueTest, CountsOutsideTheirRangeAreClampedWithALogLine) {
+    struct Case {
+        const char* what;
+        int maps, bossMaps, ignoreFirst;
+        int wantMaps, wantBossMaps, wantIgnoreFirst;
+        int lines;
+    };
+    const Case cases[] = {
+        {"in range", 3, 1, 2, 3, 1, 2, 0},
+        {"INT_MAX maps", INT_MAX, 1, 0, Quovar::ResourcesManager::MAX_MAPS, 1, 0, 1},
+        {"negative counts", -4, INT_MIN, 0, 0, 0, 0, 2},
+        {"random maps from past the last one", 3, 1, 7, 3, 1, 2, 1},
+        {"random maps from below zero", 3, 1, -1, 3, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::LogCapture log;
+        auto* rm = Catalogue(c.maps, c.bossMaps, c.ignoreFirst);
+        EXPECT_EQ(rm->numberMaps, c.wantMaps);
+        EXPECT_EQ(rm->numberMapsBoss, c.wantBossMaps);
+        EXPECT_EQ(rm->ignoreFirstMapRandom, c.wantIgnoreFirst);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, "[RESOURCES]"), c.lines);
+        if (c.wantMaps == 3) {
+            data->SetInt(Quovar::DataManager::LEVEL, 4);  // a random map from the clamped range
+            EXPECT_NE(rm->GetMap(), nullptr);
+        }
+    }
+}
+
+// A damaged store's level below 1 plays the first map; INT_MIN once overflowed computing the map number.
+TEST_F(CatalogueTest, AStoredLevelBelowTheFirstPlaysTheFirstMap) {
+    auto* rm = Catalogue(3, 1);
+    for (int level : {0, -7, INT_MIN}) {
+        SCOPED_TRACE(level);
+        data->SetInt(Quovar::DataManager::LEVEL, level);
+        rm->mapLast = nullptr;
+        EXPECT_EQ(Name(rm->GetMap()), "Map0");
+    }
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+// Fuzz target: a --script file read through the program's loading entry point, then every step run
+// once in an empty world (no game: each step finds nothing to act on and must say so, not crash).
+#include <unistd.h>
+
+#include <fstream>
+
+#include "app/script_runner.h"
+#include "engine/world/world.h"
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz_support::InitOnce();
+    static const std::string path = [] {
+        char name[] = "/tmp/zapper-fuzz-script-XXXXXX";
+        int fd = mkstemp(name);
+        if (fd >= 0) close(fd);
+        return std::string(name);
+    }();
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    engine::World world;
+    app::ScriptRunner script;
+    if (!script.Load(path)) return 0;
+    for (double t = 0; t < 5 && script.BeforeFrame(1e9); t += 1)
+        world.RunFrame(1.0 / 60);
+    return 0;
+}

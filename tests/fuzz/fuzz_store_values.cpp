@@ -1,0 +1,48 @@
+// Fuzz target: the values the game reads from the preference store. The input is a JSON object of
+// stored keys and values (integers wrap to 32 bits, as a foreign or damaged store could hold them);
+// the shipped main scene then starts over that store and runs its first frames: the catalogue picks
+// the level's map, the player restores buttons and skin, the screens show the progress.
+#include <unistd.h>
+
+#include "engine/content/json.h"
+#include "engine/content/resources.h"
+#include "engine/prefs/prefs.h"
+#include "engine/world/world.h"
+#include "fuzz_support.h"
+#include "services/ads_manager.h"
+
+namespace {
+
+void Store(const std::string& key, const engine::Json& v) {
+    using engine::PlayerPrefs;
+    if (v.is_boolean())
+        PlayerPrefs::SetInt(key, v.get<bool>() ? 1 : 0);
+    else if (v.is_number_integer())
+        PlayerPrefs::SetInt(key, int32_t(uint32_t(v.get<long long>())));
+    else if (v.is_number_float())
+        PlayerPrefs::SetFloat(key, float(v.get<double>()));
+    else if (v.is_string())
+        PlayerPrefs::SetString(key, v.get<std::string>());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz_support::InitOnce();
+    static const bool opened = [] {
+        char dir[] = "/tmp/zapper-fuzz-store-XXXXXX";
+        return mkdtemp(dir) && engine::PlayerPrefs::Open(dir);
+    }();
+    (void)opened;
+    engine::Json doc = engine::Json::parse(fuzz_support::Text(data, size), nullptr, false, true);
+    if (!doc.is_object()) return 0;
+    engine::PlayerPrefs::DeleteAll();
+    for (auto& [key, value] : doc.items())
+        Store(key, value);
+    engine::World world(engine::WorldDef{.seed = 1});
+    Quovar::GameUtils::ParseAdsMode("none", Quovar::GameUtils::AdsManager::mode);
+    if (engine::Resources::LoadScene("Scenes/Main").empty()) return 0;
+    for (int frame = 0; frame < 10; ++frame)
+        world.RunFrame(1.0 / 60);
+    return 0;
+}
