@@ -42,16 +42,28 @@ struct Progression {
     }
 };
 
-const engine::Json* Find(const engine::Json& node, const char* key) {
+// The first value under `key` anywhere in a document, searched no deeper than content may nest.
+const engine::Json* Find(const engine::Json& node, const char* key, int depth = 0) {
+    if (depth > 64) return nullptr;
     if (node.is_object()) {
         if (node.contains(key)) return &node[key];
         for (auto& [k, v] : node.items())
-            if (const engine::Json* f = Find(v, key)) return f;
+            if (const engine::Json* f = Find(v, key, depth + 1)) return f;
     } else if (node.is_array()) {
         for (auto& v : node)
-            if (const engine::Json* f = Find(v, key)) return f;
+            if (const engine::Json* f = Find(v, key, depth + 1)) return f;
     }
     return nullptr;
+}
+
+// The Map component's addSono on a map document's root.
+bool AddsSono(const engine::Json& map) {
+    if (!map.is_object() || !map.contains("components") || !map["components"].is_array()) return false;
+    for (const engine::Json& c : map["components"])
+        if (c.is_object() && c.value("type", "") == "Map" && c.contains("addSono") &&
+            c["addSono"].is_boolean())
+            return c["addSono"].get<bool>();
+    return false;
 }
 
 engine::Json ReadJson(const std::string& path) {
@@ -75,8 +87,7 @@ Progression ReadProgression() {
     for (int n = 0;; ++n) {
         engine::Json map = ReadJson("Maps/Map" + std::to_string(n));
         if (map.is_discarded()) break;
-        const engine::Json* sono = Find(map, "addSono");
-        p.addSono.push_back(sono && sono->is_boolean() && sono->get<bool>());
+        p.addSono.push_back(AddsSono(map));
     }
     return p;
 }

@@ -21,11 +21,16 @@ void Use(Uses& uses, const std::string& key, const std::string& where) {
     uses.emplace(key, where);
 }
 
-void CollectKeys(const engine::Json& node, const std::string& file, Uses& uses,
-                 std::vector<std::string>& problems) {
+// Content nests at most 64 objects deep (the loader reports deeper files); the JSON under them may add a
+// few levels of its own.
+constexpr int kMaxDepth = 256;
+
+void CollectKeys(const engine::Json& node, const std::string& file, Uses& uses, std::vector<std::string>& problems,
+                 int depth = 0) {
+    if (depth > kMaxDepth) return;
     if (node.is_array()) {
         for (const auto& v : node)
-            CollectKeys(v, file, uses, problems);
+            CollectKeys(v, file, uses, problems, depth + 1);
         return;
     }
     if (!node.is_object()) return;
@@ -51,7 +56,7 @@ void CollectKeys(const engine::Json& node, const std::string& file, Uses& uses,
             }
     }
     for (const auto& [name, value] : node.items())
-        if (value.is_structured()) CollectKeys(value, file, uses, problems);
+        if (value.is_structured()) CollectKeys(value, file, uses, problems, depth + 1);
 }
 
 }  // namespace

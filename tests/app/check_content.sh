@@ -41,18 +41,18 @@ broken "malformed map" "Maps/Map0" \
     "printf '{\"components\": [{\"type\": \"NoSuchComponent\"}], \"oops\"' >Maps/Map0.json"
 broken "empty folder" "holds no files" 'rm -rf ./*'
 broken "no main scene" "the main scene is missing" 'rm Scenes/Main.json'
-broken "numberMaps null" "ResourcesManager.numberMaps" 'sed -i "s/\"numberMaps\": 2/\"numberMaps\": null/" Scenes/Main.json'
-broken "numberMaps a string" "ResourcesManager.numberMaps" 'sed -i "s/\"numberMaps\": 2/\"numberMaps\": \"2\"/" Scenes/Main.json'
-broken "numberMaps an array" "ResourcesManager.numberMaps" 'sed -i "s/\"numberMaps\": 2/\"numberMaps\": [2]/" Scenes/Main.json'
-broken "numberMaps INT_MAX" "numberMaps is 2147483647 but Maps/ holds 2" \
-    'sed -i "s/\"numberMaps\": 2/\"numberMaps\": 2147483647/" Scenes/Main.json'
+broken "numberMaps null" "ResourcesManager.numberMaps" 'sed -i "s/\"numberMaps\": [0-9]*/\"numberMaps\": null/" Scenes/Main.json'
+broken "numberMaps a string" "ResourcesManager.numberMaps" 'sed -i "s/\"numberMaps\": [0-9]*/\"numberMaps\": \"2\"/" Scenes/Main.json'
+broken "numberMaps an array" "ResourcesManager.numberMaps" 'sed -i "s/\"numberMaps\": [0-9]*/\"numberMaps\": [2]/" Scenes/Main.json'
+broken "numberMaps INT_MAX" "numberMaps is 2147483647 but Maps/ holds" \
+    'sed -i "s/\"numberMaps\": [0-9]*/\"numberMaps\": 2147483647/" Scenes/Main.json'
 broken "broken controller" "[ANIM] Controllers/Robot.json" \
     'sed -i "s/\"type\": \"trigger\"/\"type\": \"lever\"/" Controllers/Robot.json'
 broken "missing controller" "names the controller \"Controllers/Robot\", which is not there" 'rm Controllers/Robot.json'
 broken "enum integer out of range" "RemoteButton.typeButton: the value 99999" \
     'sed -i "0,/\"typeButton\": \"Power\"/s//\"typeButton\": 99999/" Prefabs/Characters/Default.json'
 broken "float overflowing to infinity" "Map.powerLimit" \
-    'sed -i "s/\"powerLimit\": 6/\"powerLimit\": 1e39/" Maps/Map0.json'
+    'sed -i "s/\"powerLimit\": [0-9]*/\"powerLimit\": 1e39/" Maps/Map0.json'
 broken "float overflowing to infinity" "does not fit in a float" \
     'sed -i "s/\"agentRadius\": 0.35/\"agentRadius\": 1e39/" Maps/Map0.json'
 broken "robot carrying a Game" "Prefabs/Robot.json: carries Game" \
