@@ -102,6 +102,10 @@ bool ScriptRunner::Load(const std::string& path) {
         std::fprintf(stderr, "zapper: the script %s is not JSON: %s: %s\n", path.c_str(),
                      Position(content, e.byte).c_str(), reason.c_str());
         return false;
+    } catch (const engine::Json::exception& e) {
+        // A number too large for a double ("1e3082") is reported as out of range, not as a syntax error.
+        std::fprintf(stderr, "zapper: the script %s is not usable JSON: %s\n", path.c_str(), e.what());
+        return false;
     }
     if (!doc.is_array()) {
         std::fprintf(stderr, "zapper: the script %s is not a JSON array of steps\n", path.c_str());
