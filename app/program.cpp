@@ -6,6 +6,7 @@
 
 #include "app/options.h"
 #include "app/run_loop.h"
+#include "core/content_clips.h"
 #include "core/content_counts.h"
 #include "engine/content/content_check.h"
 #include "engine/content/resources.h"
@@ -22,6 +23,8 @@ int CheckContentAndReport() {
     engine::ContentReport report = engine::CheckContent(root);
     std::vector<std::string> problems = report.problems;
     for (const std::string& p : Quovar::CheckCatalogueCounts(root))
+        problems.push_back(p);
+    for (const std::string& p : Quovar::CheckClipFiles(root))
         problems.push_back(p);
     for (const std::string& p : problems)
         std::printf("%s\n", p.c_str());
