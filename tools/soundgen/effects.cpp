@@ -688,8 +688,9 @@ Samples FootstepSpider(int take) {
             for (int k = 0; k < 3; ++k)
                 MixInto(out, tick(2600 + 500 * k, 0.006), 0.018 * k, 1.0f - 0.2f * float(k));
             break;
-        case 2:
-            MixInto(out, tick(4200, 0.035), 0, 1.0f);
+        case 2:  // one tick ringing on, and a light second touch
+            MixInto(out, tick(4200, 0.06), 0, 1.0f);
+            MixInto(out, tick(5200, 0.01), 0.075, 0.35f);
             break;
         default:
             MixInto(out, tick(2900, 0.01), 0, 1.0f);

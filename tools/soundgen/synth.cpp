@@ -208,6 +208,19 @@ void RemoveDc(Samples& s, bool loop) {
     }
 }
 
+// What the high-pass leaves of a short clip's offset (and what an uneven knee adds) goes too; the
+// ramps keep both ends at 0.
+void RemoveMean(Samples& s) {
+    double mean = 0;
+    for (float x : s)
+        mean += x;
+    mean /= double(std::max<size_t>(1, s.size()));
+    for (float& x : s)
+        x -= float(mean);
+    FadeIn(s, 0.0005);
+    FadeOut(s, 0.002);
+}
+
 // Identity up to `knee`, then a smooth curve that never passes `ceiling`.
 float SoftKnee(float x, float knee, float ceiling) {
     const float a = std::fabs(x);
@@ -232,16 +245,17 @@ double LoudestRms(const Samples& s) {
 
 Samples Master(Samples s, double loudnessDb, bool loop) {
     RemoveDc(s, loop);
+    if (!loop) {
+        TrimTail(s, 3e-4f);
+        RemoveMean(s);
+    }
     const double rms = LoudestRms(s);
     if (rms <= 0) return s;
     const float gain = float(std::pow(10.0, loudnessDb / 20) / rms);
     constexpr float kCeiling = 0.84f;  // -1.5 dBFS
     for (float& x : s)
         x = SoftKnee(x * gain, 0.6f, kCeiling);
-    if (!loop) {
-        FadeIn(s, 0.002);
-        TrimTail(s, 3e-4f);
-    }
+    if (!loop) RemoveMean(s);
     return s;
 }
 
