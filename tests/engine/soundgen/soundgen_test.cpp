@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 
@@ -168,7 +169,10 @@ bool ReadWav16(const std::string& path, std::vector<int16_t>& samples, int& rate
 
 TEST(SoundgenClips, TheShippedFilesAreWhatTheRecipesMake) {
     for (const Made& m : AllMade()) {
-        const std::string path = "Src/Resources/Sounds/" + m.recipe.folder + "/" + m.recipe.name + ".wav";
+        // Tests run from the repository root; ZAPPER_SOURCE_DIR says so explicitly when it is set.
+        const char* root = std::getenv("ZAPPER_SOURCE_DIR");
+        const std::string path = std::string(root ? root : ".") + "/Src/Resources/Sounds/" + m.recipe.folder +
+                                 "/" + m.recipe.name + ".wav";
         std::vector<int16_t> shipped;
         int rate = 0;
         ASSERT_TRUE(ReadWav16(path, shipped, rate)) << path;
