@@ -401,13 +401,28 @@ Samples Punch(int take) {
     return Finish(out);
 }
 
-// Air cut by a fast swing: band-passed noise rising then falling away.
+// Air cut by something flying past: a body of low air and a hiss on top, both swept up as it nears
+// and down as it leaves (a pass-by), rising faster than it falls, with a faint whistle of the edge.
 Samples Whoosh(const char* seed, double length, double f0, double f1, double q) {
     Rng rng(seed);
-    Samples out = NoiseSweep(rng, length, f0, f1, q, [](double x) {
-        const double s = std::sin(kPi * std::pow(x, 0.6));
-        return float(s * s);
-    });
+    Samples out = Silence(length);
+    Biquad body, air, edge;
+    const double peakAt = 0.4;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double x = double(i) / double(out.size());
+        // The pitch rises to f1 at the pass and falls back below f0.
+        const double f =
+            x < peakAt ? Glide(f0, f1, x / peakAt) : Glide(f1, f0 * 0.7, (x - peakAt) / (1 - peakAt));
+        if (i % 16 == 0) {
+            body.SetBandPass(f, q);
+            air.SetBandPass(f * 3.2, q * 0.8);
+            edge.SetBandPass(f * 1.9, 12);
+        }
+        const double rise = x < peakAt ? x / peakAt : 1 - (x - peakAt) / (1 - peakAt);
+        const float env = float(std::pow(std::sin(0.5 * kPi * rise), x < peakAt ? 2.0 : 1.3));
+        const float n = rng.Bipolar();
+        out[i] = (1.0f * body.Process(n) + 0.2f * air.Process(n) + 0.5f * edge.Process(n)) * env;
+    }
     return Finish(out);
 }
 
@@ -501,21 +516,29 @@ Samples Blackhole() {
     return Finish(out);
 }
 
-// The tornado's rising gusts: a resonant wind wandering in pitch.
+// The tornado's wind: gusts swelling and easing, a howl whose pitch wanders with them, a whistle
+// above and the low rumble of moving air.
 Samples HowlingWind() {
     Rng rng("HowlingWind");
     const double length = 1.8;
     Samples out = Silence(length);
-    Biquad howl1, howl2, air = Biquad::LowPass(1200);
+    Biquad howl1, howl2, whistle, rumble = Biquad::LowPass(300, 0.8), air = Biquad::HighPass(2500);
+    // Gusts: a smooth random level, a new target every 0.25 s.
+    double gust = 0.5, gustTarget = 0.8;
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = double(i) / kRate;
+        if (i % size_t(Frames(0.25)) == 0) gustTarget = rng.Range(0.35f, 1.0f);
+        gust += (gustTarget - gust) * (1.0 / Frames(0.15));
         if (i % 16 == 0) {
-            howl1.SetBandPass(550 + 250 * std::sin(2 * kPi * 0.7 * t) + 80 * std::sin(2 * kPi * 2.3 * t), 9);
-            howl2.SetBandPass(820 + 180 * std::sin(2 * kPi * 1.1 * t + 1.0), 11);
+            howl1.SetBandPass(420 + 380 * gust + 60 * std::sin(2 * kPi * 2.3 * t), 10);
+            howl2.SetBandPass(700 + 300 * gust + 90 * std::sin(2 * kPi * 1.1 * t + 1.0), 12);
+            whistle.SetBandPass(1800 + 600 * gust, 30);
         }
         const float n = rng.Bipolar();
-        out[i] = (1.4f * howl1.Process(n) + 1.0f * howl2.Process(n) + 0.35f * air.Process(n)) *
-                 Adsr(t, 0.3, 0.2, 0.85, 0.5, length - 0.5);
+        const float level = float(gust) * Adsr(t, 0.3, 0.2, 0.9, 0.5, length - 0.5);
+        out[i] = (1.4f * howl1.Process(n) + 1.0f * howl2.Process(n) + 0.6f * whistle.Process(n) +
+                  0.5f * rumble.Process(n) + 0.015f * air.Process(n)) *
+                 level;
     }
     return Finish(out);
 }
@@ -540,14 +563,29 @@ Samples LaserSatellite() {
     return Finish(out);
 }
 
-// Ice shattering: a sharp crack and crystal shards ringing out.
+// Ice shattering: a sharp crack, the crunch of the block breaking up (a burst of glassy grains),
+// shards ringing as they scatter, and a frosty hiss settling.
 Samples IceExplosion() {
     Rng rng("IceExplosion");
-    Samples out = Silence(1.0);
-    MixInto(out, NoiseSweep(rng, 0.08, 7000, 2500, 0.8, [](double x) { return float(1 - x); }), 0, 1.0f);
-    MixInto(out, Thump(140, 50, 0.25, 0.06), 0, 0.6f);
-    MixInto(out, Ice(rng, 1.0, 40), 0.005, 0.5f);
-    MixInto(out, Crackle(rng, 0.6, 400, 0.2, 4000), 0, 0.4f);
+    Samples out = Silence(1.2);
+    Samples crack = NoiseSweep(rng, 0.07, 8000, 2500, 0.8, [](double x) { return float((1 - x) * (1 - x)); });
+    MixInto(out, crack, 0, 1.0f);
+    MixInto(out, Thump(160, 55, 0.22, 0.05), 0, 0.5f);
+    // The crunch: many short bright grains, dense at first.
+    for (int g = 0; g < 70; ++g) {
+        const double at = 0.25 * std::pow(rng.Uniform(), 2.0);
+        const double len = rng.Range(0.004f, 0.012f);
+        Samples grain = Silence(len);
+        Biquad bp = Biquad::BandPass(rng.Range(2500, 9000), 3);
+        for (size_t i = 0; i < grain.size(); ++i)
+            grain[i] = bp.Process(rng.Bipolar()) * Hump(double(i) / kRate, len);
+        MixInto(out, grain, 0.004 + at, rng.Range(0.3f, 1.0f) * float(1 - at * 2.5));
+    }
+    MixInto(out, Ice(rng, 1.1, 45), 0.01, 0.45f);
+    MixInto(
+        out,
+        NoiseSweep(rng, 0.9, 9000, 5000, 0.7, [](double x) { return float(std::sin(kPi * x) * (1 - x)); }),
+        0.1, 0.12f);
     return Finish(out);
 }
 
