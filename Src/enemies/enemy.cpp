@@ -27,7 +27,7 @@ bool Playing() {
     return QVBehaviour::GAME && QVBehaviour::GAME->state() == Game::States::Playing;
 }
 
-// The sound a state makes 0.3 s after it is applied, by face index; null for none.
+// The sound a state makes 0.3 s after it is applied, by face index; none for the others.
 std::optional<GameClip> StateSound(int faceId) {
     switch (faceId) {
         case 1:

@@ -71,7 +71,8 @@ void Character::Start() {
 
 void Character::SoundPushButton() {
     if (QVMANAGER && QVMANAGER->soundManager())
-        QVMANAGER->soundManager()->PlayEffect(ClipName(GameClip::PushOnOff), 1, engine::Random::Range(0.8f, 1.2f), "", 0.03f);
+        QVMANAGER->soundManager()->PlayEffect(ClipName(GameClip::PushOnOff), 1, engine::Random::Range(0.8f, 1.2f),
+                                              "", 0.03f);
 }
 
 ENGINE_REGISTER_CLASS(RemoteButton);
