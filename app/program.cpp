@@ -6,6 +6,7 @@
 
 #include "app/options.h"
 #include "app/run_loop.h"
+#include "core/content_clips.h"
 #include "core/content_counts.h"
 #include "core/level_fairness.h"
 #include "engine/content/content_check.h"
@@ -35,6 +36,8 @@ int CheckContentAndReport() {
             problems.push_back(p);
     }
     for (const std::string& p : Quovar::GameUtils::CheckTexts(root))
+        problems.push_back(p);
+    for (const std::string& p : Quovar::CheckClipFiles(root))
         problems.push_back(p);
     for (const std::string& p : problems)
         std::printf("%s\n", p.c_str());

@@ -1,6 +1,7 @@
 #include "core/game.h"
 
 #include "core/data_manager.h"
+#include "core/game_clips.h"
 #include "core/map.h"
 #include "core/resources_manager.h"
 #include "engine/platform/trace.h"
@@ -61,8 +62,8 @@ void Game::SetState(States value) {
             if (QVMANAGER) QVMANAGER->OnGameFinished(false, 0);
             HideAllMenus();
             if (auto* s = Sounds()) {
-                s->PauseEffect("RythmDrums");
-                s->PlayEffect("Lose", 1, "", 0.03f);
+                s->PauseEffect(ClipName(GameClip::RythmDrums));
+                s->PlayEffect(ClipName(GameClip::Lose), 1, "", 0.03f);
             }
             if (menuLose) menuLose->Display();
             break;
@@ -73,7 +74,7 @@ void Game::SetState(States value) {
             }
             if (QVMANAGER) QVMANAGER->OnGameFinished(true, 0);
             if (DATAMANAGER) DATAMANAGER->NextLevel();
-            if (auto* s = Sounds()) s->PlayEffect("Win", 1, "", 0.03f);
+            if (auto* s = Sounds()) s->PlayEffect(ClipName(GameClip::Win), 1, "", 0.03f);
             HideAllMenus();
             if (menuWin) menuWin->Display();
             break;

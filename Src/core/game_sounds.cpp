@@ -20,21 +20,18 @@ GameUtils::VibrationManager* Haptics() {
 
 }  // namespace
 
-void Play(const std::string& song, float volume) {
+void Play(GameClip clip, float volume) {
+    const std::string song = ClipName(clip);
     float pitch = engine::Random::Range(0.8f, 1.2f);
     if (auto* s = Sounds()) s->PlayEffect(song, volume, pitch, "", 0.03f);
 }
 
-void PlayLoop(const std::string& song, float volume, float pitch) {
-    if (auto* s = Sounds()) s->PlayEffect(song, volume, pitch, true, "", 0.03f);
+void PlayLoop(GameClip clip, float volume, float pitch) {
+    if (auto* s = Sounds()) s->PlayEffect(ClipName(clip), volume, pitch, true, "", 0.03f);
 }
 
-void Pause(const std::string& song) {
-    if (auto* s = Sounds()) s->PauseEffect(song);
-}
-
-std::string Variant(const std::string& base, int first, int last) {
-    return base + std::to_string(engine::Random::Range(first, last + 1));
+void Pause(GameClip clip) {
+    if (auto* s = Sounds()) s->PauseEffect(ClipName(clip));
 }
 
 void HeavyImpact() {

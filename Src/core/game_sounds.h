@@ -3,16 +3,15 @@
 // nothing when the scene has no service layer (small test scenes).
 #pragma once
 
-#include <string>
+#include "core/game_clips.h"
 
 namespace Quovar::GameSounds {
 
-void Play(const std::string& song, float volume = 1);
+// A family plays one member drawn at random ("Punch" 1..3).
+void Play(GameClip clip, float volume = 1);
 // Looped, restarting from its beginning at each request that passes the throttle.
-void PlayLoop(const std::string& song, float volume, float pitch);
-void Pause(const std::string& song);
-// `base` followed by a whole number drawn from `first` to `last`, both included ("Punch" 1..3).
-std::string Variant(const std::string& base, int first, int last);
+void PlayLoop(GameClip clip, float volume, float pitch);
+void Pause(GameClip clip);
 
 void HeavyImpact();
 void SoftImpact();

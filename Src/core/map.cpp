@@ -65,7 +65,7 @@ void Map::NextStep() {
         if (GAME && GAME->state() == Game::States::Playing) GAME->SetState(Game::States::Win);
     } else if (Step* step = currentStep()) {
         step->Activation();
-        if (actualStep > 0) GameSounds::Play(GameSounds::Variant("AttackMan", 1, 5));
+        if (actualStep > 0) GameSounds::Play(GameClip::AttackMan);
     }
     if (PLAYER) PLAYER->LoseTarget();
 }

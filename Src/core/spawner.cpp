@@ -57,7 +57,7 @@ bool Spawner::MayProduce() const {
 }
 
 void Spawner::Spawn() {
-    GameSounds::Play("ElectrikCharge");
+    GameSounds::Play(GameClip::ElectrikCharge);
     if (!MayProduce() || enemiesToSpawn.empty()) return;
     Map* map = CurrentMap();
     Step* current = map->currentStep();

@@ -81,9 +81,9 @@ void Step::CheckSono() {
     for (auto& e : current->enemies)
         if (e && e->isSono && e->isEnemy) noisy = true;
     if (noisy)
-        GameSounds::PlayLoop("RythmDrums", 0.5f, engine::Random::Range(0.8f, 1.2f));
+        GameSounds::PlayLoop(GameClip::RythmDrums, 0.5f, engine::Random::Range(0.8f, 1.2f));
     else
-        GameSounds::Pause("RythmDrums");
+        GameSounds::Pause(GameClip::RythmDrums);
 }
 
 void Step::EndStep() {

@@ -32,10 +32,10 @@ void Boss::Start() {
 
 void Boss::TakeDamage() {
     if (_animator) _animator->SetTrigger("Damage");
-    GameSounds::Play(GameSounds::Variant("Punch", 1, 3));
+    GameSounds::Play(GameClip::Punch);
     hp -= 1;
     if (hp <= 0) {
-        GameSounds::Play("DeathRobot3");
+        GameSounds::Play(GameClip::DeathRobotBoss);
         hp = 0;
         Die();
     }
@@ -59,10 +59,10 @@ void Boss::Die() {
 }
 
 void Boss::SoundOpenDoor() {
-    GameSounds::Play("OpenDoorFreezer");
+    GameSounds::Play(GameClip::OpenDoorFreezer);
 }
 void Boss::SoundCloseDoor() {
-    GameSounds::Play("CloseDoorFreezer");
+    GameSounds::Play(GameClip::CloseDoorFreezer);
 }
 
 ENGINE_REGISTER_CLASS(Boss);

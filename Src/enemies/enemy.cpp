@@ -1,6 +1,8 @@
 // Enemy: creation, the state set, faces and activation.
 #include "enemies/enemy.h"
 
+#include <optional>
+
 #include "core/game.h"
 #include "core/game_sounds.h"
 #include "core/resources_manager.h"
@@ -25,18 +27,18 @@ bool Playing() {
     return QVBehaviour::GAME && QVBehaviour::GAME->state() == Game::States::Playing;
 }
 
-// The sound a state makes 0.3 s after it is applied, by face index; null for none.
-const char* StateSound(int faceId) {
+// The sound a state makes 0.3 s after it is applied, by face index; none for the others.
+std::optional<GameClip> StateSound(int faceId) {
     switch (faceId) {
         case 1:
-            return "RobotHappy";
+            return GameClip::RobotHappy;
         case 2:
         case 3:
-            return "RobotStun";
+            return GameClip::RobotStun;
         case 4:
-            return "RobotKiller";
+            return GameClip::RobotKiller;
         default:
-            return nullptr;
+            return std::nullopt;
     }
 }
 }  // namespace
@@ -155,7 +157,8 @@ void Enemy::StateDisco() {
 
 void Enemy::NewState(int ID, float animatorSpeed, float speed, bool enemy, bool walk, bool activation,
                      bool roaming, bool ally) {
-    if (const char* sound = StateSound(ID)) InvokeCallback(0.3f, [sound] { GameSounds::Play(sound); });
+    if (const std::optional<GameClip> sound = StateSound(ID))
+        InvokeCallback(0.3f, [clip = *sound] { GameSounds::Play(clip); });
     ChangeFace(ID);
     isEnemy = enemy;
     isAlly = ally;
@@ -179,7 +182,7 @@ void Enemy::NewState(int ID, float animatorSpeed, float speed, bool enemy, bool 
 }
 
 void Enemy::ChangeFace(int ID) {
-    if (Playing()) GameSounds::Play("TvGreyness");  // faces given while the level is built are silent
+    if (Playing()) GameSounds::Play(GameClip::TvGreyness);  // faces given while the level is built are silent
     if (_actualFace) engine::Destroy(_actualFace.get());
     _actualFace = nullptr;
     ResourcesManager* catalogue = RESOURCESMANAGER.get();

@@ -46,8 +46,8 @@ void Enemy::DisableAll(bool on) {
 
 void Enemy::Repulse(engine::Vector3 hitPos) {
     EnableRb(true);
-    GameSounds::Play(GameSounds::Variant("Punch", 1, 3));
-    GameSounds::Play("WhooshWind", 0.25f);
+    GameSounds::Play(GameClip::Punch);
+    GameSounds::Play(GameClip::WhooshWind, 0.25f);
     CreateEffect(_hitFx.get(), hitPos);
     Player* player = PLAYER.get();
     if (_rb && player && player->character) {
@@ -70,14 +70,14 @@ void Enemy::RocketPower() {
         int dir = engine::Random::Range(-1, 2);
         float time = engine::Random::Range(2.0f, 4.0f);
         StartCoroutine(Rocket(dir, time, [this] {
-            GameSounds::Play(GameSounds::Variant("DeathRobot", 1, 8), 0.75f);
+            GameSounds::Play(GameClip::DeathRobot, 0.75f);
             engine::Destroy(gameObject());
         }));
     });
 }
 
 engine::Routine Enemy::Rocket(int dir, float time, std::function<void()> onComplete) {
-    GameSounds::PlayLoop("Flyloop", 1, engine::Random::Range(1.0f, 1.2f));
+    GameSounds::PlayLoop(GameClip::Flyloop, 1, engine::Random::Range(1.0f, 1.2f));
     if (dir == 0) dir = -1;
     float t = 0;
     while (t < time) {
@@ -93,12 +93,12 @@ engine::Routine Enemy::Rocket(int dir, float time, std::function<void()> onCompl
     CreateEffect(_rocketFx.get(), transform()->position());
     if (onComplete) onComplete();
     GameSounds::SoftImpact();
-    GameSounds::Pause("Flyloop");
-    GameSounds::Play("Explosion");
+    GameSounds::Pause(GameClip::Flyloop);
+    GameSounds::Play(GameClip::Explosion);
 }
 
 void Enemy::Explode() {
-    GameSounds::Play("CreateHole");
+    GameSounds::Play(GameClip::CreateHole);
     // The pulse: 8 yoyo traversals of 0.25 s, 2 s in all, ending at the scale it had.
     engine::Tweens::Scale(transform(), 1.3f, 0.25f)
         .SetLoops(8, engine::LoopType::Yoyo)

@@ -104,9 +104,9 @@ void Enemy::Damage() {
     if (target) {
         if (Enemy* victim = target->GetComponent<Enemy>()) {
             victim->hp -= 1;
-            GameSounds::Play(GameSounds::Variant("Punch", 1, 3));
+            GameSounds::Play(GameClip::Punch);
             if (victim->hp <= 0) {
-                GameSounds::Play(GameSounds::Variant("DeathRobot", 1, 8));
+                GameSounds::Play(GameClip::DeathRobot);
                 engine::Destroy(victim->gameObject());
                 _target = nullptr;
             }

@@ -56,7 +56,7 @@ void Enemy::StateOff() {
     isEnemy = false;
     if (_animator) _animator->SetTrigger("Off");
     if (_screenMat) {
-        GameSounds::Play("SwitchOffTv1");
+        GameSounds::Play(GameClip::SwitchOffTv);
         _screenMat->SetColor(engine::Color::black());
     }
     if (_agent) _agent->SetEnabled(false);

@@ -1,7 +1,9 @@
 // SoundEnemy: footstep sounds fired by the walking clips of a robot's animator (it sits on the same
-// object). Louder the nearer the robot is to the Player object; silent from 100 units on.
+// object). Louder the nearer the robot is to the Player object; silent from 100 units on; only the
+// nearest walking robots are heard (SoundManager::AdmitFootstep).
 #pragma once
 
+#include "core/game_clips.h"
 #include "engine/object/behaviour.h"
 
 namespace Quovar {
@@ -20,7 +22,7 @@ class SoundEnemy : public engine::Behaviour {
     }
 
 private:
-    void Footstep(const char* base, float divisor);
+    void Footstep(GameClip clip, float divisor);
 };
 
 }  // namespace Quovar

@@ -240,8 +240,8 @@ void Player::UseButton(TypeRemoteButton button) {
     const RemoteButtonDef* row = FindRemoteButton(button);
     if (!row) return;  // None or a combination: nothing to do
     if (row->pressSound && QVMANAGER && QVMANAGER->soundManager())
-        QVMANAGER->soundManager()->PlayEffect(row->pressSound, 1, engine::Random::Range(0.8f, 1.2f), "",
-                                              0.03f);
+        QVMANAGER->soundManager()->PlayEffect(ClipName(*row->pressSound), 1, engine::Random::Range(0.8f, 1.2f),
+                                              "", 0.03f);
     row->action(*this);
 }
 

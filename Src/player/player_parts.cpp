@@ -1,5 +1,6 @@
 // The remote's small parts: the press event, the on-screen buttons, the 3D keys and the character.
 #include "core/cam.h"
+#include "core/game_clips.h"
 #include "engine/platform/random.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
@@ -70,7 +71,8 @@ void Character::Start() {
 
 void Character::SoundPushButton() {
     if (QVMANAGER && QVMANAGER->soundManager())
-        QVMANAGER->soundManager()->PlayEffect("PushOnOff", 1, engine::Random::Range(0.8f, 1.2f), "", 0.03f);
+        QVMANAGER->soundManager()->PlayEffect(ClipName(GameClip::PushOnOff), 1, engine::Random::Range(0.8f, 1.2f),
+                                              "", 0.03f);
 }
 
 ENGINE_REGISTER_CLASS(RemoteButton);

@@ -8,13 +8,20 @@ const std::vector<RemoteButtonDef>& RemoteButtonTable() {
     using T = TypeRemoteButton;
     using A = ButtonAction;
     static const std::vector<RemoteButtonDef> table = {
-        {T::Swap, "Swap", nullptr, &A::SwapButton},       {T::Power, "Power", nullptr, &A::PowerButton},
-        {T::Plus, "Plus", "Grow", &A::PlusButton},        {T::Minus, "Minus", "Shrink", &A::MinusButton},
-        {T::Sound, "Sound", nullptr, &A::SoundOffButton}, {T::One, "One", nullptr, &A::OneButton},
-        {T::Two, "Two", nullptr, &A::TwoButton},          {T::Three, "Three", nullptr, &A::ThreeButton},
-        {T::Four, "Four", nullptr, &A::FourButton},       {T::Five, "Five", nullptr, &A::FiveButton},
-        {T::Six, "Six", nullptr, &A::SixButton},          {T::Seven, "Seven", nullptr, &A::SevenButton},
-        {T::Eight, "Eight", nullptr, &A::EightButton},    {T::Nine, "Nine", nullptr, &A::NineButton},
+        {T::Swap, "Swap", std::nullopt, &A::SwapButton},
+        {T::Power, "Power", std::nullopt, &A::PowerButton},
+        {T::Plus, "Plus", GameClip::Grow, &A::PlusButton},
+        {T::Minus, "Minus", GameClip::Shrink, &A::MinusButton},
+        {T::Sound, "Sound", std::nullopt, &A::SoundOffButton},
+        {T::One, "One", std::nullopt, &A::OneButton},
+        {T::Two, "Two", std::nullopt, &A::TwoButton},
+        {T::Three, "Three", std::nullopt, &A::ThreeButton},
+        {T::Four, "Four", std::nullopt, &A::FourButton},
+        {T::Five, "Five", std::nullopt, &A::FiveButton},
+        {T::Six, "Six", std::nullopt, &A::SixButton},
+        {T::Seven, "Seven", std::nullopt, &A::SevenButton},
+        {T::Eight, "Eight", std::nullopt, &A::EightButton},
+        {T::Nine, "Nine", std::nullopt, &A::NineButton},
     };
     return table;
 }

@@ -3,8 +3,10 @@
 // use of the buttons (the flag names, the list, the press dispatch) reads this table.
 #pragma once
 
+#include <optional>
 #include <vector>
 
+#include "core/game_clips.h"
 #include "player/type_remote_button.h"
 
 namespace Quovar {
@@ -14,7 +16,7 @@ class Player;
 struct RemoteButtonDef {
     TypeRemoteButton button = TypeRemoteButton::None;
     const char* name = "";
-    const char* pressSound = nullptr;  // played at every press of an owned button; none when null
+    std::optional<GameClip> pressSound;  // played at every press of an owned button
     void (*action)(Player& player) = nullptr;
 };
 

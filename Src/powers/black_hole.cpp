@@ -72,7 +72,7 @@ void BlackHole::Blast(const std::vector<engine::Ref<Enemy>>& allEnemies) {
         if (engine::Rigidbody* body = e->rb())
             body->AddExplosionForce(_force, centre, _radius, kBlastUpwards, engine::ForceMode::Impulse);
     }
-    GameSounds::Play(GameSounds::Variant("Punch", 1, 3));
+    GameSounds::Play(GameClip::Punch);
     CreateBurst();
     engine::Destroy(gameObject());
 }

@@ -34,7 +34,7 @@ void CatPower::Describe(engine::ClassBuilder<CatPower>& c) {
 }
 
 void CatPower::Start() {
-    GameSounds::Play(GameSounds::Variant("Cat", 1, 5), 0.5f);
+    GameSounds::Play(GameClip::Cat, 0.5f);
 }
 
 void CatPower::LaunchFight(Enemy* e) {
@@ -42,7 +42,7 @@ void CatPower::LaunchFight(Enemy* e) {
     engine::Vector3 fightPoint = cat;
     if (engine::Transform* character = CharacterOf(PLAYER.get()))
         fightPoint = cat + (character->position() - cat).normalized() * kCloudDistance;
-    GameSounds::Play(GameSounds::Variant("FightCartoon", 1, 2));
+    GameSounds::Play(GameClip::FightCartoon);
     engine::Ref<engine::GameObject> cloud;
     Map* map = GAME ? GAME->map.get() : nullptr;
     if (_prefFx && map)
@@ -62,7 +62,7 @@ void CatPower::Knockout(const engine::Ref<Enemy>& target, const engine::Ref<engi
             body->AddTorque(e->transform()->forward() * side * kSpin, engine::ForceMode::Impulse);
         }
     }
-    GameSounds::Play(GameSounds::Variant("DeathRobot", 1, 12));
+    GameSounds::Play(GameClip::DeathRobotInFight);
     if (engine::Animator* animator = GetComponentInChildren<engine::Animator>()) animator->SetTrigger("Sit");
     if (engine::Transform* character = CharacterOf(PLAYER.get())) transform()->LookAt(character->position());
     InvokeCallback(kCloudStopSeconds, [this, cloud] {

@@ -24,7 +24,7 @@ void DiscoPower::Describe(engine::ClassBuilder<DiscoPower>& c) {
 }
 
 void DiscoPower::LaunchDiscoPartyBaby(Enemy* e) {
-    const std::string song = GameSounds::Variant("DiscoSound", 1, 3);
+    const std::string song = ClipName(GameClip::DiscoSound);
     const float pitch = engine::Random::Range(0.9f, 1.1f);  // narrower than other effects: the tune holds
     if (GameUtils::QVManager* qv = QVMANAGER.get())
         if (GameUtils::SoundManager* sounds = qv->soundManager())

@@ -20,7 +20,7 @@ std::vector<Enemy*> ImpalePower::GetAllEnemy() const {
 }
 
 void ImpalePower::LaunchImpale(Enemy* e) {
-    GameSounds::Play("IceExplosion");
+    GameSounds::Play(GameClip::IceExplosion);
     if (_fxPike) _fxPike->Play();
     if (!e) return;
     e->DisableAll(true);

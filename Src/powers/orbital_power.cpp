@@ -28,7 +28,7 @@ void OrbitalPower::LaunchOrbitalPower(Enemy* e) {
     // The satellite's hum keeps its own pitch: the one call of the game without a drawn pitch.
     if (GameUtils::QVManager* qv = QVMANAGER.get())
         if (GameUtils::SoundManager* sounds = qv->soundManager())
-            sounds->PlayEffect("LaserSatellite", 1, "", 0.03f);
+            sounds->PlayEffect(ClipName(GameClip::LaserSatellite), 1, "", 0.03f);
     engine::Ref<Enemy> launched(e);
     InvokeCallback(kStrikeDelaySeconds, [this, launched] { Strike(launched); });
 }
@@ -39,7 +39,7 @@ void OrbitalPower::LateUpdate() {
 
 void OrbitalPower::Strike(const engine::Ref<Enemy>& launched) {
     if (_nuke) _nuke->Play();
-    GameSounds::Play("MeteorExplosion");
+    GameSounds::Play(GameClip::MeteorExplosion);
     const engine::Vector3 centre = transform()->position();
     std::vector<engine::Ref<Enemy>> found;
     for (Enemy* e : GetAllEnemy())

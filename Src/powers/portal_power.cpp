@@ -19,7 +19,7 @@ std::vector<Enemy*> PortalPower::GetAllEnemy() const {
 }
 
 void PortalPower::launchPortal(Enemy* e) {
-    GameSounds::Play("Blackhole");
+    GameSounds::Play(GameClip::Blackhole);
     engine::Ref<Enemy> target(e);
     InvokeCallback(0.1f, [this, target] { Swallow(target); });
     InvokeCallback(kCloseAfterSeconds, [this] { Close(); });

@@ -103,11 +103,11 @@ engine::Routine TornadoPower::SoundWooshPlay() {
         // The whooshes keep their own pitch; only their volume fades.
         if (GameUtils::QVManager* qv = QVMANAGER.get())
             if (GameUtils::SoundManager* sounds = qv->soundManager())
-                sounds->PlayEffect("Woosh", volume, "", 0.03f);
+                sounds->PlayEffect(ClipName(GameClip::Woosh), volume, "", 0.03f);
         volume -= 0.05f;
         co_await engine::WaitForSeconds{0.1f};
     }
-    GameSounds::Play("HowlingWind");
+    GameSounds::Play(GameClip::HowlingWind);
 }
 
 void ButtonAction::SixButton(Player& player) {

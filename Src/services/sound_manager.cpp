@@ -11,8 +11,10 @@ namespace Quovar::GameUtils {
 
 void SoundResourcesManager::Awake() {
     AResourcesManager::Awake();
-    for (auto& [name, clip] : LoadDictionary<engine::AudioClip>("Sounds/Effects")) effects[name] = clip;
-    for (auto& [name, clip] : LoadDictionary<engine::AudioClip>("Sounds/Musics")) musics[name] = clip;
+    for (auto& [name, clip] : LoadDictionary<engine::AudioClip>("Sounds/Effects"))
+        effects[name] = clip;
+    for (auto& [name, clip] : LoadDictionary<engine::AudioClip>("Sounds/Musics"))
+        musics[name] = clip;
 }
 
 void SoundManager::Awake() {
@@ -21,7 +23,9 @@ void SoundManager::Awake() {
     _rc = holder->AddComponent<SoundResourcesManager>();
 }
 
-void SoundManager::Start() { PlayMusic(); }
+void SoundManager::Start() {
+    PlayMusic();
+}
 
 bool SoundManager::EffectsAllowed() const {
     QVManager* qv = QVManager::instance.get();
@@ -58,13 +62,14 @@ void SoundManager::PlayEffect(const std::string& song, float volume, float pitch
     PlayEffect(song, Setup(volume, pitch, false, key, delta));
 }
 
-void SoundManager::PlayEffect(const std::string& song, float volume, float pitch, bool loop, const std::string& key,
-                              float delta) {
+void SoundManager::PlayEffect(const std::string& song, float volume, float pitch, bool loop,
+                              const std::string& key, float delta) {
     PlayEffect(song, Setup(volume, pitch, loop, key, delta));
 }
 
-void SoundManager::PlayEffect(const std::string& song, float volume, float pitch, engine::Transform* spacialParent,
-                              float spacialMaxDistance, bool loop, const std::string& key, float delta) {
+void SoundManager::PlayEffect(const std::string& song, float volume, float pitch,
+                              engine::Transform* spacialParent, float spacialMaxDistance, bool loop,
+                              const std::string& key, float delta) {
     SoundEffectSetup s = Setup(volume, pitch, loop, key, delta);
     s.spacialParent = spacialParent;
     s.spacialMaxDistance = spacialMaxDistance;
@@ -111,7 +116,12 @@ void SoundManager::PlayEffect(const std::string& song, const SoundEffectSetup& s
     } else {
         source->PlayOneShot(clip, 1);
     }
-    engine::Trace::Record("sound", {{"name", song}, {"volume", setup.volume}, {"pitch", setup.pitch}, {"loop", setup.loop}});
+    engine::Trace::Record(
+        "sound", {{"name", song}, {"volume", setup.volume}, {"pitch", setup.pitch}, {"loop", setup.loop}});
+}
+
+bool SoundManager::AdmitFootstep(int robot, float distance) {
+    return _footsteps.Admit(robot, distance, engine::Time::time());
 }
 
 void SoundManager::SetEffectPaused(const std::string& song, bool paused) {
@@ -131,8 +141,12 @@ void SoundManager::SetEffectPaused(const std::string& song, bool paused) {
     }
 }
 
-void SoundManager::PauseEffect(const std::string& song) { SetEffectPaused(song, true); }
-void SoundManager::UnPauseEffect(const std::string& song) { SetEffectPaused(song, false); }
+void SoundManager::PauseEffect(const std::string& song) {
+    SetEffectPaused(song, true);
+}
+void SoundManager::UnPauseEffect(const std::string& song) {
+    SetEffectPaused(song, false);
+}
 
 void SoundManager::PlayMusic() {
     if (!MusicAllowed() || !_rc || _rc->musics.empty()) return;
@@ -149,7 +163,8 @@ void SoundManager::PlayMusic() {
     m->volume = 0.6f;
     m->Play();
     _musicPaused = false;
-    engine::Trace::Record("sound", {{"name", clip->name()}, {"volume", m->volume}, {"pitch", 1}, {"loop", true}});
+    engine::Trace::Record("sound",
+                          {{"name", clip->name()}, {"volume", m->volume}, {"pitch", 1}, {"loop", true}});
 }
 
 void SoundManager::PauseMusic() {

@@ -8,6 +8,7 @@
 
 #include "core/a_resources_manager.h"
 #include "services/qv_manager.h"
+#include "services/sound_manager_footsteps.h"
 
 namespace engine {
 class AudioClip;
@@ -68,6 +69,9 @@ class SoundManager : public BaseManager {
     void Awake() override;
     void Start() override;
 
+    // Whether a robot's footstep may sound now: only the nearest walking robots are heard.
+    bool AdmitFootstep(int robot, float distance);
+
     SoundResourcesManager* resources() const { return _rc.get(); }
     const std::map<std::string, SoundElement>& channels() const { return _effects; }
 
@@ -80,6 +84,7 @@ private:
     std::map<std::string, SoundElement> _effects;
     engine::Ref<engine::AudioSource> _audioSourceMusics;
     bool _musicPaused = false;
+    FootstepCap _footsteps;
 };
 
 }  // namespace Quovar::GameUtils

@@ -10,10 +10,16 @@
 namespace soundgen {
 
 struct ClipRecipe {
-    std::string folder;  // "Effects" or "Musics"
-    std::string name;    // file name without ".wav"
-    std::function<Samples()> make;
+    std::string folder;             // "Effects" or "Musics"
+    std::string name;               // file name without ".wav"
+    std::function<Samples()> make;  // mastered, at `rate`
+    bool loop = false;              // played looped: its end joins its start
+    int rate = kRate;
 };
+
+// A clip's family: its name without the trailing number ("Punch" for "Punch2"), or "" for a clip
+// without one. Members of a family are variants the game draws from, and must differ.
+std::string FamilyOf(const std::string& name);
 
 // Every clip, in a fixed order.
 std::vector<ClipRecipe> AllClips();

@@ -7,12 +7,10 @@
 namespace soundgen {
 namespace {
 
-// Every one-shot ends the same way: peak level, no click at the first frame, no silent tail.
-Samples Finish(Samples s, float peak = 0.9f) {
-    Normalize(s, peak);
-    FadeIn(s, 0.001);
-    TrimTail(s);
-    return s;
+// Every one-shot ends the same way: the common loudness, no DC, no click at the first frame, no
+// silent tail.
+Samples Finish(Samples s, double loudness = kEffectLoudness) {
+    return Master(std::move(s), loudness, false);
 }
 
 // ---- jingles -----------------------------------------------------------------------------------
@@ -116,7 +114,7 @@ Samples PushOnOff() {
         }
         MixInto(out, c, at, gain);
     }
-    return Finish(out, 0.85f);
+    return Finish(out);
 }
 
 // A cartoon glide up ("bwoop") or down, wobbling as it goes.
@@ -132,7 +130,7 @@ Samples Glider(double from, double to, const char* seed) {
         out[i] = (0.7f * a.Next(hz) + 0.35f * b.Next(hz * 1.5)) * env;
     }
     MixInto(out, Bell(to * 2, 0.2, 2.0, 1.0), 0.32, 0.15f);
-    return Finish(out, 0.8f);
+    return Finish(out);
 }
 
 // ---- robots ------------------------------------------------------------------------------------
@@ -153,7 +151,7 @@ Samples RobotHappy() {
     Osc ring(Wave::Sine);
     for (float& x : out)
         x *= 0.75f + 0.25f * ring.Next(70);
-    return Finish(out, 0.8f);
+    return Finish(out);
 }
 
 // Dizzy: a wobbling "boi-oi-oing" sinking in pitch, with a tweet circling above.
@@ -168,7 +166,7 @@ Samples RobotStun() {
         const float env = AttackDecay(t, 0.01, 0.45);
         out[i] = 0.8f * tone.Next(hz) * env + 0.18f * tweet.Next(th) * Hump(t, length);
     }
-    return Finish(out, 0.8f);
+    return Finish(out);
 }
 
 // A menacing growl under a descending two-tone alarm.
@@ -204,7 +202,7 @@ Samples TvGreyness() {
                  Adsr(t, 0.005, 0.05, 0.8, 0.1, length - 0.1);
     }
     MixInto(out, Crackle(rng, length, 120, 1, 3000), 0, 0.5f);
-    return Finish(out, 0.75f);
+    return Finish(out);
 }
 
 // A picture tube switching off: a whine collapsing to nothing, a thunk, a last crackle.
@@ -225,57 +223,207 @@ Samples SwitchOffTv() {
     return Finish(out);
 }
 
-// A robot breaking down: a powering-down tone, sparks, a metal clank and, for some, a small pop.
+// A robot shutting down in a glitch: its voice tone drops, stutters, crushes and cuts out, and it
+// ends in a clunk, a fizzle, a last beep or a dying hum. Each take is its own sequence of those.
 Samples DeathRobot(int take) {
     Rng rng("DeathRobot", take);
-    const double length = rng.Range(0.5f, 0.8f);
-    Samples out = Silence(length);
-    const double f0 = rng.Range(350, 900), f1 = rng.Range(35, 70);
-    Osc tone(take % 2 ? Wave::Square : Wave::Saw), wob(Wave::Sine);
+    enum Contour { TapeStop, Steps, Warble, RiseAndCut };
+    enum Ending { Clunk, Fizzle, LastBeep, Hum };
+    struct Take {
+        double length;
+        Contour contour;
+        double f0, f1;
+        Wave wave;
+        double gateHz;     // glitch drop-outs a second (0: none)
+        int crush;         // sample-and-hold factor (1: clean)
+        int stutters;      // repeats of one slice
+        double stutterAt;  // where the slice starts, in seconds
+        double slice;      // slice length, seconds
+        Ending ending;
+    };
+    static const Take takes[] = {
+        {0.60, TapeStop, 520, 40, Wave::Saw, 0, 1, 4, 0.10, 0.045, Clunk},
+        {0.75, Steps, 900, 110, Wave::Square, 9, 1, 0, 0, 0, LastBeep},
+        {0.55, Warble, 380, 60, Wave::Saw, 0, 6, 6, 0.05, 0.025, Fizzle},
+        {0.85, RiseAndCut, 300, 1400, Wave::Pulse, 0, 1, 3, 0.42, 0.06, Clunk},
+        {0.50, TapeStop, 760, 55, Wave::Square, 14, 3, 0, 0, 0, Hum},
+        {0.70, Steps, 640, 80, Wave::Saw, 0, 8, 8, 0.18, 0.02, Fizzle},
+        {0.90, Warble, 240, 45, Wave::Pulse, 5, 1, 2, 0.30, 0.09, Hum},
+        {0.45, RiseAndCut, 500, 2200, Wave::Saw, 0, 4, 5, 0.20, 0.03, LastBeep},
+        {0.80, TapeStop, 1100, 70, Wave::Pulse, 7, 2, 3, 0.05, 0.07, Fizzle},
+        {0.65, Steps, 420, 150, Wave::Pulse, 0, 1, 10, 0.12, 0.015, Clunk},
+        {0.95, Warble, 600, 35, Wave::Saw, 11, 5, 0, 0, 0, Clunk},
+        {0.58, RiseAndCut, 180, 900, Wave::Square, 4, 10, 4, 0.26, 0.04, Hum},
+    };
+    const Take& k = takes[(take - 1) % 12];
+    Samples tone = Silence(k.length);
+    Osc osc(k.wave), wob(Wave::Sine);
+    osc.SetPulseWidth(0.3);
     Biquad lp;
-    const double wobHz = rng.Range(8, 25);
-    for (size_t i = 0; i < out.size(); ++i) {
-        const double t = double(i) / kRate, x = t / length;
-        if (i % 32 == 0) lp.SetLowPass(Glide(5000, 300, x), 1.2);
-        const double hz = Glide(f0, f1, std::pow(x, 0.7)) * (1 + 0.05 * wob.Next(wobHz));
-        out[i] = lp.Process(tone.Next(hz)) * float(1 - x) * 0.5f;
+    double stepHz = k.f0;
+    const int stepFrames = Frames(rng.Range(0.05f, 0.09f));
+    const double cut = 0.7;  // RiseAndCut: where the voice snaps off
+    float held = 0;
+    for (size_t i = 0; i < tone.size(); ++i) {
+        const double t = double(i) / kRate, x = t / k.length;
+        double hz = k.f0;
+        switch (k.contour) {
+            case TapeStop:
+                hz = Glide(k.f0, k.f1, std::pow(x, 1.8));
+                break;
+            case Steps:
+                if (i % size_t(stepFrames) == 0) stepHz = Glide(k.f0, k.f1, x) * rng.Range(0.8f, 1.25f);
+                hz = stepHz;
+                break;
+            case Warble:
+                hz = Glide(k.f0, k.f1, x) * (1 + (0.06 + 0.3 * x) * wob.Next(Glide(18, 5, x)));
+                break;
+            case RiseAndCut:
+                hz = x < cut ? Glide(k.f0, k.f1, x / cut) : k.f1 * 0.25;
+                break;
+        }
+        if (i % 32 == 0) lp.SetLowPass(Glide(6000, 500, x), 1.4);
+        float v = lp.Process(osc.Next(hz));
+        if (k.crush > 1) {
+            // Sample-and-hold and a few bits: the circuit losing its grip.
+            if (i % size_t(k.crush) == 0) held = std::round(v * 6) / 6;
+            v = 0.6f * held + 0.4f * v;
+        }
+        float env = float(1 - 0.6 * x);
+        if (k.contour == RiseAndCut && x >= cut) env = float(0.5 * Decay(t - cut * k.length, 0.04));
+        tone[i] = v * env * 0.5f;
     }
-    MixInto(out, Crackle(rng, 0.35, rng.Range(200, 600), 0.15, 2000), rng.Range(0.0f, 0.1f), 0.6f);
-    MixInto(out, Metal(rng, rng.Range(280, 700), 0.4, 0.09), rng.Range(0.0f, 0.15f), 0.35f);
-    if (take % 3 == 0) {
-        MixInto(out, NoiseBurst(rng, 0.35, 3000, 200, 0.08), 0.02, 0.9f);
-        MixInto(out, Thump(120, 45, 0.3, 0.08), 0.02, 0.8f);
+    // Drop-outs: short gaps at random moments, each with 2 ms edges.
+    if (k.gateHz > 0) {
+        const int gaps = int(k.gateHz * k.length);
+        for (int g = 0; g < gaps; ++g) {
+            const size_t at = size_t(Frames(rng.Range(0.05f, float(k.length - 0.05)))),
+                         len = size_t(Frames(rng.Range(0.012f, 0.04f))), edge = size_t(Frames(0.002));
+            for (size_t i = 0; i < len + 2 * edge && at + i < tone.size(); ++i) {
+                const float down = i < edge         ? float(i) / float(edge)
+                                   : i < edge + len ? 1.0f
+                                                    : float(len + 2 * edge - i) / float(edge);
+                tone[at + i] *= 1 - down;
+            }
+        }
     }
-    if (take % 4 == 1)
-        MixInto(out, Metal(rng, rng.Range(150, 300), 0.45, 0.15), rng.Range(0.15f, 0.3f), 0.3f);
-    SoftClip(out, 1.6f);
+    // Stutter: one slice repeated over what follows, each copy with faded edges.
+    if (k.stutters > 0) {
+        const size_t from = size_t(Frames(k.stutterAt)), len = size_t(Frames(k.slice)),
+                     edge = size_t(Frames(0.002));
+        const Samples slice(tone.begin() + long(from),
+                            tone.begin() + long(std::min(tone.size(), from + len)));
+        for (int r = 1; r <= k.stutters; ++r) {
+            const size_t at = from + size_t(r) * slice.size();
+            for (size_t i = 0; i < slice.size() && at + i < tone.size(); ++i) {
+                const float w =
+                    std::min({1.0f, float(i) / float(edge), float(slice.size() - i) / float(edge)});
+                tone[at + i] = tone[at + i] * (1 - w) + slice[i] * w * float(1 - 0.08 * r);
+            }
+        }
+    }
+    FadeOut(tone, 0.03);
+    Samples out = tone;
+    const double end = k.length * (k.contour == RiseAndCut ? cut : 0.85);
+    switch (k.ending) {
+        case Clunk:
+            MixInto(out, Thump(rng.Range(120, 170), 40, 0.3, 0.07), end, 0.9f);
+            MixInto(out, Metal(rng, rng.Range(250, 500), 0.35, 0.08), end, 0.3f);
+            break;
+        case Fizzle:
+            MixInto(out,
+                    NoiseSweep(rng, 0.35, 5000, 800, 1.2, [](double x) { return float((1 - x) * (1 - x)); }),
+                    end, 0.6f);
+            MixInto(out, Crackle(rng, 0.3, 250, 0.1, 2500), end, 0.3f);
+            break;
+        case LastBeep: {
+            NoteDef beep{Wave::Square, rng.Range(1200, 1900), 0.06, 0.002, 0.03, 0.8, 0.02, 5000};
+            MixInto(out, Note(beep), end + 0.06, 0.35f);
+            MixInto(out, Thump(90, 45, 0.2, 0.05), end, 0.5f);
+            break;
+        }
+        case Hum: {
+            Samples hum = Silence(0.45);
+            Osc h(Wave::Saw);
+            Biquad hlp = Biquad::LowPass(400);
+            for (size_t i = 0; i < hum.size(); ++i) {
+                const double t = double(i) / kRate;
+                hum[i] = hlp.Process(h.Next(Glide(100, 30, t / 0.45))) * float(1 - t / 0.45) *
+                         AttackDecay(t, 0.01, 0.2);
+            }
+            MixInto(out, hum, end - 0.05, 0.7f);
+            break;
+        }
+    }
+    SoftClip(out, 1.4f);
     return Finish(out);
 }
 
 // ---- impacts and explosions --------------------------------------------------------------------
 
-// A punch: the low body, the crunch and the slap of the contact.
+// A punch: the swing's air, the slap of the contact and the body's low thud, weighted differently
+// for each take: a quick jab, a heavy hook with a lead-in, a double smack.
 Samples Punch(int take) {
     Rng rng("Punch", take);
-    Samples out = Thump(rng.Range(110, 150), rng.Range(40, 55), 0.28, rng.Range(0.05f, 0.08f));
-    MixInto(out, NoiseBurst(rng, 0.15, 3500, 300, 0.025), 0, 0.9f);
-    Samples slap = Silence(0.03);
-    Biquad bp = Biquad::BandPass(rng.Range(1200, 2200), 1.2);
-    for (size_t i = 0; i < slap.size(); ++i)
-        slap[i] = bp.Process(rng.Bipolar()) * Decay(double(i) / kRate, 0.006);
-    MixInto(out, slap, 0, 1.2f);
-    SoftClip(out, 2.2f);
-    return Finish(out, 0.95f);
+    auto slap = [&rng](double hz, double tau, double length) {
+        Samples s = Silence(length);
+        Biquad bp = Biquad::BandPass(hz, 1.1), hp = Biquad::HighPass(hz * 1.8);
+        for (size_t i = 0; i < s.size(); ++i) {
+            const float n = rng.Bipolar();
+            s[i] =
+                (1.2f * bp.Process(n) + 0.5f * hp.Process(n)) * AttackDecay(double(i) / kRate, 0.0008, tau);
+        }
+        return s;
+    };
+    Samples out = Silence(0.5);
+    switch ((take - 1) % 3) {
+        case 0:  // jab: tight and bright
+            MixInto(out, slap(2400, 0.008, 0.05), 0, 1.0f);
+            MixInto(out, Thump(190, 70, 0.16, 0.035), 0.002, 0.9f);
+            MixInto(out, NoiseBurst(rng, 0.08, 5000, 800, 0.015), 0, 0.5f);
+            break;
+        case 1:  // hook: air rushing in, then a deep body blow with a crunch
+            MixInto(out, NoiseSweep(rng, 0.09, 500, 1800, 1.4, [](double x) { return float(x * x); }), 0,
+                    0.35f);
+            MixInto(out, slap(1300, 0.012, 0.06), 0.085, 0.9f);
+            MixInto(out, Thump(120, 38, 0.38, 0.11), 0.087, 1.2f);
+            MixInto(out, NoiseBurst(rng, 0.2, 2500, 200, 0.04), 0.085, 0.7f);
+            break;
+        default:  // double smack: a glancing slap, then the full hit
+            MixInto(out, slap(3000, 0.006, 0.04), 0, 0.6f);
+            MixInto(out, Thump(150, 60, 0.1, 0.02), 0, 0.4f);
+            MixInto(out, slap(1800, 0.01, 0.05), 0.07, 1.0f);
+            MixInto(out, Thump(140, 45, 0.3, 0.07), 0.072, 1.0f);
+            MixInto(out, Crackle(rng, 0.08, 400, 0.03, 3000), 0.07, 0.3f);
+            break;
+    }
+    SoftClip(out, 2.0f);
+    return Finish(out);
 }
 
-// Air cut by a fast swing: band-passed noise rising then falling away.
+// Air cut by something flying past: a body of low air and a hiss on top, both swept up as it nears
+// and down as it leaves (a pass-by), rising faster than it falls, with a faint whistle of the edge.
 Samples Whoosh(const char* seed, double length, double f0, double f1, double q) {
     Rng rng(seed);
-    Samples out = NoiseSweep(rng, length, f0, f1, q, [](double x) {
-        const double s = std::sin(kPi * std::pow(x, 0.6));
-        return float(s * s);
-    });
-    return Finish(out, 0.8f);
+    Samples out = Silence(length);
+    Biquad body, air, edge;
+    const double peakAt = 0.4;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double x = double(i) / double(out.size());
+        // The pitch rises to f1 at the pass and falls back below f0.
+        const double f =
+            x < peakAt ? Glide(f0, f1, x / peakAt) : Glide(f1, f0 * 0.7, (x - peakAt) / (1 - peakAt));
+        if (i % 16 == 0) {
+            body.SetBandPass(f, q);
+            air.SetBandPass(f * 3.2, q * 0.8);
+            edge.SetBandPass(f * 1.9, 12);
+        }
+        const double rise = x < peakAt ? x / peakAt : 1 - (x - peakAt) / (1 - peakAt);
+        const float env = float(std::pow(std::sin(0.5 * kPi * rise), x < peakAt ? 2.0 : 1.3));
+        const float n = rng.Bipolar();
+        out[i] = (1.0f * body.Process(n) + 0.2f * air.Process(n) + 0.5f * edge.Process(n)) * env;
+    }
+    return Finish(out);
 }
 
 // A big boom: closing noise, a sub drop and flying debris.
@@ -285,7 +433,7 @@ Samples Boom(const char* seed, double length, double sub) {
     MixInto(out, Thump(sub * 2.2, sub, length * 0.7, length * 0.3), 0, 1.2f);
     MixInto(out, Crackle(rng, length * 0.8, 300, length * 0.3, 1200), 0.03, 0.5f);
     SoftClip(out, 2.0f);
-    return Finish(out, 0.95f);
+    return Finish(out);
 }
 
 Samples MeteorExplosion() {
@@ -297,7 +445,7 @@ Samples MeteorExplosion() {
     MixInto(out, boom, 0.01, 1.0f);
     MixInto(out, NoiseBurst(rng, 1.2, 600, 80, 0.5), 0.1, 0.5f);
     SoftClip(out, 1.5f);
-    return Finish(out, 0.95f);
+    return Finish(out);
 }
 
 // ---- the rocket loop ---------------------------------------------------------------------------
@@ -321,9 +469,7 @@ Samples Flyloop() {
             (0.9f * rumble.Process(n) + 0.7f * body.Process(n) + 0.12f * hiss.Process(n)) * fl * slow +
             0.08f * wlp.Process(whine.Next(310 * slow));
     }
-    Samples out = Seamless(render, loop, fade);
-    Normalize(out, 0.8f);
-    return out;
+    return Master(Seamless(render, loop, fade), kLoopLoudness, true);
 }
 
 // ---- powers ------------------------------------------------------------------------------------
@@ -370,23 +516,31 @@ Samples Blackhole() {
     return Finish(out);
 }
 
-// The tornado's rising gusts: a resonant wind wandering in pitch.
+// The tornado's wind: gusts swelling and easing, a howl whose pitch wanders with them, a whistle
+// above and the low rumble of moving air.
 Samples HowlingWind() {
     Rng rng("HowlingWind");
     const double length = 1.8;
     Samples out = Silence(length);
-    Biquad howl1, howl2, air = Biquad::LowPass(1200);
+    Biquad howl1, howl2, whistle, rumble = Biquad::LowPass(300, 0.8), air = Biquad::HighPass(2500);
+    // Gusts: a smooth random level, a new target every 0.25 s.
+    double gust = 0.5, gustTarget = 0.8;
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = double(i) / kRate;
+        if (i % size_t(Frames(0.25)) == 0) gustTarget = rng.Range(0.35f, 1.0f);
+        gust += (gustTarget - gust) * (1.0 / Frames(0.15));
         if (i % 16 == 0) {
-            howl1.SetBandPass(550 + 250 * std::sin(2 * kPi * 0.7 * t) + 80 * std::sin(2 * kPi * 2.3 * t), 9);
-            howl2.SetBandPass(820 + 180 * std::sin(2 * kPi * 1.1 * t + 1.0), 11);
+            howl1.SetBandPass(420 + 380 * gust + 60 * std::sin(2 * kPi * 2.3 * t), 10);
+            howl2.SetBandPass(700 + 300 * gust + 90 * std::sin(2 * kPi * 1.1 * t + 1.0), 12);
+            whistle.SetBandPass(1800 + 600 * gust, 30);
         }
         const float n = rng.Bipolar();
-        out[i] = (1.4f * howl1.Process(n) + 1.0f * howl2.Process(n) + 0.35f * air.Process(n)) *
-                 Adsr(t, 0.3, 0.2, 0.85, 0.5, length - 0.5);
+        const float level = float(gust) * Adsr(t, 0.3, 0.2, 0.9, 0.5, length - 0.5);
+        out[i] = (1.4f * howl1.Process(n) + 1.0f * howl2.Process(n) + 0.6f * whistle.Process(n) +
+                  0.5f * rumble.Process(n) + 0.015f * air.Process(n)) *
+                 level;
     }
-    return Finish(out, 0.85f);
+    return Finish(out);
 }
 
 // The orbital beam: a charging sweep into a humming, shimmering ray.
@@ -406,57 +560,98 @@ Samples LaserSatellite() {
         out[i] = 0.5f * c + beam * on * Adsr(t, 0.0, 0.1, 1.0, 0.25, length - 0.25) +
                  0.08f * hiss.Process(rng.Bipolar()) * on;
     }
-    return Finish(out, 0.85f);
-}
-
-// Ice shattering: a sharp crack and crystal shards ringing out.
-Samples IceExplosion() {
-    Rng rng("IceExplosion");
-    Samples out = Silence(1.0);
-    MixInto(out, NoiseSweep(rng, 0.08, 7000, 2500, 0.8, [](double x) { return float(1 - x); }), 0, 1.0f);
-    MixInto(out, Thump(140, 50, 0.25, 0.06), 0, 0.6f);
-    MixInto(out, Ice(rng, 1.0, 40), 0.005, 0.5f);
-    MixInto(out, Crackle(rng, 0.6, 400, 0.2, 4000), 0, 0.4f);
     return Finish(out);
 }
 
-// A cartoon scuffle inside a dust cloud: punches, slaps, a boing or two and scrambling.
+// Ice shattering: a sharp crack, the crunch of the block breaking up (a burst of glassy grains),
+// shards ringing as they scatter, and a frosty hiss settling.
+Samples IceExplosion() {
+    Rng rng("IceExplosion");
+    Samples out = Silence(1.2);
+    Samples crack = NoiseSweep(rng, 0.07, 8000, 2500, 0.8, [](double x) { return float((1 - x) * (1 - x)); });
+    MixInto(out, crack, 0, 1.0f);
+    MixInto(out, Thump(160, 55, 0.22, 0.05), 0, 0.5f);
+    // The crunch: many short bright grains, dense at first.
+    for (int g = 0; g < 70; ++g) {
+        const double at = 0.25 * std::pow(rng.Uniform(), 2.0);
+        const double len = rng.Range(0.004f, 0.012f);
+        Samples grain = Silence(len);
+        Biquad bp = Biquad::BandPass(rng.Range(2500, 9000), 3);
+        for (size_t i = 0; i < grain.size(); ++i)
+            grain[i] = bp.Process(rng.Bipolar()) * Hump(double(i) / kRate, len);
+        MixInto(out, grain, 0.004 + at, rng.Range(0.3f, 1.0f) * float(1 - at * 2.5));
+    }
+    MixInto(out, Ice(rng, 1.1, 45), 0.01, 0.45f);
+    MixInto(
+        out,
+        NoiseSweep(rng, 0.9, 9000, 5000, 0.7, [](double x) { return float(std::sin(kPi * x) * (1 - x)); }),
+        0.1, 0.12f);
+    return Finish(out);
+}
+
+// A cartoon scuffle inside a dust cloud: a rumble of scrambling, bops and smacks, a "bonk" on a
+// head, boings and a slide whistle. The takes differ in length, rhythm and their gags.
 Samples FightCartoon(int take) {
     Rng rng("FightCartoon", take);
-    const double length = 1.0;
+    const bool second = take % 2 == 0;
+    const double length = second ? 1.35 : 1.0;
     Samples out = Silence(length);
-    Biquad scuffle = Biquad::BandPass(900, 0.8);
+    Biquad scuffle = Biquad::BandPass(second ? 650 : 1000, 0.8);
+    const double amHz = second ? 11 : 17;
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = double(i) / kRate;
-        const float am = 0.5f + 0.5f * float(std::sin(2 * kPi * 17 * t) * std::sin(2 * kPi * 5.3 * t));
-        out[i] = scuffle.Process(rng.Bipolar()) * am * 0.35f * Adsr(t, 0.03, 0.1, 0.9, 0.15, length - 0.15);
+        const float am = 0.5f + 0.5f * float(std::sin(2 * kPi * amHz * t) * std::sin(2 * kPi * 5.3 * t));
+        out[i] = scuffle.Process(rng.Bipolar()) * am * 0.3f * Adsr(t, 0.03, 0.1, 0.9, 0.15, length - 0.15);
     }
-    const int hits = 7 + take;
-    for (int k = 0; k < hits; ++k) {
-        const double at = rng.Range(0.0f, float(length - 0.2));
-        if (rng.Uniform() < 0.6f) {
-            Samples p = Thump(rng.Range(120, 220), rng.Range(50, 70), 0.15, 0.035);
-            MixInto(p, NoiseBurst(rng, 0.06, 4000, 500, 0.01), 0, 0.7f);
-            MixInto(out, p, at, rng.Range(0.5f, 0.9f));
+    // Hits on a loose grid, so the rhythm reads as a fight rather than noise.
+    const double grid = second ? 0.11 : 0.075;
+    for (double at = 0.02; at < length - 0.2; at += grid * (rng.Uniform() < 0.3f ? 2 : 1)) {
+        if (rng.Uniform() < 0.55f) {
+            Samples p = Thump(rng.Range(130, 240), rng.Range(50, 75), 0.14, 0.03);
+            MixInto(p, NoiseBurst(rng, 0.05, 4500, 600, 0.008), 0, 0.6f);
+            MixInto(out, p, at, rng.Range(0.4f, 0.9f));
         } else {
-            Samples s = Silence(0.04);
-            Biquad bp = Biquad::BandPass(rng.Range(1500, 3000), 1.5);
-            for (size_t i = 0; i < s.size(); ++i)
-                s[i] = bp.Process(rng.Bipolar()) * Decay(double(i) / kRate, 0.007);
-            MixInto(out, s, at, 1.2f);
+            Samples sm = Silence(0.04);
+            Biquad bp = Biquad::BandPass(rng.Range(1500, 3200), 1.5);
+            for (size_t i = 0; i < sm.size(); ++i)
+                sm[i] = bp.Process(rng.Bipolar()) * AttackDecay(double(i) / kRate, 0.0005, 0.007);
+            MixInto(out, sm, at, 1.1f);
         }
     }
-    for (int k = 0; k < 1 + take % 2; ++k) {
-        const double at = rng.Range(0.1f, 0.6f);
-        Samples boing = Silence(0.3);
+    // The gags.
+    auto boing = [](double base, double length) {
+        Samples b = Silence(length);
         Osc o(Wave::Triangle), w(Wave::Sine);
-        const double base = rng.Range(250, 400);
-        for (size_t i = 0; i < boing.size(); ++i) {
+        for (size_t i = 0; i < b.size(); ++i) {
             const double t = double(i) / kRate;
-            boing[i] = o.Next(base * (1 + 0.25 * w.Next(22) * Decay(t, 0.15)) * Glide(1.0, 1.6, t / 0.3)) *
-                       Decay(t, 0.12);
+            b[i] = o.Next(base * (1 + 0.25 * w.Next(22) * Decay(t, 0.15)) * Glide(1.0, 1.6, t / length)) *
+                   AttackDecay(t, 0.003, 0.12);
         }
-        MixInto(out, boing, at, 0.45f);
+        return b;
+    };
+    if (second) {
+        // A slide whistle up, then down.
+        Samples whistle = Silence(0.5);
+        Osc o(Wave::Sine), vib(Wave::Sine);
+        for (size_t i = 0; i < whistle.size(); ++i) {
+            const double t = double(i) / kRate, x = t / 0.5;
+            const double hz = (x < 0.55 ? Glide(700, 2000, x / 0.55) : Glide(2000, 900, (x - 0.55) / 0.45)) *
+                              (1 + 0.01 * vib.Next(6));
+            whistle[i] = o.Next(hz) * Hump(t, 0.5);
+        }
+        MixInto(out, whistle, 0.25, 0.3f);
+        MixInto(out, boing(rng.Range(250, 320), 0.3), 0.95, 0.4f);
+    } else {
+        // A hollow "bonk" on a head: a wood block.
+        Samples bonk = Silence(0.15);
+        Biquad b1 = Biquad::BandPass(820, 18), b2 = Biquad::BandPass(1900, 14);
+        for (size_t i = 0; i < bonk.size(); ++i) {
+            const float n = i < 60 ? rng.Bipolar() : 0.0f;
+            bonk[i] = 6 * b1.Process(n) + 3 * b2.Process(n);
+        }
+        MixInto(out, bonk, 0.4, 0.5f);
+        MixInto(out, boing(rng.Range(320, 420), 0.3), 0.12, 0.35f);
+        MixInto(out, boing(rng.Range(260, 300), 0.3), 0.62, 0.35f);
     }
     SoftClip(out, 1.6f);
     return Finish(out);
@@ -464,33 +659,86 @@ Samples FightCartoon(int take) {
 
 // ---- footsteps and the freezer boss ------------------------------------------------------------
 
-// A wooden knock: a short thud with the boards' resonance.
+// A wooden step, each take its own: a heel knock, heel and toe, a scuff into a knock, a creaking board.
 Samples FootstepWood(int take) {
     Rng rng("Footstep_Wood", take);
-    Samples out = Silence(0.16);
-    Biquad r1 = Biquad::BandPass(rng.Range(170, 260), 8), r2 = Biquad::BandPass(rng.Range(550, 800), 6),
-           lp = Biquad::LowPass(rng.Range(1500, 2500));
-    for (size_t i = 0; i < out.size(); ++i) {
-        const double t = double(i) / kRate;
-        const float n = rng.Bipolar() * Decay(t, 0.004);
-        out[i] = 5.0f * r1.Process(n) * Decay(t, 0.03) + 3.0f * r2.Process(n) + 0.6f * lp.Process(n);
+    auto knock = [&rng](double low, double high, double tau) {
+        Samples s = Silence(0.12);
+        Biquad r1 = Biquad::BandPass(low, 8), r2 = Biquad::BandPass(high, 6), lp = Biquad::LowPass(2000);
+        for (size_t i = 0; i < s.size(); ++i) {
+            const double t = double(i) / kRate;
+            const float n = rng.Bipolar() * AttackDecay(t, 0.0005, 0.004);
+            s[i] = 5.0f * r1.Process(n) * Decay(t, tau) + 3.0f * r2.Process(n) + 0.6f * lp.Process(n);
+        }
+        return s;
+    };
+    Samples out = Silence(0.25);
+    switch ((take - 1) % 4) {
+        case 0:
+            MixInto(out, knock(190, 620, 0.035), 0, 1.0f);
+            break;
+        case 1:  // heel, then toe
+            MixInto(out, knock(230, 700, 0.02), 0, 0.8f);
+            MixInto(out, knock(300, 900, 0.015), 0.055, 0.55f);
+            break;
+        case 2: {  // a scuff of the sole, then the knock
+            Samples scuff =
+                NoiseSweep(rng, 0.05, 1800, 900, 1.0, [](double x) { return float(x * (1 - x) * 4); });
+            MixInto(out, scuff, 0, 0.25f);
+            MixInto(out, knock(170, 560, 0.045), 0.045, 1.0f);
+            break;
+        }
+        default: {  // a knock and the board's short creak
+            MixInto(out, knock(210, 760, 0.03), 0, 1.0f);
+            Samples creak = Silence(0.12);
+            Osc o(Wave::Saw);
+            Biquad bp = Biquad::BandPass(900, 4);
+            for (size_t i = 0; i < creak.size(); ++i) {
+                const double t = double(i) / kRate;
+                const double pulse = Glide(70, 40, t / 0.12);  // a slow stick-slip buzz
+                creak[i] = bp.Process(o.Next(pulse)) * Hump(t, 0.12);
+            }
+            MixInto(out, creak, 0.02, 0.9f);
+            break;
+        }
     }
-    return Finish(out, 0.85f);
+    return Finish(out, kFootstepLoudness);
 }
 
-// A metal leg tip tapping down: two quick ticks with a tiny ping.
+// A metal leg tapping down: two ticks, a quick triple, one ringing tick, a tick dragged along.
 Samples FootstepSpider(int take) {
     Rng rng("Footstep_Spider", take);
-    Samples out = Silence(0.1);
-    for (double at : {0.0, double(rng.Range(0.02f, 0.04f))}) {
-        Samples tick = Silence(0.04);
+    auto tick = [&rng](double ping, double tau) {
+        Samples s = Silence(0.06);
         Biquad hp = Biquad::HighPass(2500);
-        for (size_t i = 0; i < tick.size(); ++i)
-            tick[i] = hp.Process(rng.Bipolar()) * Decay(double(i) / kRate, 0.0015);
-        MixInto(tick, Metal(rng, rng.Range(2500, 4500), 0.04, 0.008), 0, 0.4f);
-        MixInto(out, tick, at, at == 0 ? 1.0f : 0.6f);
+        for (size_t i = 0; i < s.size(); ++i)
+            s[i] = hp.Process(rng.Bipolar()) * AttackDecay(double(i) / kRate, 0.0003, 0.0015);
+        MixInto(s, Metal(rng, ping, 0.06, tau), 0, 0.4f);
+        return s;
+    };
+    Samples out = Silence(0.2);
+    switch ((take - 1) % 4) {
+        case 0:
+            MixInto(out, tick(3200, 0.008), 0, 1.0f);
+            MixInto(out, tick(3600, 0.008), 0.03, 0.6f);
+            break;
+        case 1:
+            for (int k = 0; k < 3; ++k)
+                MixInto(out, tick(2600 + 500 * k, 0.006), 0.018 * k, 1.0f - 0.2f * float(k));
+            break;
+        case 2:  // one tick ringing on, and a light second touch
+            MixInto(out, tick(4200, 0.06), 0, 1.0f);
+            MixInto(out, tick(5200, 0.01), 0.075, 0.35f);
+            break;
+        default:
+            MixInto(out, tick(2900, 0.01), 0, 1.0f);
+            MixInto(out,
+                    NoiseSweep(rng, 0.07, 6000, 3000, 2.0,
+                               [](double x) { return float(std::sin(kPi * x) * 0.5); }),
+                    0.015, 0.5f);
+            break;
     }
-    return Finish(out, 0.8f);
+    return Finish(out, kFootstepLoudness);
 }
 
 // A freezer door pulled open: the seal letting go with a pop, then cold air hissing out.
@@ -545,7 +793,7 @@ void AddEffectClips(std::vector<ClipRecipe>& out) {
     family("Punch", 3, Punch);
     add("WhooshWind", [] { return Whoosh("WhooshWind", 0.45, 300, 2600, 1.2); });
     add("Woosh", [] { return Whoosh("Woosh", 0.3, 450, 1600, 1.6); });
-    add("Flyloop", Flyloop);
+    out.push_back({"Effects", "Flyloop", Flyloop, true});
     add("Explosion", [] { return Boom("Explosion", 1.3, 40); });
     add("CreateHole", CreateHole);
     add("Blackhole", Blackhole);

@@ -141,12 +141,14 @@ Samples NoiseBurst(Rng& rng, double length, double cutoff0, double cutoff1, doub
 Samples Crackle(Rng& rng, double length, double density, double tau, double highpass) {
     Samples s = Silence(length);
     Biquad hp = Biquad::HighPass(highpass);
-    float click = 0;
+    float click = 0, target = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = double(i) / kRate;
         if (rng.Uniform() < density / kRate * Decay(t, tau))
-            click = rng.Range(0.4f, 1.0f) * (rng.Uniform() < 0.5f ? -1 : 1);
-        click *= 0.82f;
+            target = rng.Range(0.4f, 1.0f) * (rng.Uniform() < 0.5f ? -1 : 1);
+        // Each spark rises over a few samples and dies away: a crackle, not a row of discontinuities.
+        click += 0.35f * (target - click);
+        target *= 0.8f;
         s[i] = hp.Process(click + 0.05f * rng.Bipolar() * click);
     }
     return s;
@@ -215,22 +217,25 @@ std::function<Vowel(double)> VowelGlide(char from, char to, double x0, double x1
 
 Samples Voice(Rng& rng, const VoiceDef& v) {
     Samples s = Silence(v.length);
-    Osc glottis(Wave::Saw);
+    Osc glottis(Wave::Saw), vib(Wave::Sine), trem(Wave::Sine);
     Biquad tilt = Biquad::LowPass(3500, 0.6);
     Biquad f1, f2, f3;
     float jitter = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         const double x = double(i) / double(s.size());
         if (i % 64 == 0) jitter = float(v.roughness) * rng.Bipolar();
+        const double wobble = v.vibratoDepth > 0 ? v.vibratoDepth * vib.Next(v.vibratoHz) : 0;
         const float src =
-            tilt.Process(glottis.Next(v.pitch(x) * (1 + jitter))) + float(v.breath) * rng.Bipolar();
+            tilt.Process(glottis.Next(v.pitch(x) * (1 + jitter + wobble))) + float(v.breath) * rng.Bipolar();
         if (i % 16 == 0) {
             const Vowel w = v.vowel(x);
-            f1.SetBandPass(w.f1 * v.formantScale, 6);
-            f2.SetBandPass(w.f2 * v.formantScale, 10);
-            f3.SetBandPass(w.f3 * v.formantScale, 14);
+            f1.SetBandPass(w.f1 * v.formantScale, 6 * v.formantQ);
+            f2.SetBandPass(w.f2 * v.formantScale, 10 * v.formantQ);
+            f3.SetBandPass(w.f3 * v.formantScale, 14 * v.formantQ);
         }
-        s[i] = (1.0f * f1.Process(src) + 0.6f * f2.Process(src) + 0.25f * f3.Process(src)) * v.level(x);
+        const float pulse = v.tremoloHz > 0 ? 0.55f + 0.45f * trem.Next(v.tremoloHz) : 1.0f;
+        s[i] =
+            (1.0f * f1.Process(src) + 0.6f * f2.Process(src) + 0.25f * f3.Process(src)) * v.level(x) * pulse;
     }
     return s;
 }

@@ -58,12 +58,15 @@ struct Vowel {
 Vowel VowelOf(char v);  // 'a', 'e', 'i', 'o', 'u', 'm' (closed, nasal)
 struct VoiceDef {
     double length = 0.5;
-    std::function<double(double)> pitch;  // Hz at x = t / length
-    std::function<Vowel(double)> vowel;   // formants at x
-    std::function<float(double)> level;   // loudness at x
-    double breath = 0.15;                 // aspiration mixed into the source
-    double formantScale = 1;              // > 1: a smaller head (cats)
-    double roughness = 0;                 // random pitch jitter, as a fraction
+    std::function<double(double)> pitch;     // Hz at x = t / length
+    std::function<Vowel(double)> vowel;      // formants at x
+    std::function<float(double)> level;      // loudness at x
+    double breath = 0.15;                    // aspiration mixed into the source
+    double formantScale = 1;                 // > 1: a smaller head (cats)
+    double roughness = 0;                    // random pitch jitter, as a fraction
+    double formantQ = 1;                     // < 1: wider formants (a high voice keeps several harmonics)
+    double vibratoHz = 0, vibratoDepth = 0;  // depth as a fraction of the pitch
+    double tremoloHz = 0;                    // a purr or trill: the level pulsing at this rate (0: none)
 };
 Samples Voice(Rng& rng, const VoiceDef& v);
 // Formants moving from one vowel to another over [x0, x1].

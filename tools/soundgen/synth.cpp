@@ -187,7 +187,107 @@ Samples Seamless(const Samples& render, double loopSeconds, double fadeSeconds) 
     return out;
 }
 
-bool WriteWav16(const std::string& path, const Samples& s, std::string& error) {
+namespace {
+
+// One pass of a 25 Hz high-pass; for a loop the second of two passes around it, when the filter has
+// settled into the loop's own cycle, so the end still flows into the start.
+void RemoveDc(Samples& s, bool loop) {
+    Biquad hp = Biquad::HighPass(25);
+    if (loop)
+        for (float x : s)
+            hp.Process(x);
+    for (float& x : s)
+        x = hp.Process(x);
+    if (loop) {
+        double mean = 0;
+        for (float x : s)
+            mean += x;
+        mean /= double(std::max<size_t>(1, s.size()));
+        for (float& x : s)
+            x -= float(mean);
+    }
+}
+
+// What the high-pass leaves of a short clip's offset (and what an uneven knee adds) goes too; the
+// ramps keep both ends at 0.
+void RemoveMean(Samples& s) {
+    double mean = 0;
+    for (float x : s)
+        mean += x;
+    mean /= double(std::max<size_t>(1, s.size()));
+    for (float& x : s)
+        x -= float(mean);
+    FadeIn(s, 0.0005);
+    FadeOut(s, 0.002);
+}
+
+// Identity up to `knee`, then a smooth curve that never passes `ceiling`.
+float SoftKnee(float x, float knee, float ceiling) {
+    const float a = std::fabs(x);
+    if (a <= knee) return x;
+    const float room = ceiling - knee;
+    const float y = knee + room * std::tanh((a - knee) / room);
+    return x < 0 ? -y : y;
+}
+
+double LoudestRms(const Samples& s) {
+    const size_t w = size_t(kRate / 10);
+    double best = 0, sum = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        sum += double(s[i]) * s[i];
+        if (i >= w) sum -= double(s[i - w]) * s[i - w];
+        best = std::max(best, sum / double(w));  // a clip shorter than 100 ms counts its silence
+    }
+    return std::sqrt(best);
+}
+
+}  // namespace
+
+Samples Master(Samples s, double loudnessDb, bool loop) {
+    RemoveDc(s, loop);
+    if (!loop) {
+        TrimTail(s, 3e-4f);
+        RemoveMean(s);
+    }
+    const double rms = LoudestRms(s);
+    if (rms <= 0) return s;
+    const float gain = float(std::pow(10.0, loudnessDb / 20) / rms);
+    constexpr float kCeiling = 0.84f;  // -1.5 dBFS
+    for (float& x : s)
+        x = SoftKnee(x * gain, 0.6f, kCeiling);
+    if (!loop) RemoveMean(s);
+    return s;
+}
+
+Samples HalveRateLoop(const Samples& s) {
+    // A windowed-sinc low-pass at 0.45 of the new rate, applied around the loop.
+    constexpr int kTaps = 63;
+    double taps[kTaps];
+    const double fc = 0.45 * 0.5;  // cycles per input sample
+    double sum = 0;
+    for (int k = 0; k < kTaps; ++k) {
+        const double m = k - (kTaps - 1) / 2.0;
+        const double sinc = m == 0 ? 2 * fc : std::sin(2 * kPi * fc * m) / (kPi * m);
+        const double window =
+            0.42 - 0.5 * std::cos(2 * kPi * k / (kTaps - 1)) + 0.08 * std::cos(4 * kPi * k / (kTaps - 1));
+        taps[k] = sinc * window;
+        sum += taps[k];
+    }
+    const long n = long(s.size());
+    Samples out(size_t(n / 2));
+    for (long i = 0; i < long(out.size()); ++i) {
+        double acc = 0;
+        for (int k = 0; k < kTaps; ++k) {
+            long j = 2 * i + k - (kTaps - 1) / 2;
+            j = ((j % n) + n) % n;
+            acc += taps[k] * s[size_t(j)];
+        }
+        out[size_t(i)] = float(acc / sum);
+    }
+    return out;
+}
+
+bool WriteWav16(const std::string& path, const Samples& s, std::string& error, int rate) {
     std::ofstream f(path, std::ios::binary);
     if (!f) {
         error = "cannot write " + path;
@@ -208,8 +308,8 @@ bool WriteWav16(const std::string& path, const Samples& s, std::string& error) {
     u32(16);
     u16(1);  // PCM
     u16(1);  // mono
-    u32(kRate);
-    u32(kRate * 2);
+    u32(uint32_t(rate));
+    u32(uint32_t(rate) * 2);
     u16(2);
     u16(16);
     f.write("data", 4);

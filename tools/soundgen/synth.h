@@ -110,7 +110,21 @@ void TrimTail(Samples& s, float floor = 1e-3f);
 // crossfaded into the start, so the last frame flows into the first.
 Samples Seamless(const Samples& render, double loopSeconds, double fadeSeconds);
 
-// 16-bit PCM mono WAV at kRate.
-bool WriteWav16(const std::string& path, const Samples& s, std::string& error);
+// Loudness targets (the loudest 100 ms, dBFS): effects share one level; footsteps sit well under
+// them, loops a little under, and the music under everything.
+constexpr double kEffectLoudness = -12;
+constexpr double kFootstepLoudness = -23;
+constexpr double kLoopLoudness = -14;
+constexpr double kMusicLoudness = -16;
+
+// The last step of every clip: DC removed (for a loop, without breaking its join), the loudest 100 ms
+// brought to `loudnessDb` dBFS and peaks above -1.5 dBFS rounded off by a soft knee (never clipped).
+// A one-shot also gets a clean first frame and loses its silent tail.
+Samples Master(Samples s, double loudnessDb, bool loop);
+// Half the sample rate, for long loops: low-passed below the new Nyquist frequency around the loop.
+Samples HalveRateLoop(const Samples& s);
+
+// 16-bit PCM mono WAV.
+bool WriteWav16(const std::string& path, const Samples& s, std::string& error, int rate = kRate);
 
 }  // namespace soundgen

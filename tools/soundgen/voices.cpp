@@ -67,40 +67,44 @@ Samples AttackMan(int take) {
     MixInto(out, h, 0, 0.5f);
     MixInto(out, voiced, k.breathOnset, 1);
     SoftClip(out, 1.5f);
-    Normalize(out, 0.9f);
-    FadeIn(out, 0.001);
-    TrimTail(out);
-    return out;
+    return Master(std::move(out), kEffectLoudness, false);
 }
 
-// "Mi-a-ow": the pitch rises then falls while the mouth opens and closes. Take 5 is a short "mrrp".
+// A meow: the mouth opens from a nasal "m" through "i" to a wide "a" and closes on "u" while the
+// pitch climbs to its peak and falls away. The takes: a plain meow, a short high mew, a long
+// plaintive meow with vibrato, a growly "mrrow", and a trilled "mrrp".
 Samples Cat(int take) {
     Rng rng("Cat", take);
     struct Take {
-        double length, base, rise, fall;
-        double roughness;
+        double length, start, peak, end, peakAt;
+        double openAt, wideAt,
+            closeFrom;  // vowel path: m -> i by openAt, -> a by wideAt, -> u from closeFrom
+        double roughness, vibrato, tremolo;
     };
     static const Take takes[] = {
-        {0.62, 520, 1.35, 0.75, 0.01}, {0.48, 600, 1.25, 0.85, 0.01}, {0.75, 470, 1.45, 0.70, 0.015},
-        {0.55, 650, 1.20, 0.80, 0.01}, {0.28, 560, 1.15, 1.05, 0.06},
+        {0.62, 480, 820, 430, 0.35, 0.15, 0.40, 0.60, 0.01, 0.0, 0},     // "meow"
+        {0.30, 760, 1050, 820, 0.45, 0.12, 0.35, 0.70, 0.01, 0.0, 0},    // "mew"
+        {0.95, 520, 900, 380, 0.30, 0.12, 0.30, 0.65, 0.012, 0.025, 0},  // "meeoooow"
+        {0.58, 300, 620, 360, 0.50, 0.25, 0.55, 0.75, 0.08, 0.0, 24},    // "mrrow"
+        {0.26, 420, 640, 700, 0.80, 0.30, 0.70, 0.95, 0.03, 0.0, 32},    // "mrrp"
     };
     const Take& k = takes[(take - 1) % 5];
     VoiceDef v;
     v.length = k.length;
-    v.pitch = Pitch3(k.base, k.base * k.rise, k.base * k.fall, 0.35);
-    const auto open = VowelGlide('m', 'e', 0.0, 0.18);
-    const auto wide = VowelGlide('e', 'a', 0.18, 0.45);
-    const auto close = VowelGlide('a', 'u', 0.55, 0.95);
-    v.vowel = [=](double x) { return x < 0.18 ? open(x) : x < 0.5 ? wide(x) : close(x); };
-    v.level = Contour(0.12, 0.5);
-    v.breath = 0.06;
-    v.formantScale = 1.55;
+    v.pitch = Pitch3(k.start, k.peak, k.end, k.peakAt);
+    const auto open = VowelGlide('m', 'i', 0.0, k.openAt);
+    const auto wide = VowelGlide('i', 'a', k.openAt, k.wideAt);
+    const auto close = VowelGlide('a', 'u', k.closeFrom, 1.0);
+    v.vowel = [=](double x) { return x < k.openAt ? open(x) : x < k.closeFrom ? wide(x) : close(x); };
+    v.level = Contour(0.1, 0.55);
+    v.breath = 0.08;
+    v.formantScale = 1.35;
+    v.formantQ = 0.45;
     v.roughness = k.roughness;
-    Samples out = Voice(rng, v);
-    Normalize(out, 0.85f);
-    FadeIn(out, 0.001);
-    TrimTail(out);
-    return out;
+    v.vibratoHz = 6.5;
+    v.vibratoDepth = k.vibrato;
+    v.tremoloHz = k.tremolo;
+    return Master(Voice(rng, v), kEffectLoudness, false);
 }
 
 }  // namespace

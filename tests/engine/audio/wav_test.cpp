@@ -113,7 +113,7 @@ TEST(SoundContent, EveryShippedClipDecodes) {
         auto clip = AudioClip::LoadWav(entry.path().string(), error);
         ASSERT_TRUE(clip) << error;
         EXPECT_GT(clip->length(), 0.02f);
-        EXPECT_LT(clip->length(), 20.0f);
+        EXPECT_LE(clip->length(), 90.0f);  // the music loop is the longest
         ++clips;
     }
     EXPECT_GT(clips, 0);
