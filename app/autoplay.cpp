@@ -28,8 +28,8 @@ using Quovar::Game;
 using Quovar::QVBehaviour;
 using Quovar::TypeRemoteButton;
 
-constexpr double kThinkSeconds = 0.9;       // a human pace between robots: find the next one and aim
-constexpr double kAimToPressSeconds = 0.3;  // from aiming to the press
+constexpr double kThinkSeconds = 1.0;       // a human pace between robots: find the next one and aim
+constexpr double kAimToPressSeconds = 0.35;  // from aiming to the press
 
 bool TapIfShown(const char* name) {
     engine::GameObject* control = engine::UI::FindControl(name);

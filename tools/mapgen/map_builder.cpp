@@ -274,7 +274,7 @@ Json BossNode(const BossRecipe& boss) {
                                        {"enemiesToSpawn", Json::array({{{"asset", "Prefabs/Robot"}}})},
                                        {"spawnDelay", boss.spawnEvery},
                                        {"firstSpawn", boss.firstSpawn},
-                                       {"hardSpawner", boss.look == 3},
+                                       {"hardSpawner", false},
                                        {"fxSpawn", {{"ref", "Boss/SpawnCharge"}}},
                                        {"animSpawn", true},
                                        {"spawnFront", true}}});
