@@ -132,9 +132,23 @@ engine::Event<>& Texts::onLanguageChange() {
 
 const std::vector<std::string>& Texts::CodeKeys() {
     static const std::vector<std::string> keys = {
-        "settings.title",     "settings.language", "settings.privacy",    "settings.sound",  "settings.music",
-        "settings.vibration", "settings.on",       "settings.off",        "settings.switch", "consent.text",
-        "advert.closesIn",    "advert.rewardIn",   "advert.rewardEarned",
+        "settings.title",
+        "settings.language",
+        "settings.privacy",
+        "settings.sound",
+        "settings.music",
+        "settings.vibration",
+        "settings.on",
+        "settings.off",
+        "settings.switch",
+        "consent.text",
+        "advert.closesIn",
+        "advert.rewardIn",
+        "advert.rewardEarned",
+        // the remote's locked buttons
+        "lock.level",
+        "lock.sono",
+        "lock.later",
     };
     return keys;
 }
