@@ -7,7 +7,8 @@
 
 namespace engine {
 class Button;
-}
+class Text;
+}  // namespace engine
 
 namespace Quovar {
 
@@ -19,6 +20,7 @@ class MenuWin : public AMenu {
     engine::Ref<engine::Button> bNext;
     engine::Ref<engine::Button> bLoseIt;
     engine::Ref<PowerMenu> powerMenu;  // found at creation; null once the panel has retired
+    engine::Ref<engine::Text> tLevel;  // the level won
 
     void Awake() override;
     void OnEnable() override;

@@ -53,6 +53,7 @@ void MenuGame::Describe(engine::ClassBuilder<MenuGame>& c) {
     c.Field("bossStepPrefab", &MenuGame::bossStepPrefab);
     c.Field("button", &MenuGame::button);
     c.Field("buttonAb", &MenuGame::buttonAb);
+    c.Field("tLevel", &MenuGame::tLevel);
 }
 
 void MenuGame::Awake() {
@@ -69,6 +70,7 @@ void MenuGame::Start() {
 }
 
 void MenuGame::OnEnable() {
+    if (tLevel) tLevel->text = ScreenActions::LevelLabel();
     Game* g = GAME.get();
     if (g && g->map && g->map->boss)
         ActivateBoss();
@@ -88,7 +90,9 @@ void MenuGame::DeactivateBoss() {
     if (UIBoss) UIBoss->SetActive(false);
     if (UIBossPrevision) UIBossPrevision->SetActive(true);
     if (bossIconPrevision && RESOURCESMANAGER) bossIconPrevision->sprite = RESOURCESMANAGER->GetBossIcon();
-    SetPrevision(DATAMANAGER ? DATAMANAGER->GetInt("NextBoss", 0) : 0);
+    int won = DATAMANAGER ? DATAMANAGER->GetInt("NextBoss", 0) : 0;
+    SetPrevision(won);
+    MarkCurrent(won);
 }
 
 void MenuGame::SetStepsPrevision() {
@@ -109,6 +113,14 @@ void MenuGame::SetPrevision(int BossStepValue) {
             mark->StepOff();
         else
             mark->StepOn();
+    }
+}
+
+void MenuGame::MarkCurrent(int BossStepValue) {
+    if (!bossSteps) return;
+    for (BossStep* mark : bossSteps->GetComponentsInChildren<BossStep>()) {
+        float scale = mark->transform()->GetSiblingIndex() == BossStepValue ? CURRENT_MARK_SCALE : 1.0f;
+        mark->transform()->SetLocalScale(engine::Vector3::one() * scale);
     }
 }
 
@@ -144,6 +156,11 @@ void MenuHome::LateUpdate() {
 void MenuLose::Describe(engine::ClassBuilder<MenuLose>& c) {
     c.Field("bRetry", &MenuLose::bRetry);
     c.Field("bSkip", &MenuLose::bSkip);
+    c.Field("tLevel", &MenuLose::tLevel);
+}
+
+void MenuLose::OnEnable() {
+    if (tLevel) tLevel->text = ScreenActions::LevelLabel();
 }
 
 void MenuLose::Start() {
@@ -156,6 +173,7 @@ void MenuLose::Start() {
 void MenuWin::Describe(engine::ClassBuilder<MenuWin>& c) {
     c.Field("bNext", &MenuWin::bNext);
     c.Field("bLoseIt", &MenuWin::bLoseIt);
+    c.Field("tLevel", &MenuWin::tLevel);
     c.Operation("DisplayLoseIt", &MenuWin::DisplayLoseIt);
 }
 
@@ -166,6 +184,7 @@ void MenuWin::Awake() {
 }
 
 void MenuWin::OnEnable() {
+    if (tLevel) tLevel->text = ScreenActions::LevelLabel(true);
     // Boss cadence: the saved level has already advanced; boss levels do not count.
     Game* g = GAME.get();
     DataManager* dm = DATAMANAGER.get();
