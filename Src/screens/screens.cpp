@@ -9,6 +9,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/world/world.h"
 #include "player/power_menu.h"
+#include "screens/level_stars.h"
 #include "screens/menu_game.h"
 #include "screens/menu_home.h"
 #include "screens/menu_lose.h"
@@ -29,7 +30,9 @@ using ScreenActions::SetState;
 // Skipping a level: a rewarded advert, and a win only when the reward was earned.
 void SkipWithRewardedAdvert() {
     ScreenActions::AfterRewarded([](bool earned) {
-        if (earned) SetState(Game::States::Win);
+        if (!earned) return;
+        LevelStars::Skipped();
+        SetState(Game::States::Win);
     });
 }
 
@@ -72,6 +75,7 @@ void MenuGame::Start() {
 void MenuGame::OnEnable() {
     if (tLevel) tLevel->text = ScreenActions::LevelLabel();
     Game* g = GAME.get();
+    if (g && g->map && g->state() == Game::States::Playing) LevelStars::Started(g->map.get());
     if (g && g->map && g->map->boss)
         ActivateBoss();
     else
@@ -174,6 +178,9 @@ void MenuWin::Describe(engine::ClassBuilder<MenuWin>& c) {
     c.Field("bNext", &MenuWin::bNext);
     c.Field("bLoseIt", &MenuWin::bLoseIt);
     c.Field("tLevel", &MenuWin::tLevel);
+    c.Field("stars", &MenuWin::stars);
+    c.Field("starOn", &MenuWin::starOn);
+    c.Field("starOff", &MenuWin::starOff);
     c.Operation("DisplayLoseIt", &MenuWin::DisplayLoseIt);
 }
 
@@ -185,6 +192,7 @@ void MenuWin::Awake() {
 
 void MenuWin::OnEnable() {
     if (tLevel) tLevel->text = ScreenActions::LevelLabel(true);
+    ShowStars();
     // Boss cadence: the saved level has already advanced; boss levels do not count.
     Game* g = GAME.get();
     DataManager* dm = DATAMANAGER.get();
@@ -195,6 +203,19 @@ void MenuWin::OnEnable() {
         next = 0;
     }
     dm->SetInt("NextBoss", next);
+}
+
+void MenuWin::ShowStars() {
+    Game* g = GAME.get();
+    DataManager* dm = DATAMANAGER.get();
+    if (!g || !g->map) return;
+    LevelOutcome outcome = LevelStars::Outcome(*g->map);
+    _starsShown = LevelStars::StarsFor(outcome);
+    // The saved level has already moved past a won normal level; a boss win has raised the boss count.
+    int number = !dm ? 0 : outcome.boss ? dm->GetInt("LevelBoss") : dm->GetLevel() - 1;
+    LevelStars::Keep(LevelStars::StoreKey(number, outcome.boss), _starsShown);
+    for (size_t i = 0; i < stars.size(); ++i)
+        if (stars[i]) stars[i]->color = int(i) < _starsShown ? starOn : starOff;
 }
 
 void MenuWin::Start() {
