@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
                  "load every template, scene, sprite and clip; report problems");
     cli.add_flag("--reset-progress", o.resetProgress, "erase saved progress and settings before starting");
     cli.add_flag("--unlock-all", o.unlockAll, "own every remote button for this run (not saved)");
+    cli.add_flag("--no-teaching", o.noTeaching, "skip the teaching of new players (the bot never sees it)");
     cli.add_flag("--dev-keys", o.devKeys, "development keys: J rockets, H punch, G explosion on every robot");
 
     try {

@@ -24,6 +24,8 @@ struct Options {
     bool checkContent = false;
     bool resetProgress = false;
     bool unlockAll = false;
+    // No teaching of new players (the first-level lesson, the new-button hints); also under --autoplay.
+    bool noTeaching = false;
     bool devKeys = false;  // keys J, H, G act on every robot
 };
 

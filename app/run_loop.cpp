@@ -18,6 +18,7 @@
 #include "engine/world/world.h"
 #include "enemies/enemy.h"
 #include "player/player.h"
+#include "screens/teaching.h"
 #include "services/ads_manager.h"
 
 namespace app {
@@ -104,6 +105,7 @@ int RunGame(const Options& o) {
     Quovar::GameUtils::ParseAdsMode(o.adsMode, Quovar::GameUtils::AdsManager::mode);
     Quovar::Player::unlockAllForRun = o.unlockAll;
     Quovar::Enemy::devKeys = o.devKeys;
+    Quovar::Teaching::skipForRun = o.noTeaching || o.autoplayLevels > 0;
     engine::Screen::SetSize(o.width, o.height);
 
     std::optional<ScriptRunner> script;

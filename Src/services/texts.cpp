@@ -138,6 +138,7 @@ const std::vector<std::string>& Texts::CodeKeys() {
         // clang-format off
         // the screens: locked buttons, level numbers, each button's name and what it does
         "lock.level", "lock.sono", "lock.later", "level.number", "level.boss", "power.prize",
+        "teach.aim", "teach.power", "teach.button",
         "button.Swap.name", "button.Swap.what",
         "button.Power.name", "button.Power.what",
         "button.Plus.name", "button.Plus.what",

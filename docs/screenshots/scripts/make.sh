@@ -9,7 +9,7 @@ zapper=${1:-$here/../../../build/debug/zapper}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 shot() {  # name, frame
-    "$zapper" --headless --ads none --unlock-all --seed 1 --data-dir "$tmp/$1" \
+    "$zapper" --headless --ads none --unlock-all --no-teaching --seed 1 --data-dir "$tmp/$1" \
         --script "$here/$1.json" --frames "$2" --screenshot "$here/../$1.png"
 }
 shot punch 196        # One: the hit spark, 4 frames after the press
