@@ -62,7 +62,8 @@ void RemoteButton::ShowLocked() {
 std::string RemoteButton::UnlockHint(TypeRemoteButton button) {
     using GameUtils::Texts;
     // Sound comes with the levels that have noisy robots, long before its turn in the table.
-    if (button == TypeRemoteButton::Sound) return Texts::Get("lock.sono");
+    std::string name = PowerMenu::PrizeName(button);
+    if (button == TypeRemoteButton::Sound) return Texts::Format("lock.sono", {{"name", name}});
     AMenu* win = GAME ? GAME->menuWin.get() : nullptr;
     PowerMenu* panel = win ? win->GetComponentInChildren<PowerMenu>(true) : nullptr;
     if (panel) {
@@ -70,9 +71,9 @@ std::string RemoteButton::UnlockHint(TypeRemoteButton button) {
         const auto& table = GAME->AbNewPower() ? panel->UnlocksAb : panel->Unlocks;
         for (const PowerUnlock& entry : table)
             if (entry.unlockButton == button && entry.nbLvl > 0)
-                return Texts::Format("lock.level", {{"n", std::to_string(entry.nbLvl)}});
+                return Texts::Format("lock.level", {{"name", name}, {"n", std::to_string(entry.nbLvl)}});
     }
-    return Texts::Get("lock.later");
+    return Texts::Format("lock.later", {{"name", name}});
 }
 
 void RemoteButton::Update() {

@@ -72,7 +72,8 @@ TEST_F(LockedButtonTest, ALockedPressChangesNothingShakesTheButtonAndShowsHowItU
     ASSERT_TRUE(three->tHint);
     EXPECT_TRUE(three->tHint->gameObject()->activeInHierarchy());
     // Three is offered after level 15 in the table in use.
-    EXPECT_EQ(three->tHint->text, Quovar::GameUtils::Texts::Format("lock.level", {{"n", "15"}}));
+    EXPECT_EQ(three->tHint->text,
+              Quovar::GameUtils::Texts::Format("lock.level", {{"name", "Black hole"}, {"n", "15"}}));
     EXPECT_NE(three->tHint->text.find("15"), std::string::npos);
 
     Frames(int(RemoteButton::HINT_SECONDS * 60) + 10);
@@ -82,9 +83,9 @@ TEST_F(LockedButtonTest, ALockedPressChangesNothingShakesTheButtonAndShowsHowItU
 }
 
 TEST_F(LockedButtonTest, TheSoundButtonSaysItComesWithNoisyLevels) {
-    EXPECT_EQ(RemoteButton::UnlockHint(TypeRemoteButton::Sound), Quovar::GameUtils::Texts::Get("lock.sono"));
-    EXPECT_EQ(RemoteButton::UnlockHint(TypeRemoteButton::Plus),
-              Quovar::GameUtils::Texts::Format("lock.level", {{"n", "3"}}));
+    EXPECT_EQ(RemoteButton::UnlockHint(TypeRemoteButton::Sound),
+              Quovar::GameUtils::Texts::Format("lock.sono", {{"name", "Mute"}}));
+    EXPECT_EQ(RemoteButton::UnlockHint(TypeRemoteButton::Plus), "Grow unlocks after level 3");
 }
 
 }  // namespace
