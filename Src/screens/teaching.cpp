@@ -51,14 +51,14 @@ void Teaching::Awake() {
 Teaching::Lesson Teaching::ChooseLesson() const {
     if (skipForRun || !DATAMANAGER || !GAME || !PLAYER) return Lesson::None;
     if (GAME->state() != Game::States::Playing) return Lesson::None;
-    if (!DATAMANAGER->GetBool(LESSON_DONE)) {
-        if (!OnFirstLevel()) return Lesson::None;
+    if (OnFirstLevel()) {
+        if (DATAMANAGER->GetBool(LESSON_DONE)) return Lesson::None;
         // Aiming is learnt by dragging: the aim line may rest on a robot from the start.
         Enemy* target = PLAYER->target();
         return _dragged && target && target->isEnemy ? Lesson::Power : Lesson::Aim;
     }
-    // A new button is shown from the next level on, not on top of the first lesson.
-    if (OnFirstLevel()) return Lesson::None;
+    // Later levels point at each owned button not yet shown; Power too, for a player who skipped the
+    // first level's lesson.
     return NextButtonToShow() != TypeRemoteButton::None ? Lesson::Button : Lesson::None;
 }
 
