@@ -132,10 +132,10 @@ engine::Event<>& Texts::onLanguageChange() {
 
 const std::vector<std::string>& Texts::CodeKeys() {
     static const std::vector<std::string> keys = {
-        "settings.title", "settings.language", "settings.privacy", "settings.sound", "settings.music",
-        "settings.vibration", "settings.on", "settings.off", "settings.switch", "consent.text",
-        "advert.closesIn", "advert.rewardIn", "advert.rewardEarned",
         // clang-format off
+        "settings.title",     "settings.language", "settings.privacy",    "settings.sound",  "settings.music",
+        "settings.vibration", "settings.on",       "settings.off",        "settings.switch", "consent.text",
+        "advert.closesIn",    "advert.rewardIn",   "advert.rewardEarned",
         // the screens: locked buttons, level numbers, each button's name and what it does
         "lock.level", "lock.sono", "lock.later", "level.number", "level.boss", "power.prize",
         "teach.aim", "teach.power", "teach.button",
