@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
         "--map", o.map,
         "play this map (Maps/Map7, MapsBoss/MapBoss2) with the buttons a player owns when it first "
         "comes up, for level design and tests (nothing of it is saved but progress)");
+    cli.add_flag("--no-teaching", o.noTeaching, "skip the teaching of new players (the bot never sees it)");
     cli.add_flag("--dev-keys", o.devKeys, "development keys: J rockets, H punch, G explosion on every robot");
 
     try {

@@ -24,7 +24,9 @@ struct Options {
     bool checkContent = false;
     bool resetProgress = false;
     bool unlockAll = false;
-    std::string map;       // every level builds this template, with the buttons owned when it first comes up
+    std::string map;  // every level builds this template, with the buttons owned when it first comes up
+    // No teaching of new players (the first-level lesson, the new-button hints); also under --autoplay.
+    bool noTeaching = false;
     bool devKeys = false;  // keys J, H, G act on every robot
 };
 

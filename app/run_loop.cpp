@@ -24,6 +24,7 @@
 #include "engine/render/render_system.h"
 #include "engine/world/world.h"
 #include "player/player.h"
+#include "screens/teaching.h"
 #include "services/ads_manager.h"
 
 namespace app {
@@ -160,6 +161,7 @@ int RunGame(const Options& o) {
         Quovar::Player::buttonsForRun = Quovar::ButtonsOwnedAtLevel(Quovar::FirstLevelOf(o.map));
     }
     Quovar::Enemy::devKeys = o.devKeys;
+    Quovar::Teaching::skipForRun = o.noTeaching || o.autoplayLevels > 0;
     engine::Screen::SetSize(o.width, o.height);
 
     std::optional<ScriptRunner> script;

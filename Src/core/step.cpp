@@ -7,6 +7,7 @@
 #include "enemies/enemy.h"
 #include "engine/platform/random.h"
 #include "engine/tween/tween.h"
+#include "engine/world/world.h"
 #include "player/character.h"
 #include "player/player.h"
 
@@ -16,7 +17,20 @@ namespace {
 Map* CurrentMap() {
     return QVBehaviour::GAME ? QVBehaviour::GAME->map.get() : nullptr;
 }
+[[maybe_unused]] const bool resetHold = engine::OnResetClassState(&Step::ResetClassState);
 }  // namespace
+
+void Step::ResetClassState() {
+    holdRobots = false;
+    _held = nullptr;
+}
+
+void Step::ReleaseHeld() {
+    engine::Ref<Step> held = _held;
+    _held = nullptr;
+    Map* map = CurrentMap();
+    if (held && map && map->currentStep() == held.get()) held->WakeEnemies();
+}
 
 void Step::Describe(engine::ClassBuilder<Step>& c) {
     c.Field("jumpPower", &Step::jumpPower);
@@ -50,7 +64,11 @@ void Step::Activation() {
     engine::Tweens::Jump(character->transform(), current->transform()->position(), jumpPower, jumpNb,
                          jumpDuration)
         .OnComplete([self = engine::Ref<Step>(this)] {
-            if (self) self->WakeEnemies();
+            if (!self) return;
+            if (holdRobots)
+                _held = self;
+            else
+                self->WakeEnemies();
         });
 }
 

@@ -34,6 +34,13 @@ class Step : public QVBehaviour {
     // NextStep by name 1 s later.
     void EndStep();
 
+    // While set, a landing leaves the step's robots asleep until ReleaseHeld: the first level's
+    // teaching keeps them waiting until a new player has been shown how to switch one off.
+    static inline bool holdRobots = false;
+    // Wakes the robots of the held landing, if its step is still the current one.
+    static void ReleaseHeld();
+    static void ResetClassState();
+
     // First frame (all steps of a map, at its creation): lists the active robots below, gives them
     // this step and their first state (danger when dangerBase, otherwise hostile).
     void Start() override;
@@ -42,6 +49,7 @@ class Step : public QVBehaviour {
 
 private:
     void WakeEnemies();
+    static inline engine::Ref<Step> _held;
 };
 
 }  // namespace Quovar

@@ -9,6 +9,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/graphic.h"
 #include "engine/world/world.h"
+#include "screens/juice.h"
 #include "screens/menu_game.h"
 
 namespace Quovar {
@@ -33,6 +34,7 @@ void Boss::Start() {
 void Boss::TakeDamage() {
     if (_animator) _animator->SetTrigger("Damage");
     GameSounds::Play(GameClip::Punch);
+    Juice::BossHit();
     hp -= 1;
     if (hp <= 0) {
         GameSounds::Play(GameClip::DeathRobotBoss);

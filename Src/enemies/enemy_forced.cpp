@@ -13,6 +13,7 @@
 #include "engine/world/world.h"
 #include "player/character.h"
 #include "player/player.h"
+#include "screens/juice.h"
 
 namespace Quovar {
 
@@ -95,6 +96,7 @@ engine::Routine Enemy::Rocket(int dir, float time, std::function<void()> onCompl
     GameSounds::SoftImpact();
     GameSounds::Pause(GameClip::Flyloop);
     GameSounds::Play(GameClip::Explosion);
+    Juice::Blast();
 }
 
 void Enemy::Explode() {
@@ -114,6 +116,7 @@ void Enemy::Explode() {
                     engine::Instantiate(me->_prefBlackHole.get(), at, engine::Quaternion::identity(), parent);
                 hole->transform()->SetLocalScale(engine::Vector3::zero());
                 engine::Tweens::Scale(hole->transform(), 1.0f, 1.0f);
+                Juice::Blast();
             }
             engine::Tweens::Scale(me->transform(), 0.01f, 1.0f).OnComplete([self] {
                 if (self) engine::Destroy(self->gameObject());

@@ -17,6 +17,7 @@
 #include "engine/world/world.h"
 #include "player/character.h"
 #include "player/player.h"
+#include "screens/juice.h"
 
 namespace Quovar {
 
@@ -140,6 +141,7 @@ void Enemy::OnDestroy() {
     // Outside play (a level torn down on the way home, an end screen, shutdown) nothing is updated.
     if (!isQuitting && Playing()) {
         if (PLAYER) PLAYER->TestLoseTarget(this);
+        Juice::HitStop();
         Map* map = GAME->map.get();
         if (fxPuff && map)
             engine::Instantiate(fxPuff.get(), transform()->position(), map->transform()->rotation(),

@@ -13,6 +13,7 @@
 #include "engine/render/material.h"
 #include "engine/tween/tween.h"
 #include "engine/world/world.h"
+#include "screens/juice.h"
 
 namespace Quovar {
 
@@ -56,7 +57,7 @@ void Enemy::StateOff() {
     isEnemy = false;
     if (_animator) _animator->SetTrigger("Off");
     if (_screenMat) {
-        GameSounds::Play(GameClip::SwitchOffTv);
+        Juice::PlaySwitchOff();  // its pitch rises over quick successive switch-offs
         _screenMat->SetColor(engine::Color::black());
     }
     if (_agent) _agent->SetEnabled(false);
@@ -70,6 +71,7 @@ void Enemy::StateOff() {
     }
     // Final: it never gets up again and is never handed back to its agent.
     SetEnabled(false);
+    if (GAME && GAME->state() == Game::States::Playing) Juice::HitStop();
     if (Step* step = hisStep.get()) step->CheckEndStep();
 }
 

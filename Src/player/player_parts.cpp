@@ -1,19 +1,23 @@
 // The remote's small parts: the press event, the on-screen buttons, the 3D keys and the character.
 #include "core/cam.h"
+#include "core/game.h"
 #include "core/game_clips.h"
 #include "engine/platform/random.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/world/world.h"
 #include "player/button_id.h"
 #include "player/character.h"
 #include "player/player.h"
+#include "player/power_menu.h"
 #include "player/remote_button.h"
 #include "player/remove_event.h"
 #include "services/qv_manager.h"
 #include "services/sound_manager.h"
+#include "services/texts.h"
 
 namespace Quovar {
 
@@ -34,7 +38,43 @@ void RemoteButton::Start() {
 }
 
 void RemoteButton::Press() {
+    // The press still goes to the player when locked: it gives the haptic and changes nothing.
+    if (PLAYER && !PLAYER->HaveButton(typeButton)) ShowLocked();
     RemoveEvent::onPressButton.Invoke(typeButton);
+}
+
+void RemoteButton::ShowLocked() {
+    engine::Transform* t = transform();
+    engine::Tweens::Kill(t);
+    t->SetLocalEulerAngles(engine::Vector3::zero());
+    engine::Tweens::ShakeRotation(t, 0.35f, engine::Vector3{0, 0, 28}, 14).OnComplete([t] {
+        t->SetLocalEulerAngles(engine::Vector3::zero());
+    });
+    if (!tHint) return;
+    tHint->text = UnlockHint(typeButton);
+    tHint->gameObject()->SetActive(true);
+    int show = ++_hintShows;
+    engine::Ref<engine::Text> hint = tHint;
+    InvokeCallback(HINT_SECONDS, [hint, show] {
+        if (hint && show == _hintShows) hint->gameObject()->SetActive(false);
+    });
+}
+
+std::string RemoteButton::UnlockHint(TypeRemoteButton button) {
+    using GameUtils::Texts;
+    // Sound comes with the levels that have noisy robots, long before its turn in the table.
+    std::string name = PowerMenu::PrizeName(button);
+    if (button == TypeRemoteButton::Sound) return Texts::Format("lock.sono", {{"name", name}});
+    AMenu* win = GAME ? GAME->menuWin.get() : nullptr;
+    PowerMenu* panel = win ? win->GetComponentInChildren<PowerMenu>(true) : nullptr;
+    if (panel) {
+        // The panel swaps its tables at its creation, which may not have run yet.
+        const auto& table = GAME->AbNewPower() ? panel->UnlocksAb : panel->Unlocks;
+        for (const PowerUnlock& entry : table)
+            if (entry.unlockButton == button && entry.nbLvl > 0)
+                return Texts::Format("lock.level", {{"name", name}, {"n", std::to_string(entry.nbLvl)}});
+    }
+    return Texts::Format("lock.later", {{"name", name}});
 }
 
 void RemoteButton::Update() {
@@ -47,6 +87,7 @@ void RemoteButton::Update() {
         button->normalColor = unlocked ? unlockedColor : lockedColor;
         button->ApplyTint();
     }
+    if (iLock) iLock->SetActive(!unlocked);
 }
 
 void ButtonId::ActiveButton(engine::Material* mat, engine::Color imageColor) {
@@ -71,8 +112,8 @@ void Character::Start() {
 
 void Character::SoundPushButton() {
     if (QVMANAGER && QVMANAGER->soundManager())
-        QVMANAGER->soundManager()->PlayEffect(ClipName(GameClip::PushOnOff), 1, engine::Random::Range(0.8f, 1.2f),
-                                              "", 0.03f);
+        QVMANAGER->soundManager()->PlayEffect(ClipName(GameClip::PushOnOff), 1,
+                                              engine::Random::Range(0.8f, 1.2f), "", 0.03f);
 }
 
 ENGINE_REGISTER_CLASS(RemoteButton);

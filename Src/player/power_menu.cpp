@@ -13,6 +13,7 @@
 #include "player/player.h"
 #include "screens/menu_win.h"
 #include "screens/screen_actions.h"
+#include "services/texts.h"
 
 namespace Quovar {
 
@@ -27,6 +28,8 @@ void PowerMenu::Describe(engine::ClassBuilder<PowerMenu>& c) {
     c.Field("UnlocksAb", &PowerMenu::UnlocksAb);
     c.Field("power", &PowerMenu::power);
     c.Field("button", &PowerMenu::button);
+    c.Field("tName", &PowerMenu::tName);
+    c.Field("tWhat", &PowerMenu::tWhat);
     c.Field("index", &PowerMenu::index);
     c.Field("all", &PowerMenu::all);
     c.Field("allAb", &PowerMenu::allAb);
@@ -149,6 +152,22 @@ void PowerMenu::setSprite() {
     engine::Sprite* icon = Unlocks[size_t(index)].sprite.get();
     for (engine::Image* image : power->GetComponentsInChildren<engine::Image>())
         image->sprite = icon;
+    TypeRemoteButton offered = Unlocks[size_t(index)].unlockButton;
+    if (tName) tName->text = PrizeName(offered);
+    if (tWhat) tWhat->text = PrizeWhat(offered);
+}
+
+std::string PowerMenu::PrizeName(TypeRemoteButton button) {
+    return GameUtils::Texts::Get("button." + ToString(button) + ".name");
+}
+
+std::string PowerMenu::PrizeWhat(TypeRemoteButton button) {
+    return GameUtils::Texts::Get("button." + ToString(button) + ".what");
+}
+
+std::string PowerMenu::Prize(TypeRemoteButton button) {
+    return GameUtils::Texts::Format("power.prize",
+                                    {{"name", PrizeName(button)}, {"what", PrizeWhat(button)}});
 }
 
 ENGINE_REGISTER_CLASS(PowerMenu);

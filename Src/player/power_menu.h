@@ -14,6 +14,7 @@
 namespace engine {
 class Button;
 class Sprite;
+class Text;
 }  // namespace engine
 
 namespace Quovar {
@@ -38,6 +39,8 @@ class PowerMenu : public AMenu {
     // first child is the fill, its first text (own or active descendant) the percentage.
     engine::Ref<engine::GameObject> power;
     engine::Ref<engine::Button> button;  // the take-it control, shown only on an offer
+    engine::Ref<engine::Text> tName;     // the offered button's name ("Black hole")
+    engine::Ref<engine::Text> tWhat;     // what it does, one line ("swallows a group of robots")
     int index = 0;                       // position in Unlocks of the button on offer ("LASTINDEXPOWER")
     TypeRemoteButton all = TypeRemoteButton::None;    // union of Unlocks' buttons: owning them retires
     TypeRemoteButton allAb = TypeRemoteButton::None;  // the same for UnlocksAb
@@ -51,8 +54,13 @@ class PowerMenu : public AMenu {
     void UpdateIndex();
     // The first table position whose button the player lacks; 0 when the player owns them all.
     int GetNewIndex() const;
-    // Every image on `power` and its active descendants shows the icon of entry `index`.
+    // Every image on `power` and its active descendants shows the icon of entry `index`; tName and
+    // tWhat name it and say what it does.
     void setSprite();
+    // "Black hole: swallows a group of robots", in the chosen language.
+    static std::string Prize(TypeRemoteButton button);
+    static std::string PrizeName(TypeRemoteButton button);
+    static std::string PrizeWhat(TypeRemoteButton button);
 
     // ((level - 1) mod 3) / 3 of the saved level: 1/3 and 2/3 fill the gauge, 0 is an offer.
     static float Progress();

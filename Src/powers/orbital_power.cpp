@@ -7,6 +7,7 @@
 #include "engine/world/world.h"
 #include "powers/enemies_within_reach.h"
 #include "powers/launch_power.h"
+#include "screens/juice.h"
 #include "services/qv_manager.h"
 #include "services/sound_manager.h"
 
@@ -40,6 +41,7 @@ void OrbitalPower::LateUpdate() {
 void OrbitalPower::Strike(const engine::Ref<Enemy>& launched) {
     if (_nuke) _nuke->Play();
     GameSounds::Play(GameClip::MeteorExplosion);
+    Juice::Blast();
     const engine::Vector3 centre = transform()->position();
     std::vector<engine::Ref<Enemy>> found;
     for (Enemy* e : GetAllEnemy())

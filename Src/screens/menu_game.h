@@ -7,6 +7,7 @@
 
 namespace engine {
 class Button;
+class Text;
 class Image;
 }  // namespace engine
 
@@ -28,11 +29,16 @@ class MenuGame : public AMenu {
     engine::Ref<BossStep> bossStepPrefab;
     engine::Ref<engine::GameObject> button;    // hidden at creation
     engine::Ref<engine::GameObject> buttonAb;  // shown at creation
+    engine::Ref<engine::Text> tLevel;          // the level played
+
+    static constexpr float CURRENT_MARK_SCALE = 1.4f;
 
     void ActivateBoss();
     void DeactivateBoss();
     void SetStepsPrevision();
     void SetPrevision(int BossStepValue);
+    // The mark of the level being played (the one after the lit ones) stands out, larger.
+    void MarkCurrent(int BossStepValue);
 
     void Awake() override;
     void Start() override;

@@ -5,7 +5,8 @@
 
 namespace engine {
 class Button;
-}
+class Text;
+}  // namespace engine
 
 namespace Quovar {
 
@@ -14,6 +15,9 @@ class MenuLose : public AMenu {
 
     engine::Ref<engine::Button> bRetry;
     engine::Ref<engine::Button> bSkip;
+    engine::Ref<engine::Text> tLevel;  // the level lost
+
+    void OnEnable() override;
 
     void Start() override;
     static void Describe(engine::ClassBuilder<MenuLose>& c);

@@ -5,9 +5,13 @@
 
 #include "core/a_menu.h"
 
+#include <vector>
+
 namespace engine {
 class Button;
-}
+class Image;
+class Text;
+}  // namespace engine
 
 namespace Quovar {
 
@@ -18,7 +22,13 @@ class MenuWin : public AMenu {
 
     engine::Ref<engine::Button> bNext;
     engine::Ref<engine::Button> bLoseIt;
-    engine::Ref<PowerMenu> powerMenu;  // found at creation; null once the panel has retired
+    engine::Ref<PowerMenu> powerMenu;               // found at creation; null once the panel has retired
+    engine::Ref<engine::Text> tLevel;               // the level won
+    std::vector<engine::Ref<engine::Image>> stars;  // lit one per star earned, in order
+    engine::Color starOn = engine::Color::white();
+    engine::Color starOff{0.25f, 0.27f, 0.35f, 0.6f};
+
+    int starsShown() const { return _starsShown; }
 
     void Awake() override;
     void OnEnable() override;
@@ -32,6 +42,11 @@ class MenuWin : public AMenu {
     void DisplayLoseIt();
 
     static void Describe(engine::ClassBuilder<MenuWin>& c);
+
+private:
+    // The stars of the level just won: counted, kept in the store and lit.
+    void ShowStars();
+    int _starsShown = 0;
 };
 
 }  // namespace Quovar

@@ -1,7 +1,10 @@
 #include "screens/screen_actions.h"
 
+#include "core/data_manager.h"
+#include "core/map.h"
 #include "services/ads_manager.h"
 #include "services/qv_manager.h"
+#include "services/texts.h"
 
 namespace Quovar::ScreenActions {
 
@@ -26,6 +29,15 @@ void AfterRewarded(std::function<void(bool)> onResult) {
 
 void SetState(Game::States s) {
     if (Game* g = QVBehaviour::GAME.get()) g->SetState(s);
+}
+
+std::string LevelLabel(bool wonLevel) {
+    Game* g = QVBehaviour::GAME.get();
+    if (g && g->map && g->map->IsBossLevel()) return GameUtils::Texts::Get("level.boss");
+    DataManager* dm = QVBehaviour::DATAMANAGER.get();
+    int level = dm ? dm->GetLevel() : DataManager::DEFAULT_LEVEL;
+    if (wonLevel) level -= 1;
+    return GameUtils::Texts::Format("level.number", {{"n", std::to_string(std::max(level, 1))}});
 }
 
 }  // namespace Quovar::ScreenActions

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "core/game.h"
 
@@ -21,5 +22,8 @@ void AfterInterstitial(std::function<void()> then);
 void AfterRewarded(std::function<void(bool)> onResult);
 // Sets the registered Game's state (nothing without a Game).
 void SetState(Game::States s);
+// "LEVEL n" for the level of the current map, or the boss line on a boss level. A won normal level has
+// already moved the saved level on, so the win screen passes wonLevel to name the level it was.
+std::string LevelLabel(bool wonLevel = false);
 
 }  // namespace Quovar::ScreenActions

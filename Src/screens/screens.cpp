@@ -9,6 +9,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/world/world.h"
 #include "player/power_menu.h"
+#include "screens/level_stars.h"
 #include "screens/menu_game.h"
 #include "screens/menu_home.h"
 #include "screens/menu_lose.h"
@@ -29,7 +30,9 @@ using ScreenActions::SetState;
 // Skipping a level: a rewarded advert, and a win only when the reward was earned.
 void SkipWithRewardedAdvert() {
     ScreenActions::AfterRewarded([](bool earned) {
-        if (earned) SetState(Game::States::Win);
+        if (!earned) return;
+        LevelStars::Skipped();
+        SetState(Game::States::Win);
     });
 }
 
@@ -53,6 +56,7 @@ void MenuGame::Describe(engine::ClassBuilder<MenuGame>& c) {
     c.Field("bossStepPrefab", &MenuGame::bossStepPrefab);
     c.Field("button", &MenuGame::button);
     c.Field("buttonAb", &MenuGame::buttonAb);
+    c.Field("tLevel", &MenuGame::tLevel);
 }
 
 void MenuGame::Awake() {
@@ -69,7 +73,9 @@ void MenuGame::Start() {
 }
 
 void MenuGame::OnEnable() {
+    if (tLevel) tLevel->text = ScreenActions::LevelLabel();
     Game* g = GAME.get();
+    if (g && g->map && g->state() == Game::States::Playing) LevelStars::Started(g->map.get());
     if (g && g->map && g->map->boss)
         ActivateBoss();
     else
@@ -88,7 +94,9 @@ void MenuGame::DeactivateBoss() {
     if (UIBoss) UIBoss->SetActive(false);
     if (UIBossPrevision) UIBossPrevision->SetActive(true);
     if (bossIconPrevision && RESOURCESMANAGER) bossIconPrevision->sprite = RESOURCESMANAGER->GetBossIcon();
-    SetPrevision(DATAMANAGER ? DATAMANAGER->GetInt("NextBoss", 0) : 0);
+    int won = DATAMANAGER ? DATAMANAGER->GetInt("NextBoss", 0) : 0;
+    SetPrevision(won);
+    MarkCurrent(won);
 }
 
 void MenuGame::SetStepsPrevision() {
@@ -109,6 +117,14 @@ void MenuGame::SetPrevision(int BossStepValue) {
             mark->StepOff();
         else
             mark->StepOn();
+    }
+}
+
+void MenuGame::MarkCurrent(int BossStepValue) {
+    if (!bossSteps) return;
+    for (BossStep* mark : bossSteps->GetComponentsInChildren<BossStep>()) {
+        float scale = mark->transform()->GetSiblingIndex() == BossStepValue ? CURRENT_MARK_SCALE : 1.0f;
+        mark->transform()->SetLocalScale(engine::Vector3::one() * scale);
     }
 }
 
@@ -144,6 +160,11 @@ void MenuHome::LateUpdate() {
 void MenuLose::Describe(engine::ClassBuilder<MenuLose>& c) {
     c.Field("bRetry", &MenuLose::bRetry);
     c.Field("bSkip", &MenuLose::bSkip);
+    c.Field("tLevel", &MenuLose::tLevel);
+}
+
+void MenuLose::OnEnable() {
+    if (tLevel) tLevel->text = ScreenActions::LevelLabel();
 }
 
 void MenuLose::Start() {
@@ -156,6 +177,10 @@ void MenuLose::Start() {
 void MenuWin::Describe(engine::ClassBuilder<MenuWin>& c) {
     c.Field("bNext", &MenuWin::bNext);
     c.Field("bLoseIt", &MenuWin::bLoseIt);
+    c.Field("tLevel", &MenuWin::tLevel);
+    c.Field("stars", &MenuWin::stars);
+    c.Field("starOn", &MenuWin::starOn);
+    c.Field("starOff", &MenuWin::starOff);
     c.Operation("DisplayLoseIt", &MenuWin::DisplayLoseIt);
 }
 
@@ -166,6 +191,8 @@ void MenuWin::Awake() {
 }
 
 void MenuWin::OnEnable() {
+    if (tLevel) tLevel->text = ScreenActions::LevelLabel(true);
+    ShowStars();
     // Boss cadence: the saved level has already advanced; boss levels do not count.
     Game* g = GAME.get();
     DataManager* dm = DATAMANAGER.get();
@@ -176,6 +203,19 @@ void MenuWin::OnEnable() {
         next = 0;
     }
     dm->SetInt("NextBoss", next);
+}
+
+void MenuWin::ShowStars() {
+    Game* g = GAME.get();
+    DataManager* dm = DATAMANAGER.get();
+    if (!g || !g->map) return;
+    LevelOutcome outcome = LevelStars::Outcome(*g->map);
+    _starsShown = LevelStars::StarsFor(outcome);
+    // The saved level has already moved past a won normal level; a boss win has raised the boss count.
+    int number = !dm ? 0 : outcome.boss ? dm->GetInt("LevelBoss") : dm->GetLevel() - 1;
+    LevelStars::Keep(LevelStars::StoreKey(number, outcome.boss), _starsShown);
+    for (size_t i = 0; i < stars.size(); ++i)
+        if (stars[i]) stars[i]->color = int(i) < _starsShown ? starOn : starOff;
 }
 
 void MenuWin::Start() {

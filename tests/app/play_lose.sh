@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The first level with a player who does nothing after pressing play: the first robot walks up and its
 # blow loses the level (a heavy haptic, then Lose). Nothing logs an error; the saved level stays 1.
+# That player has been taught (--no-teaching); a new player idling the same way is not beaten: the
+# first robots wait for the lesson.
 set -u
 zapper=$1
 tmp=$(mktemp -d)
@@ -11,8 +13,8 @@ cat >"$tmp/script.json" <<'JSON'
   {"at": 12, "quit": true}
 ]
 JSON
-"$zapper" --headless --ads none --script "$tmp/script.json" --trace "$tmp/t.jsonl" --dump "$tmp/dump.json" \
-    --data-dir "$tmp/data" >"$tmp/out.txt" 2>&1
+"$zapper" --headless --ads none --no-teaching --script "$tmp/script.json" --trace "$tmp/t.jsonl" \
+    --dump "$tmp/dump.json" --data-dir "$tmp/data" >"$tmp/out.txt" 2>&1
 status=$?
 [ $status -eq 0 ] || { echo "exit $status"; tail -20 "$tmp/out.txt"; exit 1; }
 states=$(grep -o '"kind":"state","state":"[A-Za-z]*"' "$tmp/t.jsonl" | sed 's/.*"state":"//; s/"//' | tr '\n' ' ')
@@ -23,4 +25,9 @@ if grep '"kind":"log"' "$tmp/t.jsonl" | grep -q '"level":"error"'; then
 fi
 grep -q '"LEVEL1": *1' "$tmp/dump.json" || ! grep -q '"LEVEL1"' "$tmp/dump.json" ||
     { echo "a loss must not advance the level"; grep LEVEL "$tmp/dump.json"; exit 1; }
+"$zapper" --headless --ads none --script "$tmp/script.json" --trace "$tmp/new.jsonl" --data-dir "$tmp/new" \
+    >"$tmp/new.txt" 2>&1 || { echo "the new player's run failed"; tail -20 "$tmp/new.txt"; exit 1; }
+states=$(grep -o '"kind":"state","state":"[A-Za-z]*"' "$tmp/new.jsonl" | sed 's/.*"state":"//; s/"//' | tr '
+' ' ')
+[ "$states" = "Home Playing " ] || { echo "a new idle player: $states (wanted Home Playing)"; exit 1; }
 echo "play to a loss: ok"

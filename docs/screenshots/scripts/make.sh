@@ -9,7 +9,7 @@ zapper=${1:-$here/../../../build/debug/zapper}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 shot() {  # name, frame
-    "$zapper" --headless --ads none --unlock-all --seed 1 --data-dir "$tmp/$1" \
+    "$zapper" --headless --ads none --unlock-all --no-teaching --seed 1 --data-dir "$tmp/$1" \
         --script "$here/$1.json" --frames "$2" --screenshot "$here/../$1.png"
 }
 shot punch 196        # One: the hit spark, 4 frames after the press
@@ -21,3 +21,14 @@ shot tornado 165      # Six: the funnel growing over its spinning target
 shot ice-pikes 176    # Seven: the pikes and the electric burst
 shot portal 246       # Eight: the foes flying into the hole
 shot disco-party 240  # Nine: the lights, the ball and the dancing robot
+
+# The teaching and the readable progress, each on a fresh data folder as a new player sees it.
+fresh() {  # name, frame, options
+    "$zapper" --headless --seed 1 --data-dir "$tmp/$1" $3 \
+        --script "$here/$1.json" --frames "$2" --screenshot "$here/../$1.png"
+}
+fresh teaching-aim 200 "--ads none"                 # level 1: the hand drags across until the player aims
+fresh teaching-power 250 "--ads none"               # then it points at Power; the robots wait meanwhile
+fresh locked-button 186 "--ads none --no-teaching"  # a locked button pressed: it shakes, the hint says when it unlocks
+fresh power-panel 440 "--ads instant"               # third win (skipped: one star): the offer names Grow and what it does
+fresh stars 900 "--ads none"                        # level 1 played out quickly: three stars

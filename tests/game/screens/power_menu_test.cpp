@@ -12,6 +12,7 @@
 #include "player/power_menu.h"
 #include "screens/menu_win.h"
 #include "services/ads_manager.h"
+#include "services/texts.h"
 #include "support/main_scene.h"
 
 using Quovar::Game;
@@ -226,6 +227,33 @@ TEST_F(PowerMenuTest, AStoredIndexOutsideTheTableStartsAgainFromTheFirstEntry) {
     WinLevel();
     EXPECT_EQ(OfferedIcon(), "Plus");
     EXPECT_TRUE(log.Contains("[POWERMENU]"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PowerMenuTest, ThePanelNamesTheOfferedButtonAndSaysWhatItDoesInBothLanguages) {
+    using Quovar::GameUtils::Texts;
+    EXPECT_EQ(PowerMenu::Prize(TypeRemoteButton::Three), "Black hole: swallows a group of robots");
+    WinLevel();
+    ASSERT_TRUE(panel()->tName && panel()->tWhat);
+    const auto& table = panel()->Unlocks;
+    for (size_t i = 0; i < table.size(); ++i) {
+        TypeRemoteButton b = table[i].unlockButton;
+        SCOPED_TRACE(Quovar::ToString(b));
+        panel()->index = int(i);
+        Texts::SetLanguage("en");
+        panel()->setSprite();
+        std::string english = panel()->tName->text + ": " + panel()->tWhat->text;
+        EXPECT_EQ(english, PowerMenu::Prize(b));
+        EXPECT_EQ(panel()->tName->text.find("button."), std::string::npos) << "a text, not its key";
+        EXPECT_EQ(OfferedIcon(), table[i].sprite->name()) << "the icon beside it";
+        Texts::SetLanguage("fr");
+        panel()->setSprite();
+        EXPECT_NE(panel()->tWhat->text, "");
+        EXPECT_NE(panel()->tName->text + ": " + panel()->tWhat->text, english) << "French has its own line";
+    }
 }
 
 }  // namespace

@@ -1,0 +1,167 @@
+#include "screens/teaching.h"
+
+#include <cmath>
+
+#include "core/data_manager.h"
+#include "core/game.h"
+#include "core/map.h"
+#include "core/step.h"
+#include "enemies/enemy.h"
+#include "engine/input/gestures.h"
+#include "engine/time/time.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/world/world.h"
+#include "player/player.h"
+#include "player/power_menu.h"
+#include "player/remote_button.h"
+#include "player/remote_button_table.h"
+#include "player/remove_event.h"
+#include "services/texts.h"
+
+namespace Quovar {
+
+namespace {
+[[maybe_unused]] const bool resetSkip = engine::OnResetClassState(&Teaching::ResetClassState);
+
+constexpr float DRAG_SECONDS = 1.6f;  // one sweep across the screen
+constexpr float BOB_UNITS = 40;       // how far the pointing hand bobs, canvas units
+
+bool OnFirstLevel() {
+    Game* g = QVBehaviour::GAME.get();
+    DataManager* dm = QVBehaviour::DATAMANAGER.get();
+    return g && g->map && !g->map->IsBossLevel() && dm && dm->GetLevel() == 1;
+}
+}  // namespace
+
+void Teaching::Describe(engine::ClassBuilder<Teaching>& c) {
+    c.Field("hand", &Teaching::hand).Required();
+    c.Field("tip", &Teaching::tip).Required();
+}
+
+void Teaching::Awake() {
+    QVBehaviour::Awake();
+    _canvas = GetComponent<engine::Canvas>();
+    // After the player's own handling of the press (it subscribed first).
+    RemoveEvent::onPressButton.Subscribe(this, [this](TypeRemoteButton b) { OnPress(b); });
+    Show(Lesson::None);
+}
+
+Teaching::Lesson Teaching::ChooseLesson() const {
+    if (skipForRun || !DATAMANAGER || !GAME || !PLAYER) return Lesson::None;
+    if (GAME->state() != Game::States::Playing) return Lesson::None;
+    if (OnFirstLevel()) {
+        if (DATAMANAGER->GetBool(LESSON_DONE)) return Lesson::None;
+        // Aiming is learnt by dragging: the aim line may rest on a robot from the start.
+        Enemy* target = PLAYER->target();
+        return _dragged && target && target->isEnemy ? Lesson::Power : Lesson::Aim;
+    }
+    // Later levels point at each owned button not yet shown; Power too, for a player who skipped the
+    // first level's lesson.
+    return NextButtonToShow() != TypeRemoteButton::None ? Lesson::Button : Lesson::None;
+}
+
+TypeRemoteButton Teaching::NextButtonToShow() const {
+    int taught = DATAMANAGER ? DATAMANAGER->GetInt(TAUGHT_BUTTONS, 0) : 0;
+    for (const RemoteButtonDef& row : RemoteButtonTable()) {
+        if (!PLAYER->HaveButton(row.button) || (taught & int(row.button)) != 0) continue;
+        if (RemoteButton* pad = PadButton(row.button); pad && pad->gameObject()->activeInHierarchy())
+            return row.button;
+    }
+    return TypeRemoteButton::None;
+}
+
+RemoteButton* Teaching::PadButton(TypeRemoteButton b) const {
+    if (!PLAYER) return nullptr;
+    for (RemoteButton* r : PLAYER->GetComponentsInChildren<RemoteButton>())
+        if (r->typeButton == b) return r;
+    return nullptr;
+}
+
+void Teaching::Update() {
+    // Set in every state, so that the hold is in place before the first landing of the level.
+    bool firstLessonDue = !skipForRun && DATAMANAGER && !DATAMANAGER->GetBool(LESSON_DONE) && OnFirstLevel();
+    if (Step::holdRobots && !firstLessonDue) {
+        Step::holdRobots = false;
+        Step::ReleaseHeld();
+    }
+    Step::holdRobots = firstLessonDue;
+    if (PLAYER && PLAYER->pan() && PLAYER->pan() != _pan) {
+        _pan = PLAYER->pan();
+        _pan->stateUpdated.Subscribe(this, [this](engine::PanGesture& pan) {
+            if (pan.state() == engine::PanGesture::State::Changed) _dragged = true;
+        });
+    }
+    if (!GAME || GAME->state() != Game::States::Playing) _dragged = false;
+
+    Lesson next = ChooseLesson();
+    _button = next == Lesson::Power    ? TypeRemoteButton::Power
+              : next == Lesson::Button ? NextButtonToShow()
+                                       : TypeRemoteButton::None;
+    if (next != _lesson) Show(next);
+    if (_lesson == Lesson::Aim) Drag();
+    if (_lesson == Lesson::Power || _lesson == Lesson::Button) {
+        RemoteButton* pad = PadButton(_button);
+        PointAt(pad ? pad->GetComponent<engine::RectTransform>() : nullptr);
+    }
+}
+
+void Teaching::OnPress(TypeRemoteButton b) {
+    if (skipForRun || !DATAMANAGER || !PLAYER || !PLAYER->HaveButton(b)) return;
+    if (b == TypeRemoteButton::Power && !DATAMANAGER->GetBool(LESSON_DONE)) {
+        // Only a press on a robot teaches what the button does.
+        if (PLAYER->target()) FirstLessonDone();
+        return;
+    }
+    if (_lesson == Lesson::Button && b == _button) {
+        DATAMANAGER->SetInt(TAUGHT_BUTTONS, DATAMANAGER->GetInt(TAUGHT_BUTTONS, 0) | int(b));
+        Show(Lesson::None);
+    }
+}
+
+void Teaching::FirstLessonDone() {
+    DATAMANAGER->SetBool(LESSON_DONE, true);
+    DATAMANAGER->SetInt(TAUGHT_BUTTONS,
+                        DATAMANAGER->GetInt(TAUGHT_BUTTONS, 0) | int(TypeRemoteButton::Power));
+    Step::holdRobots = false;
+    Step::ReleaseHeld();
+    Show(Lesson::None);
+}
+
+void Teaching::Show(Lesson lesson) {
+    _lesson = lesson;
+    bool shown = lesson != Lesson::None;
+    if (hand) hand->gameObject()->SetActive(shown);
+    if (!tip) return;
+    tip->gameObject()->SetActive(shown);
+    using GameUtils::Texts;
+    if (lesson == Lesson::Aim) tip->text = Texts::Get("teach.aim");
+    if (lesson == Lesson::Power) tip->text = Texts::Get("teach.power");
+    if (lesson == Lesson::Button)
+        tip->text = Texts::Format("teach.button", {{"prize", PowerMenu::Prize(_button)}});
+}
+
+void Teaching::Drag() {
+    if (!hand || !_canvas) return;
+    engine::Rect screen = _canvas->rootRect();
+    float phase = std::fmod(engine::Time::time() / DRAG_SECONDS, 2.0f);
+    float sweep = phase < 1 ? phase : 2 - phase;  // there and back
+    hand->anchoredPosition = {screen.width * (0.22f + 0.56f * sweep), screen.height * 0.5f};
+}
+
+void Teaching::PointAt(engine::RectTransform* target) {
+    engine::Rect rect;
+    if (!hand || !_canvas || !target || !target->GetScreenRect(rect)) {
+        if (hand) hand->gameObject()->SetActive(false);
+        return;
+    }
+    hand->gameObject()->SetActive(true);
+    float bob = BOB_UNITS * 0.5f * (1 + std::sin(engine::Time::time() * 7));
+    engine::Vector2 at = _canvas->ScreenToCanvas(rect.center());
+    hand->anchoredPosition = {at.x, at.y - bob};
+}
+
+ENGINE_REGISTER_CLASS(Teaching);
+
+}  // namespace Quovar

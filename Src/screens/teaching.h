@@ -1,0 +1,63 @@
+// Teaching: shows a new player how to play, with a pointing hand over the game that never takes a
+// touch. On the first level, until the lesson is done once: the hand drags across the screen until the
+// player aims at a robot, then points at the Power button until it is pressed on a robot; meanwhile
+// the first step's robots wait (Step::holdRobots), so an idle new player is not beaten. Later, the
+// first time the player owns a button, the hand points at it until it is used. What was taught is kept
+// in the progress store ("TEACHING": the first lesson done; "TAUGHTBUTTONS": the buttons shown).
+#pragma once
+
+#include "core/qv_behaviour.h"
+#include "player/type_remote_button.h"
+
+namespace engine {
+class Canvas;
+class PanGesture;
+class RectTransform;
+class Text;
+}  // namespace engine
+
+namespace Quovar {
+
+class RemoteButton;
+
+class Teaching : public QVBehaviour {
+    ENGINE_CLASS(Teaching, QVBehaviour)
+
+    enum class Lesson { None, Aim, Power, Button };
+
+    static inline const std::string LESSON_DONE = "TEACHING";
+    static inline const std::string TAUGHT_BUTTONS = "TAUGHTBUTTONS";
+
+    engine::Ref<engine::RectTransform> hand;  // the pointer; its pivot is the fingertip
+    engine::Ref<engine::Text> tip;            // the line beside it (on its own object)
+
+    // For one run (--no-teaching, --autoplay): nothing is taught, the robots never wait.
+    static inline bool skipForRun = false;
+
+    Lesson lesson() const { return _lesson; }
+    TypeRemoteButton pointedButton() const { return _button; }
+
+    void Awake() override;
+    void Update() override;
+
+    static void Describe(engine::ClassBuilder<Teaching>& c);
+    static void ResetClassState() { skipForRun = false; }
+
+private:
+    Lesson ChooseLesson() const;
+    TypeRemoteButton NextButtonToShow() const;
+    RemoteButton* PadButton(TypeRemoteButton b) const;
+    void OnPress(TypeRemoteButton b);
+    void FirstLessonDone();
+    void Show(Lesson lesson);
+    void PointAt(engine::RectTransform* target);
+    void Drag();
+
+    Lesson _lesson = Lesson::None;
+    TypeRemoteButton _button = TypeRemoteButton::None;
+    engine::Ref<engine::Canvas> _canvas;
+    engine::PanGesture* _pan = nullptr;  // the player's drag, listened to once it exists
+    bool _dragged = false;               // the player has dragged to aim during this level
+};
+
+}  // namespace Quovar

@@ -1,0 +1,91 @@
+#include "core/map.h"
+#include "enemies/enemy.h"
+#include "engine/ui/graphic.h"
+#include "player/player.h"
+#include "player/remote_button.h"
+#include "services/ads_manager.h"
+#include "services/texts.h"
+#include "support/main_scene.h"
+
+using Quovar::Game;
+using Quovar::Player;
+using Quovar::RemoteButton;
+using Quovar::TypeRemoteButton;
+using Quovar::GameUtils::AdsManager;
+using Quovar::GameUtils::AdsMode;
+
+namespace {
+
+class LockedButtonTest : public testing_support::MainSceneFixture {
+protected:
+    Player* player() { return Quovar::QVBehaviour::PLAYER.get(); }
+    RemoteButton* Pad(TypeRemoteButton b) {
+        for (RemoteButton* r : player()->GetComponentsInChildren<RemoteButton>(true))
+            if (r->typeButton == b) return r;
+        return nullptr;
+    }
+    // What a press could change: each robot's hostility, size and life, the charges, the owned set,
+    // the objects under the map (the robots walk on, so their places are left out).
+    std::string Snapshot() {
+        std::string s = std::to_string(player()->powerLimit()) + " " +
+                        std::to_string(int(player()->currentButtonUnlock())) + " " +
+                        std::to_string(game->map->transform()->childCount());
+        for (Quovar::Enemy* e : game->map->GetComponentsInChildren<Quovar::Enemy>()) {
+            s += " " + e->name() + (e->isEnemy ? "+" : "-") + std::to_string(e->transform()->localScale().x) +
+                 "/" + std::to_string(e->hp);
+        }
+        return s;
+    }
+};
+
+TEST_F(LockedButtonTest, EveryButtonNotOwnedWearsTheLockAndOwnedOnesDoNot) {
+    Frames(2);
+    for (RemoteButton* r : player()->GetComponentsInChildren<RemoteButton>(true)) {
+        SCOPED_TRACE(r->name());
+        ASSERT_TRUE(r->iLock);
+        EXPECT_EQ(r->iLock->activeSelf(), !player()->HaveButton(r->typeButton));
+    }
+    EXPECT_FALSE(Pad(TypeRemoteButton::Power)->iLock->activeSelf());
+    EXPECT_TRUE(Pad(TypeRemoteButton::Three)->iLock->activeSelf());
+    player()->AddButton(TypeRemoteButton::Three);
+    Frames(1);
+    EXPECT_FALSE(Pad(TypeRemoteButton::Three)->iLock->activeSelf());
+}
+
+TEST_F(LockedButtonTest, ALockedPressChangesNothingShakesTheButtonAndShowsHowItUnlocks) {
+    AdsManager::mode = AdsMode::None;
+    Tap("bPlay");
+    Frames(200);  // landed on the first step
+    ASSERT_EQ(game->state(), Game::States::Playing);
+    Quovar::Enemy* robot = game->map->GetComponentInChildren<Quovar::Enemy>();
+    ASSERT_NE(robot, nullptr);
+    player()->SetTarget(robot);
+    RemoteButton* three = Pad(TypeRemoteButton::Three);
+    ASSERT_NE(three, nullptr);
+    ASSERT_FALSE(player()->HaveButton(TypeRemoteButton::Three));
+    std::string before = Snapshot();
+
+    ASSERT_TRUE(engine::UI::Tap("bThree"));
+    Frames(3);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_NE(three->transform()->localEulerAngles().z, 0.0f) << "the button shakes";
+    ASSERT_TRUE(three->tHint);
+    EXPECT_TRUE(three->tHint->gameObject()->activeInHierarchy());
+    // Three is offered after level 15 in the table in use.
+    EXPECT_EQ(three->tHint->text,
+              Quovar::GameUtils::Texts::Format("lock.level", {{"name", "Black hole"}, {"n", "15"}}));
+    EXPECT_NE(three->tHint->text.find("15"), std::string::npos);
+
+    Frames(int(RemoteButton::HINT_SECONDS * 60) + 10);
+    EXPECT_FALSE(three->tHint->gameObject()->activeSelf()) << "the hint shows briefly";
+    EXPECT_FLOAT_EQ(three->transform()->localEulerAngles().z, 0.0f) << "the shake ends upright";
+    EXPECT_EQ(game->state(), Game::States::Playing);
+}
+
+TEST_F(LockedButtonTest, TheSoundButtonSaysItComesWithNoisyLevels) {
+    EXPECT_EQ(RemoteButton::UnlockHint(TypeRemoteButton::Sound),
+              Quovar::GameUtils::Texts::Format("lock.sono", {{"name", "Mute"}}));
+    EXPECT_EQ(RemoteButton::UnlockHint(TypeRemoteButton::Plus), "Grow unlocks after level 3");
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// The teaching of a new player on the shipped main scene: the first-level lesson on a fresh install,
+// its robots waiting meanwhile, nothing once it is done, and the hand pointing at a newly owned button.
+#include "screens/teaching.h"
+
+#include "core/data_manager.h"
+#include "core/map.h"
+#include "core/step.h"
+#include "enemies/enemy.h"
+#include "engine/input/input.h"
+#include "engine/input/screen.h"
+#include "engine/object/scene.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/world/world.h"
+#include "player/character.h"
+#include "player/player.h"
+#include "player/remote_button.h"
+#include "services/ads_manager.h"
+#include "services/texts.h"
+#include "support/main_scene.h"
+
+using Quovar::Game;
+using Quovar::Teaching;
+using Quovar::TypeRemoteButton;
+using Quovar::GameUtils::AdsManager;
+using Quovar::GameUtils::AdsMode;
+using Quovar::GameUtils::Texts;
+using Lesson = Quovar::Teaching::Lesson;
+
+namespace {
+
+class TeachingTest : public testing_support::MainSceneFixture {
+protected:
+    void SetUp() override {
+        MainSceneFixture::SetUp();
+        AdsManager::mode = AdsMode::None;
+        auto all = world->scene().FindAll<Teaching>();
+        teaching = all.empty() ? nullptr : all.front();
+        ASSERT_NE(teaching, nullptr);
+    }
+    Quovar::Player* player() { return Quovar::QVBehaviour::PLAYER.get(); }
+    Quovar::DataManager* data() { return Quovar::QVBehaviour::DATAMANAGER.get(); }
+    bool HandShown() { return teaching->hand->gameObject()->activeInHierarchy(); }
+    std::string Tip() { return teaching->tip->gameObject()->activeInHierarchy() ? teaching->tip->text : ""; }
+    // A short drag across the middle of the screen, through the input queue.
+    void Drag() {
+        float cx = float(engine::Screen::width()) / 2, cy = float(engine::Screen::height()) / 2;
+        engine::Input::InjectFingerDown(7, cx, cy);
+        Frames(1);
+        for (int i = 1; i <= 5; ++i) {
+            engine::Input::InjectFingerMove(7, cx + float(i) * 4, cy);
+            Frames(1);
+        }
+        engine::Input::InjectFingerUp(7, cx + 20, cy);
+        Frames(1);
+    }
+    // Turns the character until its aim line passes through `target` (the drag only turns it).
+    void AimAt(Quovar::Enemy* target) {
+        engine::Transform* ch = player()->character->transform();
+        engine::Transform* aim = player()->aimStartPos();
+        for (int round = 0; round < 6; ++round) {
+            engine::Vector3 dir =
+                target->transform()->position() + engine::Vector3{0, 1, 0} - aim->position();
+            engine::Quaternion relative = engine::Quaternion::Inverse(ch->rotation()) * aim->rotation();
+            ch->SetRotation(engine::Quaternion::LookRotation(dir) * engine::Quaternion::Inverse(relative));
+        }
+        Frames(1);
+    }
+    Quovar::Enemy* FirstRobot() {
+        for (Quovar::Enemy* e : game->map->currentStep()->GetComponentsInChildren<Quovar::Enemy>())
+            if (e->isEnemy) return e;
+        return nullptr;
+    }
+    // How far the hand's fingertip is from the centre of the pad button, in canvas units.
+    float HandToButton(TypeRemoteButton b) {
+        for (Quovar::RemoteButton* r : player()->GetComponentsInChildren<Quovar::RemoteButton>()) {
+            if (r->typeButton != b) continue;
+            engine::Rect button, hand;
+            EXPECT_TRUE(r->GetComponent<engine::RectTransform>()->GetScreenRect(button));
+            EXPECT_TRUE(teaching->hand->GetScreenRect(hand));
+            engine::Vector2 tip{hand.x + hand.width * 0.4f, hand.y + hand.height * 0.97f};
+            return (tip - button.center()).magnitude();
+        }
+        return 1e9f;
+    }
+    Teaching* teaching = nullptr;
+};
+
+TEST_F(TeachingTest, AFreshInstallIsTaughtToAimThenToPressPowerAndTheRobotsWaitMeanwhile) {
+    EXPECT_FALSE(HandShown()) << "nothing on the home screen";
+    Tap("bPlay");
+    ASSERT_EQ(game->state(), Game::States::Playing);
+    EXPECT_EQ(teaching->lesson(), Lesson::Aim);
+    EXPECT_TRUE(HandShown());
+    EXPECT_EQ(Tip(), Texts::Get("teach.aim"));
+    float x0 = teaching->hand->anchoredPosition.x;
+    Frames(30);
+    EXPECT_NE(teaching->hand->anchoredPosition.x, x0) << "the hand drags across the screen";
+
+    // An idle new player: half a minute later the level still runs, the robots still wait.
+    Frames(60 * 30);
+    ASSERT_EQ(game->state(), Game::States::Playing) << "an idle new player is not beaten on level 1";
+    EXPECT_EQ(teaching->lesson(), Lesson::Aim) << "the aim line resting on a robot teaches nothing";
+
+    Drag();
+    Quovar::Enemy* robot = FirstRobot();
+    ASSERT_NE(robot, nullptr);
+    AimAt(robot);
+    ASSERT_EQ(player()->target(), robot);
+    Frames(1);
+    EXPECT_EQ(teaching->lesson(), Lesson::Power);
+    EXPECT_EQ(Tip(), Texts::Get("teach.power"));
+    EXPECT_LT(HandToButton(TypeRemoteButton::Power), 60.0f) << "the hand points at the Power button";
+
+    Frames(60 * 10);
+    EXPECT_EQ(game->state(), Game::States::Playing);
+    AimAt(robot);
+    Tap("bPower");  // the press works as without the teaching: the robot goes off
+    EXPECT_FALSE(robot->isEnemy);
+    EXPECT_EQ(player()->powerLimit(), player()->powerLimitMax() - 1);
+    EXPECT_FALSE(HandShown());
+    EXPECT_EQ(teaching->lesson(), Lesson::None);
+    EXPECT_TRUE(data()->GetBool(Teaching::LESSON_DONE)) << "remembered in the store";
+    EXPECT_FALSE(Quovar::Step::holdRobots);
+}
+
+TEST_F(TeachingTest, OnceTheLessonIsDoneNothingIsTaughtAndTheRobotsComeAtOnce) {
+    data()->SetBool(Teaching::LESSON_DONE, true);
+    data()->SetInt(Teaching::TAUGHT_BUTTONS, int(TypeRemoteButton::Power | TypeRemoteButton::Swap));
+    Tap("bPlay");
+    for (int i = 0; i < 60 * 20 && game->state() == Game::States::Playing; ++i) {
+        EXPECT_FALSE(HandShown());
+        if (HandShown()) break;
+        Frames(1);
+    }
+    EXPECT_EQ(game->state(), Game::States::Lose) << "a player already taught is beaten by idling";
+}
+
+TEST_F(TeachingTest, SkippedForTheRunNothingIsShownAndNothingWaits) {
+    Teaching::skipForRun = true;
+    Tap("bPlay");
+    Frames(2);
+    EXPECT_FALSE(HandShown());
+    EXPECT_FALSE(Quovar::Step::holdRobots);
+    Frames(60 * 20);
+    EXPECT_EQ(game->state(), Game::States::Lose);
+    EXPECT_FALSE(data()->GetBool(Teaching::LESSON_DONE)) << "skipping is not completing";
+}
+
+TEST_F(TeachingTest, ANewlyOwnedButtonIsPointedAtUntilItsFirstUse) {
+    data()->SetBool(Teaching::LESSON_DONE, true);
+    data()->SetInt(Teaching::TAUGHT_BUTTONS, int(TypeRemoteButton::Power | TypeRemoteButton::Swap));
+    data()->SetInt(Quovar::DataManager::LEVEL, 4);
+    game->SetState(Game::States::Home);  // the level 4 map
+    Frames(2);
+    player()->AddButton(TypeRemoteButton::Plus);
+    Tap("bPlay");
+    ASSERT_EQ(game->state(), Game::States::Playing);
+    EXPECT_EQ(teaching->lesson(), Lesson::Button);
+    EXPECT_EQ(teaching->pointedButton(), TypeRemoteButton::Plus);
+    EXPECT_NE(Tip().find(Texts::Get("button.Plus.name")), std::string::npos) << Tip();
+    EXPECT_LT(HandToButton(TypeRemoteButton::Plus), 60.0f);
+    Tap("bPlus");
+    EXPECT_EQ(teaching->lesson(), Lesson::None);
+    EXPECT_FALSE(HandShown());
+    EXPECT_TRUE(data()->GetInt(Teaching::TAUGHT_BUTTONS) & int(TypeRemoteButton::Plus));
+}
+
+}  // namespace
