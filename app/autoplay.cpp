@@ -204,8 +204,8 @@ void Autoplay::Play(double now) {
             button = TypeRemoteButton::Sound;
         else if (player->powerLimit() >= 1 && spare)
             button = TypeRemoteButton::Power;
-        else if (player->powerLimit() >= 1)
-            button = TypeRemoteButton::Swap;
+        else if (player->powerLimit() >= 1 || (bossLevel && distance >= kCloseCall))
+            button = TypeRemoteButton::Swap;  // on a boss level a far robot may yet become an ally
         else
             for (TypeRemoteButton power : kPowersByPreference)
                 if (player->HaveButton(power)) {
