@@ -4,12 +4,18 @@
 // the first use of every number button in a fresh level, drawn: the frame of the press and the frames
 // of the 4 s after it (median and worst), with nothing warmed by an earlier press.
 //   bench_level [frames]   ->   level=<map> robots=N sim_ms=X sim_p99_ms=Y frame_ms=Z frame_p99_ms=W
-//                               power=<button> press_ms=P median_ms=M worst_ms=W   (one line a button)
+//                               power=<button> press_ms=P median_ms=M worst_ms=W idle_cpu_ms=I
+//                                   press_cpu_ms=Q worst_cpu_ms=C   (one line a button)
+// The *_cpu_ms figures are this thread's processor time (shader compiles and uploads happen here), which
+// stays meaningful when other work on the machine makes wall time noisy: idle is the median of the
+// ordinary frames just before the press.
+// `bench_level [frames] powers` measures the buttons only.
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -45,6 +51,15 @@ Result Summarise(std::vector<double> ms) {
     return r;
 }
 
+// The calling thread's processor time in milliseconds. The software rasteriser compiles shader variants on
+// the calling thread, so a first-use stall shows here even when other work on the machine makes wall
+// time noisy.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
 // The main scene in play in a world of its own, drawn offscreen when `draw` is set.
 class Level {
 public:
@@ -74,19 +89,24 @@ public:
     template <class Before>
     double Frame(Before before) {
         auto start = std::chrono::steady_clock::now();
+        double cpuStart = ThreadCpuMs();
         before();
         world_.RunFrame(1.0 / 60);
         if (surface_) glFinish();  // llvmpipe draws asynchronously: count the whole frame
+        lastCpuMs_ = ThreadCpuMs() - cpuStart;
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     double Frame() {
         return Frame([] {});
     }
+    // The processor time the last frame took on this thread (ms).
+    double lastCpuMs() const { return lastCpuMs_; }
 
 private:
     engine::World world_;
     std::unique_ptr<engine::GLSurface> surface_;
     Quovar::Game* game_ = nullptr;
+    double lastCpuMs_ = 0;
 };
 
 // Enters play and times `frames` frames (after 60 warm-up frames).
@@ -124,16 +144,28 @@ void RunPower(Quovar::TypeRemoteButton button) {
         std::printf("power=%s no robot to aim at\n", Quovar::ToString(button).c_str());
         return;
     }
+    std::vector<double> beforeCpu;  // ordinary frames, for comparison
+    for (int i = 0; i < 60; ++i) {
+        level.Frame();
+        beforeCpu.push_back(level.lastCpuMs());
+    }
     double press = level.Frame([&] {
         player->SetTarget(target);
         player->UseButton(button);
     });
-    std::vector<double> after;
-    for (int i = 0; i < 240; ++i)
+    double pressCpu = level.lastCpuMs();
+    std::vector<double> after, afterCpu;
+    for (int i = 0; i < 240; ++i) {
         after.push_back(level.Frame());
+        afterCpu.push_back(level.lastCpuMs());
+    }
     Result r = Summarise(after);
-    std::printf("power=%s press_ms=%.3f median_ms=%.3f worst_ms=%.3f\n", Quovar::ToString(button).c_str(),
-                press, r.median, r.worst);
+    Result idle = Summarise(beforeCpu), busy = Summarise(afterCpu);
+    std::printf(
+        "power=%s press_ms=%.3f median_ms=%.3f worst_ms=%.3f idle_cpu_ms=%.3f press_cpu_ms=%.3f "
+        "worst_cpu_ms=%.3f\n",
+        Quovar::ToString(button).c_str(), press, r.median, r.worst, idle.median, pressCpu,
+        std::max(busy.worst, pressCpu));
 }
 
 }  // namespace
@@ -148,10 +180,12 @@ int main(int argc, char** argv) {
     engine::PlayerPrefs::Open(dir);
     std::string map;
     int robots = 0;
-    Result sim = RunLevel(frames, false, map, robots);
-    Result frame = RunLevel(frames, true, map, robots);
-    std::printf("level=%s robots=%d sim_ms=%.3f sim_p99_ms=%.3f frame_ms=%.3f frame_p99_ms=%.3f\n",
-                map.c_str(), robots, sim.median, sim.p99, frame.median, frame.p99);
+    const bool powersOnly = argc > 2 && std::string(argv[2]) == "powers";
+    Result sim = powersOnly ? Result{} : RunLevel(frames, false, map, robots);
+    Result frame = powersOnly ? Result{} : RunLevel(frames, true, map, robots);
+    if (!powersOnly)
+        std::printf("level=%s robots=%d sim_ms=%.3f sim_p99_ms=%.3f frame_ms=%.3f frame_p99_ms=%.3f\n",
+                    map.c_str(), robots, sim.median, sim.p99, frame.median, frame.p99);
     using T = Quovar::TypeRemoteButton;
     for (T b : {T::One, T::Two, T::Three, T::Four, T::Five, T::Six, T::Seven, T::Eight, T::Nine})
         RunPower(b);
