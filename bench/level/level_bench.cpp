@@ -123,6 +123,30 @@ Result RunLevel(int frames, bool draw, std::string& mapName, int& robots) {
     return Summarise(ms);
 }
 
+// Where the drawn frame's time goes: the mean processor time of each pass over `frames` frames (every
+// thread, the rasteriser's too), with the GL work finished after each pass.
+void RunPasses(int frames, const std::string& mapName) {
+    engine::RenderSystem::profilePasses = true;
+    Level level(true);
+    double sum[int(engine::RenderPass::Count)] = {};
+    engine::RenderStats last;
+    if (level.ready())
+        for (int i = 0; i < 60 + frames; ++i) {
+            level.Frame();
+            if (i < 60) continue;
+            const auto& st = level.world().GetSystem<engine::RenderSystem>().stats();
+            for (int p = 0; p < int(engine::RenderPass::Count); ++p)
+                sum[p] += st.passMs[p];
+            last = st;
+        }
+    engine::RenderSystem::profilePasses = false;
+    std::printf("passes=%s", mapName.c_str());
+    for (int p = 0; p < int(engine::RenderPass::Count); ++p)
+        std::printf(" %s_ms=%.3f", engine::ToString(engine::RenderPass(p)), sum[p] / std::max(1, frames));
+    std::printf(" draws=%d triangles=%d instances=%d culled=%d\n", last.drawCalls, last.triangles,
+                last.meshInstances, last.culledInstances);
+}
+
 // The first press of `button` in a fresh level, on a robot of the step the character has landed on.
 void RunPower(Quovar::TypeRemoteButton button) {
     Quovar::Player::unlockAllForRun = true;
@@ -181,11 +205,24 @@ int main(int argc, char** argv) {
     std::string map;
     int robots = 0;
     const bool powersOnly = argc > 2 && std::string(argv[2]) == "powers";
+    if (argc > 2 && std::string(argv[2]) == "frame") {
+        Result frame = RunLevel(frames, true, map, robots);
+        std::printf("level=%s robots=%d frame_ms=%.3f frame_p99_ms=%.3f worst_ms=%.3f\n", map.c_str(), robots,
+                    frame.median, frame.p99, frame.worst);
+        engine::PlayerPrefs::Close();
+        return 0;
+    }
+    if (argc > 2 && std::string(argv[2]) == "passes") {
+        RunPasses(frames, "Map0");
+        engine::PlayerPrefs::Close();
+        return 0;
+    }
     Result sim = powersOnly ? Result{} : RunLevel(frames, false, map, robots);
     Result frame = powersOnly ? Result{} : RunLevel(frames, true, map, robots);
     if (!powersOnly)
         std::printf("level=%s robots=%d sim_ms=%.3f sim_p99_ms=%.3f frame_ms=%.3f frame_p99_ms=%.3f\n",
                     map.c_str(), robots, sim.median, sim.p99, frame.median, frame.p99);
+    if (!powersOnly) RunPasses(frames, map);
     using T = Quovar::TypeRemoteButton;
     for (T b : {T::One, T::Two, T::Three, T::Four, T::Five, T::Six, T::Seven, T::Eight, T::Nine})
         RunPower(b);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/platform/log.h"
+#include "engine/render/pass_timer.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -75,7 +76,14 @@ void main() {
     vec3 n = normalize(v_normal);
     float ndl = max(dot(n, u_toLight), 0.0);
     vec3 h = normalize(u_toLight + normalize(u_cameraPos - v_world));
-    float specular = ndl > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) * 0.25 : 0.0;
+    // x^32 by five squarings: the software rasteriser's pow is a log and an exp per pixel.
+    float s2 = max(dot(n, h), 0.0);
+    s2 *= s2;
+    s2 *= s2;
+    s2 *= s2;
+    s2 *= s2;
+    s2 *= s2;
+    float specular = ndl > 0.0 ? s2 * 0.25 : 0.0;
     vec3 lit = base.rgb * (u_ambient + u_lightColor * ndl) + u_lightColor * specular;
     // Emissive surfaces (w = 1) show their own colour.
     o_color = vec4(mix(lit, base.rgb, v_emission.w) + v_emission.rgb, mix(base.a, 1.0, u_opaque));
@@ -546,7 +554,7 @@ void GLRenderer::State::WarmUp() {
                 glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
             }
     };
-    Matrix16 identity = IdentityMatrix();
+    const Matrix16 identity = IdentityMatrix();
     auto flatModes = [&]() {
         glBindVertexArray(flatVao);
         for (FlatMode mode : {FlatMode::Colour, FlatMode::Textured, FlatMode::Disc})
@@ -607,6 +615,12 @@ void GLRenderer::State::WarmUp() {
 void GLRenderer::Draw(const FrameData& f, uint32_t framebuffer, RenderStats& stats) {
     State& s = *s_;
     s.frame = &f;
+    PassTimer timer(RenderSystem::profilePasses ? &stats : nullptr);
+    auto mark = [&](RenderPass pass) {
+        if (!timer.active()) return;
+        glFinish();
+        timer.Mark(pass);
+    };
     if (++s.frames % 60 == 0) s.SweepTextures();
     s.bound = 0;
     glUseProgram(0);
@@ -659,6 +673,7 @@ void GLRenderer::Draw(const FrameData& f, uint32_t framebuffer, RenderStats& sta
         glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, s.flatScratch.data());
     }
 
+    mark(RenderPass::Upload);
     Matrix16 vp;
     std::memcpy(vp.m, f.viewProjection.m, sizeof vp.m);
     const Matrix16 identity = IdentityMatrix();
@@ -673,16 +688,19 @@ void GLRenderer::Draw(const FrameData& f, uint32_t framebuffer, RenderStats& sta
         size_t instanceOffset = 0;
         for (const MeshBatch& b : f.opaque)
             if (s.UseLit(b.texture != nullptr, 1)) s.DrawBatch(b, instanceOffset, stats);
+        mark(RenderPass::Opaque);
         glFrontFace(GL_CW);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
         glBindVertexArray(s.flatVao);
-        // Sky after the opaque pass, so only the pixels left uncovered pay for it.
+        // Sky after the opaque pass, so only the pixels left uncovered pay for it (measured: as cheap as
+        // a plain fill of the whole screen drawn first, and it keeps the colour clear).
         if (!f.sky.empty() && s.UseFlat(FlatMode::Colour, identity)) {
             glDepthFunc(GL_LEQUAL);
             glDrawArrays(GL_TRIANGLES, skyBase, int(f.sky.size()));
             stats.drawCalls++;
         }
+        mark(RenderPass::Sky);
         // Blob shadows darken what is under them: colour x (1 - alpha). The parts of one model share one
         // blob, so only separate casters overlap, and their overlap is darker, as it would be.
         if (!f.shadows.empty() && s.UseFlat(FlatMode::Shadow, vp)) {
@@ -696,6 +714,7 @@ void GLRenderer::Draw(const FrameData& f, uint32_t framebuffer, RenderStats& sta
             glDisable(GL_POLYGON_OFFSET_FILL);
             stats.drawCalls++;
         }
+        mark(RenderPass::Shadows);
         glEnable(GL_BLEND);
         glBlendEquation(GL_FUNC_ADD);
         glDepthFunc(GL_LESS);
@@ -714,8 +733,10 @@ void GLRenderer::Draw(const FrameData& f, uint32_t framebuffer, RenderStats& sta
             glDisable(GL_CULL_FACE);
             glBindVertexArray(s.flatVao);
         }
+        mark(RenderPass::Transparent);
         // Lines, particles and world-space canvases, in order.
         s.DrawFlat(f.worldBatches, worldBase, vp, stats);
+        mark(RenderPass::World);
     }
 
     // Screen canvases: pixels with y up from the bottom-left, over everything.
@@ -732,6 +753,7 @@ void GLRenderer::Draw(const FrameData& f, uint32_t framebuffer, RenderStats& sta
         ortho.m[13] = -1;
         s.DrawFlat(f.screenBatches, screenBase, ortho, stats);
     }
+    mark(RenderPass::Screen);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
