@@ -1,13 +1,17 @@
 // The cost of real levels: the shipped main scene, a level started as a player starts it, frames of
-// 1/60 s, drawn offscreen on the software rasteriser (simulation, drawing, reading nothing back).
+// 1/60 s, drawn offscreen on the software rasteriser (simulation, drawing, reading nothing back). Only
+// frames of play count: when a robot reaches the character the level is started again.
 //   bench_level [frames] [all|maps|powers|passes]
 //   maps:   one line per map of the catalogue (its counts): median, p99 and worst ms per drawn frame on
 //           LP_NUM_THREADS rasteriser threads (all: and the simulation alone, headless)
 //           map=<name> robots=N threads=T median_ms= p99_ms= worst_ms= [sim_ms= sim_p99_ms=]
 //   passes: where Map0's frame goes, processor time per render pass
 //   powers: the first press of every number button in a fresh level: the press frame, the 4 s after it
-//           and its busiest second (60 frames), and the drawing thread's processor time (shader compiles
-//           and uploads happen there; it stays meaningful when other work makes wall time noisy)
+//           (a robot reaching the character does not end the level there: played_frames counts the
+//           frames in play) and its busiest second (60 frames), and the
+//           drawing thread's processor time (shader compiles and uploads happen there; it stays meaningful
+//           when other work makes wall time noisy)
+//   power-passes: for each button, the processor time per render pass in the 4 s after its press
 //   and last the peak resident memory: peak_rss_mb=M. scripts/bench level runs it on 1 and 2 threads.
 #include <epoxy/gl.h>
 
@@ -99,6 +103,16 @@ public:
     ~Level() { world_.GetSystem<engine::RenderSystem>().SetSurface(nullptr); }
 
     bool ready() const { return game_ != nullptr; }
+    bool playing() const { return game_ && game_->state() == Quovar::Game::States::Playing; }
+    // A robot that reaches the character ends the level (the lose screen): start it again, as a player
+    // would, so the frames measured stay frames of play.
+    void Replay() {
+        if (!game_) return;
+        game_->SetState(Quovar::Game::States::Home);
+        world_.RunFrame(1.0 / 60);
+        game_->SetState(Quovar::Game::States::Playing);
+        world_.RunFrame(1.0 / 60);
+    }
     Quovar::Game* game() const { return game_; }
     engine::World& world() { return world_; }
 
@@ -135,6 +149,10 @@ Result RunLevel(int frames, bool draw, std::string& mapName, int& robots, MapCho
     std::vector<double> ms;
     for (int i = 0; i < 60 + frames; ++i) {
         double spent = level.Frame();
+        if (!level.playing()) {  // that frame showed the lose screen
+            level.Replay();
+            continue;
+        }
         if (i >= 60) ms.push_back(spent);
     }
     return Summarise(ms);
@@ -147,19 +165,25 @@ void RunPasses(int frames, const std::string& mapName) {
     Level level(true);
     double sum[int(engine::RenderPass::Count)] = {};
     engine::RenderStats last;
+    int counted = 0;
     if (level.ready())
         for (int i = 0; i < 60 + frames; ++i) {
             level.Frame();
+            if (!level.playing()) {
+                level.Replay();
+                continue;
+            }
             if (i < 60) continue;
             const auto& st = level.world().GetSystem<engine::RenderSystem>().stats();
             for (int p = 0; p < int(engine::RenderPass::Count); ++p)
                 sum[p] += st.passMs[p];
             last = st;
+            ++counted;
         }
     engine::RenderSystem::profilePasses = false;
     std::printf("passes=%s", mapName.c_str());
     for (int p = 0; p < int(engine::RenderPass::Count); ++p)
-        std::printf(" %s_ms=%.3f", engine::ToString(engine::RenderPass(p)), sum[p] / std::max(1, frames));
+        std::printf(" %s_ms=%.3f", engine::ToString(engine::RenderPass(p)), sum[p] / std::max(1, counted));
     std::printf(" draws=%d triangles=%d instances=%d culled=%d\n", last.drawCalls, last.triangles,
                 last.meshInstances, last.culledInstances);
 }
@@ -196,28 +220,48 @@ void RunPower(Quovar::TypeRemoteButton button) {
     });
     double pressCpu = level.lastCpuMs();
     std::vector<double> after, afterCpu;
+    double passes[int(engine::RenderPass::Count)] = {};
     for (int i = 0; i < 240; ++i) {
-        after.push_back(level.Frame());
+        double spent = level.Frame();
+        if (!level.playing()) {
+            // A robot reached the character: put the game back in play (the map and the power go on)
+            // and leave that frame out, so the 4 s measured are all the power's.
+            level.game()->SetState(Quovar::Game::States::Playing);
+            continue;
+        }
+        after.push_back(spent);
         afterCpu.push_back(level.lastCpuMs());
+        const auto& st = level.world().GetSystem<engine::RenderSystem>().stats();
+        for (int p = 0; p < int(engine::RenderPass::Count); ++p)
+            passes[p] += st.passMs[p];
+    }
+    if (engine::RenderSystem::profilePasses) {  // where the 4 s after the press go, instead of the line below
+        std::printf("power=%s", Quovar::ToString(button).c_str());
+        for (int p = 0; p < int(engine::RenderPass::Count); ++p)
+            std::printf(" %s_ms=%.3f", engine::ToString(engine::RenderPass(p)),
+                        passes[p] / double(std::max<size_t>(1, after.size())));
+        std::printf("\n");
+        return;
     }
     Result r = Summarise(after);
     Result idle = Summarise(beforeCpu), busy = Summarise(afterCpu);
-    // The busiest second: the 60 frames in a row with the largest total.
+    // The busiest second: the 60 frames in a row with the largest total (all of them if fewer were played).
+    const size_t window = std::min<size_t>(60, after.size());
     size_t best = 0;
     double bestSum = -1;
-    for (size_t i = 0; i + 60 <= after.size(); ++i) {
+    for (size_t i = 0; i + window <= after.size(); ++i) {
         double sum = 0;
-        for (size_t j = i; j < i + 60; ++j)
+        for (size_t j = i; j < i + window; ++j)
             sum += after[j];
         if (sum > bestSum) bestSum = sum, best = i;
     }
     Result second =
-        Summarise(std::vector<double>(after.begin() + long(best), after.begin() + long(best) + 60));
+        Summarise(std::vector<double>(after.begin() + long(best), after.begin() + long(best + window)));
     std::printf(
         "power=%s press_ms=%.3f median_ms=%.3f worst_ms=%.3f busiest_median_ms=%.3f busiest_p99_ms=%.3f "
-        "busiest_worst_ms=%.3f idle_cpu_ms=%.3f press_cpu_ms=%.3f worst_cpu_ms=%.3f\n",
+        "busiest_worst_ms=%.3f idle_cpu_ms=%.3f press_cpu_ms=%.3f worst_cpu_ms=%.3f played_frames=%zu\n",
         Quovar::ToString(button).c_str(), press, r.median, r.worst, second.median, second.p99, second.worst,
-        idle.median, pressCpu, std::max(busy.worst, pressCpu));
+        idle.median, pressCpu, std::max(busy.worst, pressCpu), after.size());
 }
 
 }  // namespace
@@ -257,8 +301,8 @@ void RunMaps(int frames, bool sim) {
 int main(int argc, char** argv) {
     int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 600;
     const std::string mode = argc > 2 ? argv[2] : "all";
-    if (mode != "all" && mode != "maps" && mode != "powers" && mode != "passes") {
-        std::fprintf(stderr, "usage: bench_level [frames] [all|maps|powers|passes]\n");
+    if (mode != "all" && mode != "maps" && mode != "powers" && mode != "passes" && mode != "power-passes") {
+        std::fprintf(stderr, "usage: bench_level [frames] [all|maps|powers|passes|power-passes]\n");
         return 2;
     }
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
@@ -269,7 +313,8 @@ int main(int argc, char** argv) {
     engine::PlayerPrefs::Open(dir);
     if (mode == "all" || mode == "maps") RunMaps(frames, mode == "all");
     if (mode == "all" || mode == "passes") RunPasses(frames, "Map0");
-    if (mode == "all" || mode == "powers") {
+    if (mode == "power-passes") engine::RenderSystem::profilePasses = true;
+    if (mode == "all" || mode == "powers" || mode == "power-passes") {
         using T = Quovar::TypeRemoteButton;
         for (T b : {T::One, T::Two, T::Three, T::Four, T::Five, T::Six, T::Seven, T::Eight, T::Nine})
             RunPower(b);
