@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", o.frames, "run N frames, then quit")->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", o.seed, "seed of the random generator (reproducible runs)");
     cli.add_option("--data-dir", o.dataDir, "folder for saves and settings (default $XDG_DATA_HOME/zapper)");
-    cli.add_option("--resources", o.resourcesDir, "content root (default Src/Resources)")
+    cli.add_option("--resources", o.resourcesDir,
+                   "content root (default Src/Resources here, else the program's own)")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--trace", o.traceFile, "write what happens as JSON lines to FILE");
     cli.add_option("--script", o.scriptFile, "play the timed input steps of a JSON FILE")

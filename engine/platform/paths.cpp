@@ -9,6 +9,9 @@
 #ifndef ZAPPER_DEFAULT_RESOURCES
 #define ZAPPER_DEFAULT_RESOURCES "Src/Resources"
 #endif
+#ifndef ZAPPER_INSTALL_RESOURCES
+#define ZAPPER_INSTALL_RESOURCES "share/zapper"
+#endif
 
 namespace engine::Paths {
 namespace {
@@ -46,9 +49,19 @@ void SetUserDataDir(const std::string& dir) {
 
 std::string ResourcesDir() {
     if (!ResourcesOverride().empty()) return ResourcesOverride();
-    // Run from the source tree, the relative folder wins; elsewhere the tree the program was built from.
+    namespace fs = std::filesystem;
     std::error_code ec;
-    if (std::filesystem::is_directory("Src/Resources", ec)) return "Src/Resources";
+    // Run from the source tree, the relative folder wins.
+    if (fs::is_directory("Src/Resources", ec)) return "Src/Resources";
+    // Then the program's own place: a build tree links its content beside the binary; an install keeps
+    // it under the prefix (<prefix>/bin/zapper and <prefix>/share/zapper), wherever the prefix was moved.
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path dir = exe.parent_path();
+        for (const fs::path& candidate : {dir / "resources", dir.parent_path() / ZAPPER_INSTALL_RESOURCES})
+            if (fs::is_directory(candidate, ec)) return candidate.string();
+    }
+    // Last, the tree the program was built from.
     return ZAPPER_DEFAULT_RESOURCES;
 }
 

@@ -10,7 +10,9 @@ namespace engine::Paths {
 std::string UserDataDir();
 void SetUserDataDir(const std::string& dir);
 
-// The content root (Src/Resources of the source tree by default).
+// The content root: the one set (--resources), else Src/Resources under the working directory, else
+// `resources` beside the binary (a build tree), else <prefix>/share/zapper for <prefix>/bin/zapper (an
+// install), else the source tree the program was built from.
 std::string ResourcesDir();
 void SetResourcesDir(const std::string& dir);
 

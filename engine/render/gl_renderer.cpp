@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/platform/log.h"
+#include "engine/render/pass_timer.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -75,7 +76,14 @@ void main() {
     vec3 n = normalize(v_normal);
     float ndl = max(dot(n, u_toLight), 0.0);
     vec3 h = normalize(u_toLight + normalize(u_cameraPos - v_world));
-    float specular = ndl > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) * 0.25 : 0.0;
+    // x^32 by five squarings: the software rasteriser's pow is a log and an exp per pixel.
+    float s2 = max(dot(n, h), 0.0);
+    s2 *= s2;
+    s2 *= s2;
+    s2 *= s2;
+    s2 *= s2;
+    s2 *= s2;
+    float specular = ndl > 0.0 ? s2 * 0.25 : 0.0;
     vec3 lit = base.rgb * (u_ambient + u_lightColor * ndl) + u_lightColor * specular;
     // Emissive surfaces (w = 1) show their own colour.
     o_color = vec4(mix(lit, base.rgb, v_emission.w) + v_emission.rgb, mix(base.a, 1.0, u_opaque));
@@ -229,6 +237,7 @@ struct GLRenderer::State {
     std::vector<FlatVertex> flatScratch;
     int64_t frames = 0;
     GLuint bound = 0;  // the program in use
+    bool warmed = false;
 
     const FrameData* frame = nullptr;
 
@@ -240,6 +249,7 @@ struct GLRenderer::State {
     void DrawBatch(const MeshBatch& b, size_t& instanceOffset, RenderStats& stats);
     void DrawFlat(const std::vector<FlatBatch>& batches, int base, const Matrix16& matrix,
                   RenderStats& stats);
+    void WarmUp();
 };
 
 GLRenderer::GLRenderer() : s_(std::make_unique<State>()) {}
@@ -249,7 +259,7 @@ bool GLRenderer::State::UseLit(bool textured, float opaque) {
     if (!p.id) {
         if (failed) return false;
         std::string error;
-        // Built on first use: a scene without textured meshes never pays for the textured variant.
+        // Every variant is built by the first frame's warm-up (WarmUp), not in the middle of play.
         p.id =
             Link(kLitVertex, kLitFragment, textured ? "#define TEXTURED 1\n" : "#define TEXTURED 0\n", error);
         if (!p.id) {
@@ -486,9 +496,131 @@ void GLRenderer::State::DrawFlat(const std::vector<FlatBatch>& batches, int base
     }
 }
 
+// llvmpipe builds machine code for each combination of program, blend, depth and texture state the first
+// time a draw uses it (tens of milliseconds each). Drawing one empty triangle in every combination the
+// passes below use, into the frame's own target, moves all of that to the renderer's first frame, so the
+// first explosion, text or sprite of a level costs no more than the next one.
+void GLRenderer::State::WarmUp() {
+    warmed = true;
+    // Two textures: llvmpipe's code differs for power-of-two sizes (sprites) and others (text).
+    GLuint odd = 0;
+    const uint8_t pixels[9 * 4] = {};
+    glGenTextures(1, &odd);
+    glBindTexture(GL_TEXTURE_2D, odd);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 3, 3, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    SetSampler();
+    const GLuint textureSet[2] = {white, odd};
+
+    // A triangle with no area (every corner at the origin) rasterises nothing.
+    const FlatVertex none[3] = {};
+    glBindBuffer(GL_ARRAY_BUFFER, flatVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof none, none, GL_STREAM_DRAW);
+    flatCapacity = sizeof none;
+
+    Mesh point;
+    point.vertices.resize(3);
+    point.indices = {0, 1, 2};
+    GpuMesh mesh = MeshFor(&point);
+    meshes.erase(&point);
+    const MeshInstance instance{};
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof instance, &instance, GL_STREAM_DRAW);
+    instanceCapacity = sizeof(MeshInstance);
+
+    auto blendFor = [](bool additive) {
+        if (additive)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    };
+    auto lit = [&](float opaque) {
+        for (int textured = 0; textured < 2; ++textured)
+            for (int t = 0; t < (textured ? 2 : 1); ++t) {
+                if (!UseLit(textured != 0, opaque)) return;
+                glBindTexture(GL_TEXTURE_2D, textureSet[t]);
+                glBindVertexArray(mesh.vao);
+                glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+                for (int r = 0; r < 3; ++r)
+                    glVertexAttribPointer(GLuint(3 + r), 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                          (void*)(offsetof(MeshInstance, model) + size_t(r) * 16));
+                for (int c = 0; c < 3; ++c)
+                    glVertexAttribPointer(GLuint(6 + c), 3, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                          (void*)(offsetof(MeshInstance, normal) + size_t(c) * 12));
+                glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                      (void*)offsetof(MeshInstance, color));
+                glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                      (void*)offsetof(MeshInstance, emission));
+                glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+            }
+    };
+    const Matrix16 identity = IdentityMatrix();
+    auto flatModes = [&]() {
+        glBindVertexArray(flatVao);
+        for (FlatMode mode : {FlatMode::Colour, FlatMode::Textured, FlatMode::Disc})
+            for (bool additive : {false, true})
+                for (int t = 0; t < (mode == FlatMode::Textured ? 2 : 1); ++t) {
+                    if (!UseFlat(mode, identity)) return;
+                    blendFor(additive);
+                    glBindTexture(GL_TEXTURE_2D, textureSet[t]);
+                    glDrawArrays(GL_TRIANGLES, 0, 3);
+                }
+    };
+
+    // The same state, in the same order, as the passes of Draw.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    lit(1);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(flatVao);
+    glDepthFunc(GL_LEQUAL);
+    if (UseFlat(FlatMode::Colour, identity)) glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (UseFlat(FlatMode::Shadow, identity)) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1, -2);
+        glEnable(GL_BLEND);
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFuncSeparate(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    glEnable(GL_BLEND);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    for (bool additive : {false, true}) {
+        blendFor(additive);
+        lit(0);
+    }
+    glDisable(GL_CULL_FACE);
+    flatModes();
+    glDisable(GL_DEPTH_TEST);
+    flatModes();
+
+    glBindVertexArray(0);
+    glDeleteVertexArrays(1, &mesh.vao);
+    glDeleteBuffers(1, &mesh.vbo);
+    glDeleteBuffers(1, &mesh.ibo);
+    glDeleteTextures(1, &odd);
+    glBindTexture(GL_TEXTURE_2D, white);
+    glFrontFace(GL_CW);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
 void GLRenderer::Draw(const FrameData& f, uint32_t framebuffer, RenderStats& stats) {
     State& s = *s_;
     s.frame = &f;
+    PassTimer timer(RenderSystem::profilePasses ? &stats : nullptr);
+    auto mark = [&](RenderPass pass) {
+        if (!timer.active()) return;
+        glFinish();
+        timer.Mark(pass);
+    };
     if (++s.frames % 60 == 0) s.SweepTextures();
     s.bound = 0;
     glUseProgram(0);
@@ -502,6 +634,7 @@ void GLRenderer::Draw(const FrameData& f, uint32_t framebuffer, RenderStats& sta
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, s.white);
+    if (!s.warmed) s.WarmUp();
 
     // Upload every instance of the frame at once.
     size_t total = 0;
@@ -540,6 +673,7 @@ void GLRenderer::Draw(const FrameData& f, uint32_t framebuffer, RenderStats& sta
         glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, s.flatScratch.data());
     }
 
+    mark(RenderPass::Upload);
     Matrix16 vp;
     std::memcpy(vp.m, f.viewProjection.m, sizeof vp.m);
     const Matrix16 identity = IdentityMatrix();
@@ -554,16 +688,19 @@ void GLRenderer::Draw(const FrameData& f, uint32_t framebuffer, RenderStats& sta
         size_t instanceOffset = 0;
         for (const MeshBatch& b : f.opaque)
             if (s.UseLit(b.texture != nullptr, 1)) s.DrawBatch(b, instanceOffset, stats);
+        mark(RenderPass::Opaque);
         glFrontFace(GL_CW);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
         glBindVertexArray(s.flatVao);
-        // Sky after the opaque pass, so only the pixels left uncovered pay for it.
+        // Sky after the opaque pass, so only the pixels left uncovered pay for it (measured: as cheap as
+        // a plain fill of the whole screen drawn first, and it keeps the colour clear).
         if (!f.sky.empty() && s.UseFlat(FlatMode::Colour, identity)) {
             glDepthFunc(GL_LEQUAL);
             glDrawArrays(GL_TRIANGLES, skyBase, int(f.sky.size()));
             stats.drawCalls++;
         }
+        mark(RenderPass::Sky);
         // Blob shadows darken what is under them: colour x (1 - alpha). The parts of one model share one
         // blob, so only separate casters overlap, and their overlap is darker, as it would be.
         if (!f.shadows.empty() && s.UseFlat(FlatMode::Shadow, vp)) {
@@ -577,6 +714,7 @@ void GLRenderer::Draw(const FrameData& f, uint32_t framebuffer, RenderStats& sta
             glDisable(GL_POLYGON_OFFSET_FILL);
             stats.drawCalls++;
         }
+        mark(RenderPass::Shadows);
         glEnable(GL_BLEND);
         glBlendEquation(GL_FUNC_ADD);
         glDepthFunc(GL_LESS);
@@ -595,8 +733,10 @@ void GLRenderer::Draw(const FrameData& f, uint32_t framebuffer, RenderStats& sta
             glDisable(GL_CULL_FACE);
             glBindVertexArray(s.flatVao);
         }
+        mark(RenderPass::Transparent);
         // Lines, particles and world-space canvases, in order.
         s.DrawFlat(f.worldBatches, worldBase, vp, stats);
+        mark(RenderPass::World);
     }
 
     // Screen canvases: pixels with y up from the bottom-left, over everything.
@@ -613,6 +753,7 @@ void GLRenderer::Draw(const FrameData& f, uint32_t framebuffer, RenderStats& sta
         ortho.m[13] = -1;
         s.DrawFlat(f.screenBatches, screenBase, ortho, stats);
     }
+    mark(RenderPass::Screen);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);

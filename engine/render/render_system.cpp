@@ -14,6 +14,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/pass_timer.h"
 #include "engine/render/text_cache.h"
 #include "engine/render/ui_geometry.h"
 #include "engine/ui/ui.h"
@@ -81,7 +82,39 @@ MeshBatch& FindBatch(std::vector<MeshBatch>& batches, const Mesh* mesh, const Te
     return batches.back();
 }
 
+// The six planes of the view frustum, from the world-to-clip matrix (GL clip space: -w <= x, y, z <= w).
+// A point p is inside plane i when dot(n, p) + d >= 0.
+struct Frustum {
+    float plane[6][4];
+    explicit Frustum(const Matrix4x4& vp) {
+        auto row = [&](int r, int c) { return vp.m[c][r]; };
+        for (int i = 0; i < 6; ++i) {
+            int axis = i / 2;
+            float sign = (i % 2) ? -1.0f : 1.0f;
+            for (int c = 0; c < 4; ++c)
+                plane[i][c] = row(3, c) + sign * row(axis, c);
+        }
+    }
+    // False only for a box wholly outside one plane (a box near a corner may pass: it is drawn).
+    bool MayShow(const Bounds& b) const {
+        for (const auto& p : plane) {
+            float dist = p[0] * b.center.x + p[1] * b.center.y + p[2] * b.center.z + p[3];
+            float radius =
+                std::fabs(p[0]) * b.extents.x + std::fabs(p[1]) * b.extents.y + std::fabs(p[2]) * b.extents.z;
+            if (dist + radius < 0) return false;
+        }
+        return true;
+    }
+};
+
 }  // namespace
+
+const char* ToString(RenderPass pass) {
+    static const char* const names[] = {"build",   "upload",      "opaque", "sky",
+                                        "shadows", "transparent", "world",  "screen"};
+    int i = int(pass);
+    return i >= 0 && i < int(RenderPass::Count) ? names[i] : "?";
+}
 
 // ---- registry ----
 
@@ -237,7 +270,9 @@ void RenderSystem::Draw() {
     if (!text_) text_ = std::make_unique<TextCache>();
     Screen::SetSize(surface_->drawableWidth(), surface_->drawableHeight());
     stats_ = {};
+    PassTimer timer(profilePasses ? &stats_ : nullptr);
     BuildFrame(*frame_);
+    timer.Mark(RenderPass::Build);
     gl_->Draw(*frame_, surface_->framebuffer(), stats_);
     text_->EndFrame();
     drewFrame_ = true;
@@ -245,6 +280,7 @@ void RenderSystem::Draw() {
 
 void RenderSystem::BuildFrame(FrameData& f) {
     f.Clear();
+    stats_.culledInstances = 0;
     if (!text_) text_ = std::make_unique<TextCache>();
     f.width = Screen::width();
     f.height = Screen::height();
@@ -284,6 +320,7 @@ void RenderSystem::BuildFrame(FrameData& f) {
         std::vector<ShadowCaster> casters;
         size_t hint = 0;
         const float plane = settings_.shadowPlaneHeight;
+        const Frustum frustum(f.viewProjection);
         for (MeshRenderer* r : renderers_.items) {
             if (!r) continue;
             const Mesh* mesh = r->mesh();
@@ -292,6 +329,23 @@ void RenderSystem::BuildFrame(FrameData& f) {
             const Matrix4x4& m = r->transform()->localToWorldMatrix();
             MaterialBlend blend = mat ? mat->blend() : MaterialBlend::Opaque;
             const Texture2D* tex = mat ? mat->mainTexture() : nullptr;
+            const bool castsBlob =
+                settings_.blobShadows && r->castShadows() && blend == MaterialBlend::Opaque;
+            Bounds bounds;
+            // A mesh whose box was never computed has none to test: it is always drawn.
+            const bool boxed = mesh->bounds.extents.sqrMagnitude() > 0;
+            if (castsBlob || boxed) bounds = r->worldBounds();
+            if (castsBlob) {
+                Vector3 size = bounds.size();
+                if (bounds.max().y > plane + 0.05f &&
+                    std::max(size.x, size.z) <= settings_.shadowMaxCasterSize)
+                    casters.push_back({r->transform()->parent(), bounds});
+            }
+            // Out of view: not drawn (its blob shadow, which may be in view, is kept above).
+            if (boxed && !frustum.MayShow(bounds)) {
+                stats_.culledInstances++;
+                continue;
+            }
             bool mirrored = false;
             if (blend == MaterialBlend::Opaque) {
                 MeshBatch& b = FindBatch(f.opaque, mesh, tex, blend, false, hint);
@@ -309,12 +363,6 @@ void RenderSystem::BuildFrame(FrameData& f) {
                 s.distance = Vector3::Dot(Vector3{m.m[3][0], m.m[3][1], m.m[3][2]} - f.cameraPosition,
                                           f.cameraForward);
                 transparent.push_back(s);
-            }
-            if (settings_.blobShadows && r->castShadows() && blend == MaterialBlend::Opaque) {
-                Bounds b = r->worldBounds();
-                Vector3 size = b.size();
-                if (b.max().y > plane + 0.05f && std::max(size.x, size.z) <= settings_.shadowMaxCasterSize)
-                    casters.push_back({r->transform()->parent(), b});
             }
         }
         AddBlobShadows(casters, f);

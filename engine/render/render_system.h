@@ -45,11 +45,20 @@ struct RenderSettings {
     float shadowMaxCasterSize = 4;  // wider casters (floors, walls) cast none
 };
 
+// The passes of a drawn frame, in drawing order (for profiling).
+enum class RenderPass { Build, Upload, Opaque, Sky, Shadows, Transparent, World, Screen, Count };
+const char* ToString(RenderPass pass);
+
 struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
     int meshInstances = 0;
     int particles = 0;
+    int culledInstances = 0;  // mesh renderers left out as wholly outside the view
+    // With RenderSystem::profilePasses set: the processor time (every thread of the process, so the
+    // rasteriser's threads too) each pass took, in ms. The GL work is finished after each pass, which
+    // costs a little; off, these stay 0.
+    double passMs[int(RenderPass::Count)] = {};
 };
 
 class RenderSystem final : public FrameSystem {
@@ -78,6 +87,8 @@ public:
     bool SaveScreenshot(const std::string& path);
 
     const RenderStats& stats() const { return stats_; }
+    // Benchmarks set this to time each pass (see RenderStats::passMs).
+    static inline bool profilePasses = false;
 
     // Builds the frame's draw data without drawing (the GL backend's input; also for tests).
     void BuildFrame(FrameData& frame);

@@ -268,4 +268,37 @@ TEST(FrameTest, BlobShadowsOnePerModelNoneForFloorsOrHighFliers) {
     EXPECT_TRUE(f.shadows.empty());
 }
 
+TEST(FrameTest, RenderersOutOfViewAreLeftOutButKeepTheirBlobShadow) {
+    World world;
+    Camera* cam = MakeCamera("Cam", 0);
+    cam->transform()->SetPosition({0, 2, -10});  // looking along +z
+    cam->fieldOfView = 60;
+    Material m("M");
+    struct Case {
+        const char* name;
+        Vector3 at;
+        bool drawn;
+    } cases[] = {
+        {"Ahead", {0, 0.5f, 0}, true},         {"Behind", {0, 0.5f, -20}, false},
+        {"FarLeft", {-40, 0.5f, 0}, false},    {"BeyondFar", {0, 0.5f, cam->farClipPlane + 20}, false},
+        {"OnTheEdge", {-5.9f, 0.5f, 0}, true},  // its centre is out of view, part of it is in
+    };
+    for (const Case& c : cases)
+        MakeRenderer(c.name, &m)->transform()->SetPosition(c.at);
+    Screen::SetSize(1000, 1000);  // aspect 1: the edge at z = 0 is 10 x tan(30) = 5.77 to the side
+    RenderSystem& rs = world.GetSystem<RenderSystem>();
+    FrameData f;
+    rs.BuildFrame(f);
+    int drawn = 0;
+    for (const MeshBatch& b : f.opaque)
+        drawn += int(b.instances.size());
+    int expected = 0;
+    for (const Case& c : cases)
+        expected += c.drawn;
+    EXPECT_EQ(drawn, expected);
+    EXPECT_EQ(rs.stats().culledInstances, int(std::size(cases)) - expected);
+    // A caster just behind the camera still darkens the ground in view.
+    EXPECT_EQ(f.shadows.size() / 6, std::size(cases));
+}
+
 }  // namespace

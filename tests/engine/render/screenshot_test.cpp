@@ -356,7 +356,8 @@ TEST_F(ScreenshotTest, BatchingDrawsManyRenderersInAFewCalls) {
     RenderSystem& rs = world.GetSystem<RenderSystem>();
     rs.SetSurface(surface.get());
     world.RunFrame(1.0 / 60);
-    EXPECT_EQ(rs.stats().meshInstances, 200 + 5);
+    EXPECT_EQ(rs.stats().meshInstances + rs.stats().culledInstances, 200 + 5)
+        << "every one drawn or out of view";
     EXPECT_LE(rs.stats().drawCalls, 12) << "per-renderer material copies must not split the batches";
 }
 
