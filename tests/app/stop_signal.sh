@@ -30,7 +30,10 @@ json.dump(level, open(path, "w"))
 PY
 "$zapper" --headless --frames 100000000 --resources "$tmp/Resources" --data-dir "$tmp/data2" >"$tmp/out2.txt" 2>&1 &
 pid=$!
-sleep 2
+# Wait until it is well into the long first frame (1.5 s of processor time: starting takes a fraction of
+# that), whatever the load on the machine.
+cpu() { awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null || echo 0; }
+for i in $(seq 300); do [ "$(cpu)" -ge $((3 * $(getconf CLK_TCK) / 2)) ] && break; sleep 0.1; done
 start=$(date +%s)
 kill -TERM $pid
 wait $pid
