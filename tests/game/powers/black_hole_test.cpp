@@ -12,8 +12,8 @@ using Quovar::BlackHole;
 using Quovar::ButtonAction;
 using Quovar::Enemy;
 using Quovar::TypeRemoteButton;
-using testing_support::LevelSpec;
-using testing_support::RobotSpec;
+using testing_support::LevelDef;
+using testing_support::RobotDef;
 
 namespace {
 
@@ -22,9 +22,8 @@ namespace {
 // 0's, within reach, but belong to a step that is not the current one.
 class BlackHoleTest : public testing_support::RobotLevelFixture {
 protected:
-    void Build(std::vector<RobotSpec> step0, std::vector<RobotSpec> step1,
-               std::vector<RobotSpec> strays = {}) {
-        LevelSpec level;
+    void Build(std::vector<RobotDef> step0, std::vector<RobotDef> step1, std::vector<RobotDef> strays = {}) {
+        LevelDef level;
         level.steps = {{step0, R"("jumpDuration": 60)"}, {step1}};
         level.strays = strays;
         BuildLevel(level);

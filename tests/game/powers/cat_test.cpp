@@ -11,7 +11,7 @@ using Quovar::ButtonAction;
 using Quovar::CatPower;
 using Quovar::Enemy;
 using Quovar::TypeRemoteButton;
-using testing_support::LevelSpec;
+using testing_support::LevelDef;
 
 namespace {
 
@@ -20,7 +20,7 @@ namespace {
 class CatTest : public testing_support::RobotLevelFixture {
 protected:
     void SetUp() override {
-        LevelSpec level;
+        LevelDef level;
         level.steps = {{{{"Target", {0, 0, 12}}, {"Other", {4, 0, 14}}}, R"("jumpDuration": 60)"}};
         level.strays = {{"Stray", {-3, 0, 14}, R"("isAlly": true)"}};
         BuildLevel(level);

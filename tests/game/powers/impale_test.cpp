@@ -10,7 +10,7 @@ using Quovar::ButtonAction;
 using Quovar::Enemy;
 using Quovar::ImpalePower;
 using Quovar::TypeRemoteButton;
-using testing_support::LevelSpec;
+using testing_support::LevelDef;
 
 namespace {
 
@@ -19,7 +19,7 @@ namespace {
 class ImpaleTest : public testing_support::RobotLevelFixture {
 protected:
     void SetUp() override {
-        LevelSpec level;
+        LevelDef level;
         level.steps = {{{{"Target", {0, 0, 12}},
                          {"Near", {3, 0, 13}},
                          {"Ally", {-2, 0, 11}},

@@ -10,7 +10,7 @@ using Quovar::ButtonAction;
 using Quovar::Enemy;
 using Quovar::OrbitalPower;
 using Quovar::TypeRemoteButton;
-using testing_support::LevelSpec;
+using testing_support::LevelDef;
 
 namespace {
 
@@ -20,7 +20,7 @@ namespace {
 class OrbitalTest : public testing_support::RobotLevelFixture {
 protected:
     void SetUp() override {
-        LevelSpec level;
+        LevelDef level;
         level.steps = {
             {{{"Target", {0, 0, 12}}, {"Right", {6.5f, 0, 12}}, {"Ally", {1, 0, 10}}, {"Left", {-3, 0, 12}}},
              R"("jumpDuration": 60)"}};

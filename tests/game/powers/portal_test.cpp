@@ -9,7 +9,7 @@ using Quovar::ButtonAction;
 using Quovar::Enemy;
 using Quovar::PortalPower;
 using Quovar::TypeRemoteButton;
-using testing_support::LevelSpec;
+using testing_support::LevelDef;
 
 namespace {
 
@@ -18,7 +18,7 @@ namespace {
 class PortalTest : public testing_support::RobotLevelFixture {
 protected:
     void SetUp() override {
-        LevelSpec level;
+        LevelDef level;
         level.steps = {
             {{{"Target", {0, 0, 12}}, {"Foe", {3, 0, 13}}, {"Ally", {-2, 0, 11}}, {"Far", {0, 0, 19}}},
              R"("jumpDuration": 60)"}};

@@ -10,7 +10,7 @@ using Quovar::ButtonAction;
 using Quovar::Enemy;
 using Quovar::TornadoPower;
 using Quovar::TypeRemoteButton;
-using testing_support::LevelSpec;
+using testing_support::LevelDef;
 
 namespace {
 
@@ -19,7 +19,7 @@ namespace {
 class TornadoTest : public testing_support::RobotLevelFixture {
 protected:
     void SetUp() override {
-        LevelSpec level;
+        LevelDef level;
         level.steps = {
             {{{"Target", {0, 0, 12}}, {"Ally", {2.5f, 0, 12}}, {"Sleeper", {0, 0, 24}}, {"Foe", {0, 0, 40}}},
              R"("jumpDuration": 60)"}};
