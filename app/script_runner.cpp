@@ -11,6 +11,7 @@
 #include "core/game.h"
 #include "core/map.h"
 #include "enemies/enemy.h"
+#include "engine/content/text_position.h"
 #include "engine/input/input.h"
 #include "engine/input/screen.h"
 #include "engine/physics/collider.h"
@@ -66,21 +67,6 @@ std::string Shown(const engine::Json& step) {
     return text;
 }
 
-// 1-based line and column of byte `byte` in `text` (the byte where the parser stopped).
-std::string Position(const std::string& text, size_t byte) {
-    byte = std::min(byte, text.size());
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i + 1 < byte; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 }  // namespace
 
 bool ScriptRunner::Load(const std::string& path) {
@@ -100,7 +86,7 @@ bool ScriptRunner::Load(const std::string& path) {
         if (size_t colon = reason.find(": ", reason.find("column ")); colon != std::string::npos)
             reason = reason.substr(colon + 2);
         std::fprintf(stderr, "zapper: the script %s is not JSON: %s: %s\n", path.c_str(),
-                     Position(content, e.byte).c_str(), reason.c_str());
+                     engine::TextPosition(content, e.byte).c_str(), reason.c_str());
         return false;
     } catch (const engine::Json::exception& e) {
         // A number too large for a double ("1e3082") is reported as out of range, not as a syntax error.
