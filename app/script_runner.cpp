@@ -60,6 +60,19 @@ bool IsPixels(const engine::Json& j) {
     return IsFiniteNumber(j) && std::fabs(j.get<double>()) <= 1e6;
 }
 
+// Clicks `control` when a player could reach it; otherwise logs `missing` (no control) or `blocked`
+// followed by why it cannot be reached.
+void TapReachable(engine::GameObject* control, const std::string& missing, const std::string& blocked) {
+    if (!control) {
+        engine::Log::Error(missing);
+        return;
+    }
+    if (std::string why = WhyUnreachable(control); !why.empty())
+        engine::Log::Error(blocked + why + "; no click");
+    else
+        TapObject(control);
+}
+
 // The step as written, shortened, so a message points at it.
 std::string Shown(const engine::Json& step) {
     std::string text = step.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
@@ -217,26 +230,16 @@ void ScriptRunner::Run(const Step& step) {
     switch (step.action) {
         case Step::Action::Tap: {
             engine::Trace::Record("tap", {{"name", name}});
-            engine::GameObject* control = engine::UI::FindControl(name);
-            std::string why = control ? WhyUnreachable(control) : "";
-            if (!control)
-                engine::Log::Error(where + "no active control named '" + name + "'; skipped");
-            else if (!why.empty())
-                engine::Log::Error(where + "control '" + name + "' is " + why + "; no click");
-            else
-                TapObject(control);
+            TapReachable(engine::UI::FindControl(name),
+                         where + "no active control named '" + name + "'; skipped",
+                         where + "control '" + name + "' is ");
             break;
         }
         case Step::Action::Press: {
             engine::Trace::Record("press", {{"button", name}});
-            engine::GameObject* button = FindRemoteButton(Quovar::RemoteButtonFromName(name));
-            std::string why = button ? WhyUnreachable(button) : "";
-            if (!button)
-                engine::Log::Error(where + "no on-screen remote button '" + name + "'; skipped");
-            else if (!why.empty())
-                engine::Log::Error(where + "remote button '" + name + "' is " + why + "; no click");
-            else
-                TapObject(button);
+            TapReachable(FindRemoteButton(Quovar::RemoteButtonFromName(name)),
+                         where + "no on-screen remote button '" + name + "'; skipped",
+                         where + "remote button '" + name + "' is ");
             break;
         }
         case Step::Action::Drag:
