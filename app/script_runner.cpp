@@ -11,6 +11,7 @@
 #include "core/game.h"
 #include "core/map.h"
 #include "enemies/enemy.h"
+#include "engine/content/text_position.h"
 #include "engine/input/input.h"
 #include "engine/input/screen.h"
 #include "engine/physics/collider.h"
@@ -59,26 +60,24 @@ bool IsPixels(const engine::Json& j) {
     return IsFiniteNumber(j) && std::fabs(j.get<double>()) <= 1e6;
 }
 
+// Clicks `control` when a player could reach it; otherwise logs `missing` (no control) or `blocked`
+// followed by why it cannot be reached.
+void TapReachable(engine::GameObject* control, const std::string& missing, const std::string& blocked) {
+    if (!control) {
+        engine::Log::Error(missing);
+        return;
+    }
+    if (std::string why = WhyUnreachable(control); !why.empty())
+        engine::Log::Error(blocked + why + "; no click");
+    else
+        TapObject(control);
+}
+
 // The step as written, shortened, so a message points at it.
 std::string Shown(const engine::Json& step) {
     std::string text = step.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
     if (text.size() > 80) text = text.substr(0, 77) + "...";
     return text;
-}
-
-// 1-based line and column of byte `byte` in `text` (the byte where the parser stopped).
-std::string Position(const std::string& text, size_t byte) {
-    byte = std::min(byte, text.size());
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i + 1 < byte; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 }  // namespace
@@ -100,7 +99,7 @@ bool ScriptRunner::Load(const std::string& path) {
         if (size_t colon = reason.find(": ", reason.find("column ")); colon != std::string::npos)
             reason = reason.substr(colon + 2);
         std::fprintf(stderr, "zapper: the script %s is not JSON: %s: %s\n", path.c_str(),
-                     Position(content, e.byte).c_str(), reason.c_str());
+                     engine::TextPosition(content, e.byte).c_str(), reason.c_str());
         return false;
     } catch (const engine::Json::exception& e) {
         // A number too large for a double ("1e3082") is reported as out of range, not as a syntax error.
@@ -231,26 +230,16 @@ void ScriptRunner::Run(const Step& step) {
     switch (step.action) {
         case Step::Action::Tap: {
             engine::Trace::Record("tap", {{"name", name}});
-            engine::GameObject* control = engine::UI::FindControl(name);
-            std::string why = control ? WhyUnreachable(control) : "";
-            if (!control)
-                engine::Log::Error(where + "no active control named '" + name + "'; skipped");
-            else if (!why.empty())
-                engine::Log::Error(where + "control '" + name + "' is " + why + "; no click");
-            else
-                TapObject(control);
+            TapReachable(engine::UI::FindControl(name),
+                         where + "no active control named '" + name + "'; skipped",
+                         where + "control '" + name + "' is ");
             break;
         }
         case Step::Action::Press: {
             engine::Trace::Record("press", {{"button", name}});
-            engine::GameObject* button = FindRemoteButton(Quovar::RemoteButtonFromName(name));
-            std::string why = button ? WhyUnreachable(button) : "";
-            if (!button)
-                engine::Log::Error(where + "no on-screen remote button '" + name + "'; skipped");
-            else if (!why.empty())
-                engine::Log::Error(where + "remote button '" + name + "' is " + why + "; no click");
-            else
-                TapObject(button);
+            TapReachable(FindRemoteButton(Quovar::RemoteButtonFromName(name)),
+                         where + "no on-screen remote button '" + name + "'; skipped",
+                         where + "remote button '" + name + "' is ");
             break;
         }
         case Step::Action::Drag:

@@ -2,7 +2,6 @@
 find_package(PkgConfig REQUIRED)
 find_package(SDL2 2.26 REQUIRED CONFIG)
 find_package(SDL2_ttf REQUIRED CONFIG)
-find_package(SDL2_image REQUIRED CONFIG)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 find_package(Bullet REQUIRED)  # module mode: Debian's BulletConfig.cmake is broken

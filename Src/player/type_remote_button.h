@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math/flags.h"
 #include "engine/object/class_info.h"
 
 namespace Quovar {
@@ -28,20 +29,9 @@ enum class TypeRemoteButton : int {
     Nine = 32768,
 };
 
-constexpr TypeRemoteButton operator|(TypeRemoteButton a, TypeRemoteButton b) {
-    return TypeRemoteButton(int(a) | int(b));
-}
-constexpr TypeRemoteButton operator&(TypeRemoteButton a, TypeRemoteButton b) {
-    return TypeRemoteButton(int(a) & int(b));
-}
-constexpr TypeRemoteButton& operator|=(TypeRemoteButton& a, TypeRemoteButton b) {
-    return a = a | b;
-}
-
-// Membership: every bit of `b` is in `set`. None is a member of every set.
-constexpr bool HasFlag(TypeRemoteButton set, TypeRemoteButton b) {
-    return (set & b) == b;
-}
+// Sets of buttons, and membership: HasFlag(set, b) when every bit of `b` is in `set`. None is a member of
+// every set.
+ENGINE_FLAG_ENUM(TypeRemoteButton)
 
 // The fourteen buttons in value order.
 const std::vector<TypeRemoteButton>& AllRemoteButtons();

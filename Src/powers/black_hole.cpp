@@ -20,7 +20,7 @@ void BlackHole::Describe(engine::ClassBuilder<BlackHole>& c) {
     c.Field("_force", &BlackHole::_force);
 }
 
-std::vector<Enemy*> BlackHole::GetAllEnemy() const {
+std::vector<engine::Ref<Enemy>> BlackHole::GetAllEnemy() const {
     return GetEnemiesWithinReach(transform()->position(), _radius);
 }
 
@@ -30,11 +30,9 @@ void BlackHole::Start() {
 
 engine::Routine BlackHole::Attraction() {
     // Refs, so a robot destroyed during the pull (fallen off, killed) drops out of the list.
-    std::vector<engine::Ref<Enemy>> allEnemies;
-    for (Enemy* e : GetAllEnemy()) {
+    std::vector<engine::Ref<Enemy>> allEnemies = GetAllEnemy();
+    for (const engine::Ref<Enemy>& e : allEnemies)
         e->EnableRb(true);
-        allEnemies.emplace_back(e);
-    }
     float t = 0;
     do {
         std::erase_if(allEnemies, [](const engine::Ref<Enemy>& e) { return !e; });

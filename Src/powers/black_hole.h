@@ -26,7 +26,7 @@ class BlackHole : public QVBehaviour {
     static constexpr float kBlastUpwards = 1;
 
     // Every robot within _radius, whatever its step or side, once per collider.
-    std::vector<Enemy*> GetAllEnemy() const;
+    std::vector<engine::Ref<Enemy>> GetAllEnemy() const;
     // The pull, one pass per frame, then Explode.
     engine::Routine Attraction();
     // Ends the pull (first burst, body removed) and schedules the blast.

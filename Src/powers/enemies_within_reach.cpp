@@ -7,12 +7,13 @@
 
 namespace Quovar {
 
-std::vector<Enemy*> GetEnemiesWithinReach(engine::Vector3 centre, float radius,
-                                          const std::function<bool(const Enemy&)>& filter) {
-    std::vector<Enemy*> out;
-    for (engine::Collider* c : engine::Physics::OverlapSphere(centre, radius, ~0)) {
+std::vector<engine::Ref<Enemy>> GetEnemiesWithinReach(engine::Vector3 centre, float radius,
+                                                      const std::function<bool(const Enemy&)>& filter) {
+    std::vector<engine::Ref<Enemy>> out;
+    for (const engine::Ref<engine::Collider>& ref : engine::Physics::OverlapSphere(centre, radius, ~0)) {
+        engine::Collider* c = ref.get();
         Enemy* e = c ? c->GetComponentInParent<Enemy>() : nullptr;
-        if (e && (!filter || filter(*e))) out.push_back(e);
+        if (e && (!filter || filter(*e))) out.emplace_back(e);
     }
     return out;
 }

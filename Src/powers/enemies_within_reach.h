@@ -1,20 +1,22 @@
 // The rule by which every area power gathers the robots within its reach: an overlap-sphere query over
 // all layers at the power's position, and for each collider, in the query's order, the Enemy on its
 // object or its nearest ancestor, kept when it passes the power's filter. Nothing is de-duplicated: a
-// robot with several colliders inside the sphere is listed once per collider.
+// robot with several colliders inside the sphere is listed once per collider. The list holds Refs, so an
+// entry destroyed while the power walks it (or listed twice and already gone) reads as null.
 #pragma once
 
 #include <functional>
 #include <vector>
 
 #include "engine/math/vector.h"
+#include "engine/object/object.h"
 
 namespace Quovar {
 
 class Enemy;
 
-std::vector<Enemy*> GetEnemiesWithinReach(engine::Vector3 centre, float radius,
-                                          const std::function<bool(const Enemy&)>& filter = {});
+std::vector<engine::Ref<Enemy>> GetEnemiesWithinReach(engine::Vector3 centre, float radius,
+                                                      const std::function<bool(const Enemy&)>& filter = {});
 // The common filters.
 bool InAStep(const Enemy& e);
 bool HostileInAStep(const Enemy& e);

@@ -2,8 +2,8 @@
 
 #include "core/game_sounds.h"
 #include "enemies/enemy.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
+#include "powers/blast_within_reach.h"
 #include "powers/enemies_within_reach.h"
 #include "powers/launch_power.h"
 
@@ -15,7 +15,7 @@ void ImpalePower::Describe(engine::ClassBuilder<ImpalePower>& c) {
     c.Field("_radius", &ImpalePower::_radius);
 }
 
-std::vector<Enemy*> ImpalePower::GetAllEnemy() const {
+std::vector<engine::Ref<Enemy>> ImpalePower::GetAllEnemy() const {
     return GetEnemiesWithinReach(transform()->position(), _radius, InAStep);
 }
 
@@ -43,23 +43,7 @@ void ImpalePower::Burst(const engine::Ref<Enemy>& target) {
              _exploElect->gameObject()->GetComponentsInChildren<engine::ParticleSystem>(true))
             ps->Play();
     }
-    const engine::Vector3 centre = transform()->position();
-    // Refs, so an entry destroyed since the query (or listed twice and already gone) is skipped.
-    std::vector<engine::Ref<Enemy>> found;
-    for (Enemy* e : GetAllEnemy())
-        found.emplace_back(e);
-    for (const engine::Ref<Enemy>& ref : found) {
-        Enemy* e = ref.get();
-        if (!e) continue;
-        if (ref == target) {
-            e->DestroyEnemy();
-        } else {
-            e->EnableRb(true);
-            if (engine::Rigidbody* body = e->rb())
-                body->AddExplosionForce(kBlastForce, centre, _radius, kBlastUpwards,
-                                        engine::ForceMode::Impulse);
-        }
-    }
+    BlastWithinReach(GetAllEnemy(), target, transform()->position(), _radius);
 }
 
 void ButtonAction::SevenButton(Player& player) {

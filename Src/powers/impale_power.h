@@ -23,16 +23,14 @@ class ImpalePower : public QVBehaviour {
     engine::Ref<engine::ParticleSystem> _exploElect;  // the burst, scaled to the target's model
     float _radius = 0;                                // reach of the query and of the blast, engine units
 
-    // The blast of the burst, the same as the orbital strike's.
-    static constexpr float kBlastForce = 30;
-    static constexpr float kBlastUpwards = 1.3f;
+    // The burst ends in the blast the orbital strike ends with (powers/blast_within_reach.h).
     static constexpr float kBurstDelaySeconds = 0.1f;
 
     // Pikes and the freeze of `e`; the burst 0.1 s of game time later. A target outside the reach (or
     // without a step) is frozen for good and left standing.
     void LaunchImpale(Enemy* e);
     // The robots within _radius of the object that belong to a step, once per collider.
-    std::vector<Enemy*> GetAllEnemy() const;
+    std::vector<engine::Ref<Enemy>> GetAllEnemy() const;
 
     static void Describe(engine::ClassBuilder<ImpalePower>& c);
 

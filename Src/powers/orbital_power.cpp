@@ -2,9 +2,9 @@
 
 #include "core/game_sounds.h"
 #include "enemies/enemy.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
 #include "engine/world/world.h"
+#include "powers/blast_within_reach.h"
 #include "powers/enemies_within_reach.h"
 #include "powers/launch_power.h"
 #include "screens/juice.h"
@@ -19,7 +19,7 @@ void OrbitalPower::Describe(engine::ClassBuilder<OrbitalPower>& c) {
     c.Field("_radius", &OrbitalPower::_radius);
 }
 
-std::vector<Enemy*> OrbitalPower::GetAllEnemy() const {
+std::vector<engine::Ref<Enemy>> OrbitalPower::GetAllEnemy() const {
     return GetEnemiesWithinReach(transform()->position(), _radius, InAStep);
 }
 
@@ -42,24 +42,7 @@ void OrbitalPower::Strike(const engine::Ref<Enemy>& launched) {
     if (_nuke) _nuke->Play();
     GameSounds::Play(GameClip::MeteorExplosion);
     Juice::Blast();
-    const engine::Vector3 centre = transform()->position();
-    std::vector<engine::Ref<Enemy>> found;
-    for (Enemy* e : GetAllEnemy())
-        found.emplace_back(e);
-    for (const engine::Ref<Enemy>& ref : found) {
-        Enemy* e = ref.get();
-        if (!e) continue;
-        if (ref == launched) {
-            // Once per entry: a target with two colliders is asked twice, and destroyed once.
-            e->DestroyEnemy();
-            _target = nullptr;
-        } else {
-            e->EnableRb(true);
-            if (engine::Rigidbody* body = e->rb())
-                body->AddExplosionForce(kBlastForce, centre, _radius, kBlastUpwards,
-                                        engine::ForceMode::Impulse);
-        }
-    }
+    if (BlastWithinReach(GetAllEnemy(), launched, transform()->position(), _radius)) _target = nullptr;
 }
 
 void ButtonAction::FiveButton(Player& player) {

@@ -24,15 +24,13 @@ class OrbitalPower : public QVBehaviour {
     float _radius = 0;                                   // reach of the query and of the blast, engine units
     engine::Ref<Enemy> _target;  // followed; none before the launch and once the strike destroyed it
 
-    // Blast strength of the strike (explosion impulse at the centre) and its upward modifier.
-    static constexpr float kBlastForce = 30;
-    static constexpr float kBlastUpwards = 1.3f;
+    // The strike ends in the blast of powers/blast_within_reach.h.
     static constexpr float kStrikeDelaySeconds = 2;
 
     // Starts the beam on `e` and schedules the strike 2 s of game time later.
     void LaunchOrbitalPower(Enemy* e);
     // The robots within _radius of the object that belong to a step, once per collider.
-    std::vector<Enemy*> GetAllEnemy() const;
+    std::vector<engine::Ref<Enemy>> GetAllEnemy() const;
 
     // After every update: stands on the target while it exists.
     void LateUpdate() override;

@@ -14,7 +14,7 @@ void PortalPower::Describe(engine::ClassBuilder<PortalPower>& c) {
     c.Field("_radius", &PortalPower::_radius);
 }
 
-std::vector<Enemy*> PortalPower::GetAllEnemy() const {
+std::vector<engine::Ref<Enemy>> PortalPower::GetAllEnemy() const {
     return GetEnemiesWithinReach(transform()->position(), _radius, HostileInAStep);
 }
 
@@ -32,11 +32,7 @@ void PortalPower::launchPortal(Enemy* e) {
 
 void PortalPower::Swallow(const engine::Ref<Enemy>& target) {
     const engine::Vector3 hole = transform()->position() - engine::Vector3::up() * 3;
-    // Refs, so an entry destroyed since the query (or listed twice and already gone) is skipped.
-    std::vector<engine::Ref<Enemy>> found;
-    for (Enemy* e : GetAllEnemy())
-        found.emplace_back(e);
-    for (const engine::Ref<Enemy>& ref : found) {
+    for (const engine::Ref<Enemy>& ref : GetAllEnemy()) {
         Enemy* e = ref.get();
         if (!e) continue;
         engine::Transform* robot = e->transform();

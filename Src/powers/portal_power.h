@@ -21,7 +21,7 @@ class PortalPower : public QVBehaviour {
     // target: it sinks rather than flies, and only if it is itself a foe in reach.
     void launchPortal(Enemy* e);
     // The robots within _radius of the portal that belong to a step and are hostile, once per collider.
-    std::vector<Enemy*> GetAllEnemy() const;
+    std::vector<engine::Ref<Enemy>> GetAllEnemy() const;
 
     // Seconds after the launch at which the portal starts closing: after the 1.5 s flights, which it
     // owns, have landed.

@@ -31,7 +31,7 @@ void TornadoPower::Awake() {
     _agent = GetComponent<engine::NavMeshAgent>();
 }
 
-std::vector<Enemy*> TornadoPower::GetAllEnemy() const {
+std::vector<engine::Ref<Enemy>> TornadoPower::GetAllEnemy() const {
     return GetEnemiesWithinReach(transform()->position(), _tornadoRadius, InAStep);
 }
 
@@ -71,10 +71,7 @@ engine::Routine TornadoPower::Tornado(engine::Ref<Enemy> e) {
     for (;;) {
         const float dt = engine::Time::deltaTime();
         const engine::Vector3 eye = transform()->position() + engine::Vector3::up() * kPullHeight;
-        std::vector<engine::Ref<Enemy>> caught;
-        for (Enemy* found : GetAllEnemy())
-            caught.emplace_back(found);
-        for (const engine::Ref<Enemy>& ref : caught) {
+        for (const engine::Ref<Enemy>& ref : GetAllEnemy()) {
             Enemy* robot = ref.get();
             if (!robot) continue;
             // Again every pass, so a robot within reach never walks again.

@@ -33,7 +33,7 @@ class TornadoPower : public QVBehaviour {
     // Hands the target to physics and starts the swallowing and the whooshes.
     void LaunchTornado(Enemy* e);
     // The robots within _tornadoRadius that belong to a step, once per collider.
-    std::vector<Enemy*> GetAllEnemy() const;
+    std::vector<engine::Ref<Enemy>> GetAllEnemy() const;
     // Sends the agent to a random point of the square around the tornado, and calls itself again 2 or
     // 3 s later.
     void Roaming();

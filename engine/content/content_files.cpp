@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/content/field_reader.h"
+#include "engine/content/text_position.h"
 #include "engine/platform/paths.h"
 
 namespace engine::content {
@@ -57,16 +58,6 @@ bool ParseJsonText(const std::string& text, const std::string& file, Json& out) 
         // library's reason without its prefix, on one line.
         size_t byte = 0;
         if (auto* pe = dynamic_cast<const Json::parse_error*>(&e)) byte = pe->byte;
-        byte = std::min(byte, text.size());
-        size_t line = 1, column = 1;
-        for (size_t i = 0; i + 1 < byte; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
         std::string reason = e.what();
         if (size_t col = reason.find("column "); col != std::string::npos) {
             if (size_t colon = reason.find(": ", col); colon != std::string::npos)
@@ -76,9 +67,7 @@ bool ParseJsonText(const std::string& text, const std::string& file, Json& out) 
         }
         for (char& c : reason)
             if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-        ReportError(file, "",
-                    "bad JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-                        reason);
+        ReportError(file, "", "bad JSON at " + TextPosition(text, byte) + ": " + reason);
         out = Json();
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
 #include "engine/world/world.h"
@@ -37,11 +38,11 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
     return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
 }
 
-std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, int layerMask,
-                                              QueryTriggerInteraction triggers) {
-    std::vector<Collider*> out;
-    OverlapSphereNonAlloc(position, radius, out, layerMask, triggers);
-    return out;
+std::vector<Ref<Collider>> Physics::OverlapSphere(Vector3 position, float radius, int layerMask,
+                                                  QueryTriggerInteraction triggers) {
+    std::vector<Collider*> found;
+    OverlapSphereNonAlloc(position, radius, found, layerMask, triggers);
+    return {found.begin(), found.end()};
 }
 
 int Physics::OverlapSphereNonAlloc(Vector3 position, float radius, std::vector<Collider*>& results,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/math/vector.h"
+#include "engine/object/object.h"
 
 namespace engine {
 
@@ -58,8 +59,9 @@ public:
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 
     // Every collider on a layer of `layerMask` that touches or is inside the sphere, once per collider
-    // (an object with two colliders inside appears twice), in collider creation order.
-    static std::vector<Collider*> OverlapSphere(
+    // (an object with two colliders inside appears twice), in collider creation order. Refs, so a caller
+    // that destroys objects while it walks the list reads the ones gone as null.
+    static std::vector<Ref<Collider>> OverlapSphere(
         Vector3 position, float radius, int layerMask = kAllLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
     // The same into `results` (cleared first), without allocating once it has grown; returns the count.

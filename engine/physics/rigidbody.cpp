@@ -104,9 +104,9 @@ void Rigidbody::SetConstraints(RigidbodyConstraints c) {
 }
 
 void Rigidbody::SetFreezeRotation(bool on) {
-    int bits = int(constraints_) & ~int(RigidbodyConstraints::FreezeRotation);
-    if (on) bits |= int(RigidbodyConstraints::FreezeRotation);
-    SetConstraints(RigidbodyConstraints(bits));
+    RigidbodyConstraints c = constraints_ & ~RigidbodyConstraints::FreezeRotation;
+    if (on) c |= RigidbodyConstraints::FreezeRotation;
+    SetConstraints(c);
 }
 
 void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) {

@@ -11,6 +11,7 @@
 // velocity. All calls are cheap (no allocation); switching kinematic on or off re-adds the body.
 #pragma once
 
+#include "engine/math/flags.h"
 #include "engine/math/quaternion.h"
 #include "engine/object/behaviour.h"
 
@@ -42,12 +43,7 @@ enum class RigidbodyConstraints : int {
     FreezeRotation = 112,
     FreezeAll = 126,
 };
-constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
-    return RigidbodyConstraints(int(a) | int(b));
-}
-constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints f) {
-    return (int(set) & int(f)) == int(f);
-}
+ENGINE_FLAG_ENUM(RigidbodyConstraints)
 
 // Names for templates: "FreezeRotation", "FreezePositionX|FreezeRotationY"...
 template <>

@@ -31,6 +31,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 
 #include "engine/math/vector.h"
 #include "engine/object/object.h"
@@ -133,6 +134,17 @@ Tween To(Object* target, std::function<Vector3()> getter, std::function<void(Vec
          Vector3 endValue, float durationSeconds);
 Tween To(Object* target, std::function<Color()> getter, std::function<void(Color)> setter, Color endValue,
          float durationSeconds);
+// A member of `target` (a float, Vector3 or Color), e.g. To(image, &Image::fillAmount, 1, 0.5f): the
+// same tween without a getter and a setter that hold a raw pointer to the target.
+template <class T, class V>
+Tween To(T* target, V T::*member, std::type_identity_t<V> endValue, float durationSeconds) {
+    Ref<T> ref(target);
+    return To(target, std::function<V()>([ref, member] { return ref ? ref.get()->*member : V{}; }),
+              std::function<void(V)>([ref, member](V v) {
+                  if (T* t = ref.get()) t->*member = v;
+              }),
+              endValue, durationSeconds);
+}
 
 // Runs `callback` after `delaySeconds` (game time unless SetUpdate(true)) unless `target` died first.
 Tween DelayedCall(Object* target, float delaySeconds, std::function<void()> callback);

@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
 # --check-content passes on the shipped content (exit 0) and fails with exit 2 and a line naming the
 # fault on each broken copy of it below, never crashing, as the README says.
-set -u
-zapper=$1 source=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/prologue.sh"
+source=$2
 failures=0
 
 "$zapper" --check-content >"$tmp/ok.txt" 2>&1

@@ -2,11 +2,8 @@
 # Every shipped map and boss map can be won: the bot plays each one (--map) with a fixed seed, owning
 # only the buttons a player owns when the map first comes up, and gets three tries of at most 150 s of
 # play each. The test names every map it could not win.
-set -u
-zapper=$1
+. "$(dirname "${BASH_SOURCE[0]}")/prologue.sh"
 root=${2:-.}
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
 export zapper tmp
 play() {  # map path ("Maps/Map7"): prints "won" or "lost" into $tmp/<name>.result
     name=$(basename "$1")

@@ -1,10 +1,7 @@
 #!/usr/bin/env bash
 # A headless run writes its store under --data-dir; two runs count launches 1 and 2 in their traces;
 # a bad flag exits 2.
-set -u
-zapper=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/prologue.sh"
 
 for run in 1 2; do
     "$zapper" --headless --frames 120 --trace "$tmp/t$run.jsonl" --data-dir "$tmp/data" >"$tmp/out$run.txt" 2>&1

@@ -3,10 +3,7 @@
 # shows the press and the press animation's click, and the dump shows what the power did to the robot:
 # gone (rockets, black hole, orbital strike, tornado, ice pikes, portal), thrown (punch, cat fight) or
 # dancing (disco party).
-set -u
-zapper=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/prologue.sh"
 failed=0
 # button, when the run quits (the press comes at 3.2 s), what becomes of the robot
 for row in "One 4.5 thrown" "Two 8 gone" "Three 7 gone" "Four 6.5 thrown" "Five 6 gone" \

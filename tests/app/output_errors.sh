@@ -1,10 +1,7 @@
 #!/usr/bin/env bash
 # Outputs that cannot be written: --trace, --dump and --screenshot to a full disk (/dev/full) or into a
 # folder that takes no files. Each run names the file and the reason on stderr and exits 1, not 0.
-set -u
-zapper=$1
-tmp=$(mktemp -d)
-trap 'chmod -R u+w "$tmp" 2>/dev/null; rm -rf "$tmp"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/prologue.sh"
 [ -w /dev/full ] || { echo "no /dev/full: skipped"; exit 0; }
 # A folder nobody can write into; root writes anywhere, so then a path below a plain file stands in.
 mkdir "$tmp/locked" && chmod 555 "$tmp/locked"

@@ -3,20 +3,14 @@
 # blow loses the level (a heavy haptic, then Lose). Nothing logs an error; the saved level stays 1.
 # That player has been taught (--no-teaching); a new player idling the same way is not beaten: the
 # first robots wait for the lesson.
-set -u
-zapper=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/prologue.sh"
 cat >"$tmp/script.json" <<'JSON'
 [
   {"at": 0.5, "tap": "bPlay"},
   {"at": 12, "quit": true}
 ]
 JSON
-"$zapper" --headless --ads none --no-teaching --script "$tmp/script.json" --trace "$tmp/t.jsonl" \
-    --dump "$tmp/dump.json" --data-dir "$tmp/data" >"$tmp/out.txt" 2>&1
-status=$?
-[ $status -eq 0 ] || { echo "exit $status"; tail -20 "$tmp/out.txt"; exit 1; }
+run_headless --ads none --no-teaching --script "$tmp/script.json" --trace "$tmp/t.jsonl" --dump "$tmp/dump.json"
 states=$(grep -o '"kind":"state","state":"[A-Za-z]*"' "$tmp/t.jsonl" | sed 's/.*"state":"//; s/"//' | tr '\n' ' ')
 [ "$states" = "Home Playing Lose " ] || { echo "states: $states (wanted Home Playing Lose)"; exit 1; }
 grep -q '"strength":"heavy"' "$tmp/t.jsonl" || { echo "no heavy haptic for the blow"; exit 1; }

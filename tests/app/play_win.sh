@@ -1,10 +1,7 @@
 #!/usr/bin/env bash
 # The first level played to a win: after each landing, aim at each hostile robot of the step and press
 # Power (one charge per robot). The states end in Win, the saved level advances, nothing logs an error.
-set -u
-zapper=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/prologue.sh"
 # Play at 0.5 s; each jump lasts 2 s and the next starts 1 s after a step ends: landings at 2.5, 6, 10
 # and 14.5 s, on steps of one, two, three and three robots.
 cat >"$tmp/script.json" <<'JSON'
@@ -22,10 +19,7 @@ cat >"$tmp/script.json" <<'JSON'
   {"at": 19, "quit": true}
 ]
 JSON
-"$zapper" --headless --ads none --script "$tmp/script.json" --trace "$tmp/t.jsonl" --dump "$tmp/dump.json" \
-    --data-dir "$tmp/data" >"$tmp/out.txt" 2>&1
-status=$?
-[ $status -eq 0 ] || { echo "exit $status"; tail -20 "$tmp/out.txt"; exit 1; }
+run_headless --ads none --script "$tmp/script.json" --trace "$tmp/t.jsonl" --dump "$tmp/dump.json"
 states=$(grep -o '"kind":"state","state":"[A-Za-z]*"' "$tmp/t.jsonl" | sed 's/.*"state":"//; s/"//' | tr '\n' ' ')
 [ "$states" = "Home Playing Win " ] || { echo "states: $states (wanted Home Playing Win)"; exit 1; }
 if grep '"kind":"log"' "$tmp/t.jsonl" | grep -q '"level":"error"'; then

@@ -2,10 +2,7 @@
 # Scripts press only what a player could reach: at home the in-game remote is hidden or covered by the home
 # screen, so a press there clicks nothing (it used to start the level through the play control above
 # it); with the settings panel open, play is covered too. Once playing, the same press goes through.
-set -u
-zapper=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/prologue.sh"
 cat >"$tmp/script.json" <<'JSON'
 [
   {"at": 0.5, "press": "Sound"},
@@ -18,10 +15,7 @@ cat >"$tmp/script.json" <<'JSON'
   {"at": 4.0, "quit": true}
 ]
 JSON
-"$zapper" --headless --ads none --script "$tmp/script.json" --trace "$tmp/t.jsonl" --data-dir "$tmp/data" \
-    >"$tmp/out.txt" 2>&1
-status=$?
-[ $status -eq 0 ] || { echo "exit $status"; tail -20 "$tmp/out.txt"; exit 1; }
+run_headless --ads none --script "$tmp/script.json" --trace "$tmp/t.jsonl"
 first=$(grep -n '"kind":"state","state":"Playing"' "$tmp/t.jsonl" | head -1 | cut -d: -f1)
 tapped=$(grep -n '"kind":"tap","name":"bPlay"' "$tmp/t.jsonl" | tail -1 | cut -d: -f1)
 [ -n "$first" ] && [ "$first" -gt "$tapped" ] || { echo "the level started before the last tap on play"; exit 1; }

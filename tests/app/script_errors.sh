@@ -2,10 +2,7 @@
 # Malformed scripts: each bad step of a table gets one "[SCRIPT] step N" line naming the step and is
 # skipped while the good steps around it still run; a file that is not JSON is refused with its line
 # and column.
-set -u
-zapper=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/prologue.sh"
 
 # One bad step a line (steps 2 to 21), between a good tap and a good quit.
 cat >"$tmp/script.json" <<'JSON'
@@ -35,10 +32,7 @@ cat >"$tmp/script.json" <<'JSON'
   {"at": 1.5, "quit": true}
 ]
 JSON
-"$zapper" --headless --ads none --script "$tmp/script.json" --trace "$tmp/t.jsonl" --data-dir "$tmp/data" \
-    >"$tmp/out.txt" 2>&1
-status=$?
-[ $status -eq 0 ] || { echo "exit $status"; tail -20 "$tmp/out.txt"; exit 1; }
+run_headless --ads none --script "$tmp/script.json" --trace "$tmp/t.jsonl"
 for n in $(seq 2 21); do
     count=$(grep '"kind":"log"' "$tmp/t.jsonl" | grep -c "\[SCRIPT\] step $n ")
     [ "$count" -eq 1 ] || { echo "step $n: $count [SCRIPT] lines, wanted 1"; grep SCRIPT "$tmp/out.txt"; exit 1; }

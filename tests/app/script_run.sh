@@ -2,10 +2,7 @@
 # A script taps play, aims, drags and presses; the trace shows the taps, presses, the target and the
 # states; the dump holds the snapshot keys. It quits before the first robot (woken at 2.5 s) can land a
 # blow, whatever state the swap draws.
-set -u
-zapper=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/prologue.sh"
 cat >"$tmp/script.json" <<'JSON'
 [
   {"at": 0.5, "tap": "bPlay"},
@@ -16,10 +13,7 @@ cat >"$tmp/script.json" <<'JSON'
   {"at": 5.2, "quit": true}
 ]
 JSON
-"$zapper" --headless --ads none --script "$tmp/script.json" --trace "$tmp/t.jsonl" --dump "$tmp/dump.json" \
-    --data-dir "$tmp/data" >"$tmp/out.txt" 2>&1
-status=$?
-[ $status -eq 0 ] || { echo "exit $status"; tail -20 "$tmp/out.txt"; exit 1; }
+run_headless --ads none --script "$tmp/script.json" --trace "$tmp/t.jsonl" --dump "$tmp/dump.json"
 need() { grep -q "$1" "$tmp/t.jsonl" || { echo "missing in the trace: $1"; exit 1; }; }
 need '"kind":"tap","name":"bPlay"'
 need '"kind":"press","button":"Swap"'

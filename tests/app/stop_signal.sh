@@ -2,10 +2,8 @@
 # SIGTERM ends a run promptly: between frames it quits cleanly (exit 0, the dump written); inside a frame
 # that takes far longer (a level with 150,000 extra blocks to build) it still ends within seconds,
 # with a message and a non-zero status.
-set -u
-zapper=$1 source=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/prologue.sh"
+source=$2
 
 "$zapper" --headless --frames 100000000 --data-dir "$tmp/data" --dump "$tmp/dump.json" --trace "$tmp/t.jsonl" \
     >"$tmp/out.txt" 2>&1 &

@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # A run that cannot save its progress does not claim success: a data directory that is a file, and
 # (as root, on a small tmpfs) a disk that fills up mid-run, both exit 3 with the reason said once.
-set -u
-zapper=$1
-tmp=$(mktemp -d)
+. "$(dirname "${BASH_SOURCE[0]}")/prologue.sh"
 cleanup() {
     mountpoint -q "$tmp/disk" 2>/dev/null && umount "$tmp/disk"
     rm -rf "$tmp"

@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
 # In a real window under Xvfb, with real mouse input: the settings switch persists, play starts a
 # level, the back control shows an advert card that closes before home, and a drag turns the view.
-set -u
-zapper=$1
+. "$(dirname "${BASH_SOURCE[0]}")/prologue.sh"
 command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "no xvfb-run or xdotool: skipped"; exit 0; }
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
 
 cat >"$tmp/play.sh" <<SCRIPT
 #!/usr/bin/env bash

@@ -29,7 +29,7 @@ int ClippedSamples(const Samples& s) {
     return n;
 }
 
-double LoudnessDb(const Samples& s) {
+double LoudestMeanSquare(const Samples& s) {
     const size_t w = size_t(kRate / 10);
     double best = 0, sum = 0;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -37,6 +37,11 @@ double LoudnessDb(const Samples& s) {
         if (i >= w) sum -= double(s[i - w]) * s[i - w];
         best = std::max(best, sum / double(w));  // a clip shorter than 100 ms counts its silence
     }
+    return best;
+}
+
+double LoudnessDb(const Samples& s) {
+    const double best = LoudestMeanSquare(s);
     return best > 0 ? 10 * std::log10(best) : -std::numeric_limits<double>::infinity();
 }
 

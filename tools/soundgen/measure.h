@@ -13,6 +13,8 @@ double PeakDb(const Samples& s);       // dBFS of the largest magnitude (-inf fo
 int ClippedSamples(const Samples& s);  // samples at or beyond full scale
 // The loudest 100 ms of the clip, as RMS in dBFS: how loud it sounds when it hits.
 double LoudnessDb(const Samples& s);
+// The mean square of the loudest 100 ms (a clip shorter than that counts its silence).
+double LoudestMeanSquare(const Samples& s);
 
 // Sample-to-sample jumps far larger than the signal's own movement around them (a discontinuity),
 // leaving out attacks (where the level of the next 10 ms is more than 6 dB above the 10 ms before). Times in

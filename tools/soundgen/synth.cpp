@@ -1,5 +1,7 @@
 #include "synth.h"
 
+#include "measure.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -189,6 +191,16 @@ Samples Seamless(const Samples& render, double loopSeconds, double fadeSeconds) 
 
 namespace {
 
+// Every sample less the clip's mean.
+void SubtractMean(Samples& s) {
+    double mean = 0;
+    for (float x : s)
+        mean += x;
+    mean /= double(std::max<size_t>(1, s.size()));
+    for (float& x : s)
+        x -= float(mean);
+}
+
 // One pass of a 25 Hz high-pass; for a loop the second of two passes around it, when the filter has
 // settled into the loop's own cycle, so the end still flows into the start.
 void RemoveDc(Samples& s, bool loop) {
@@ -198,25 +210,13 @@ void RemoveDc(Samples& s, bool loop) {
             hp.Process(x);
     for (float& x : s)
         x = hp.Process(x);
-    if (loop) {
-        double mean = 0;
-        for (float x : s)
-            mean += x;
-        mean /= double(std::max<size_t>(1, s.size()));
-        for (float& x : s)
-            x -= float(mean);
-    }
+    if (loop) SubtractMean(s);
 }
 
 // What the high-pass leaves of a short clip's offset (and what an uneven knee adds) goes too; the
 // ramps keep both ends at 0.
 void RemoveMean(Samples& s) {
-    double mean = 0;
-    for (float x : s)
-        mean += x;
-    mean /= double(std::max<size_t>(1, s.size()));
-    for (float& x : s)
-        x -= float(mean);
+    SubtractMean(s);
     FadeIn(s, 0.0005);
     FadeOut(s, 0.002);
 }
@@ -230,17 +230,6 @@ float SoftKnee(float x, float knee, float ceiling) {
     return x < 0 ? -y : y;
 }
 
-double LoudestRms(const Samples& s) {
-    const size_t w = size_t(kRate / 10);
-    double best = 0, sum = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-        sum += double(s[i]) * s[i];
-        if (i >= w) sum -= double(s[i - w]) * s[i - w];
-        best = std::max(best, sum / double(w));  // a clip shorter than 100 ms counts its silence
-    }
-    return std::sqrt(best);
-}
-
 }  // namespace
 
 Samples Master(Samples s, double loudnessDb, bool loop) {
@@ -249,7 +238,7 @@ Samples Master(Samples s, double loudnessDb, bool loop) {
         TrimTail(s, 3e-4f);
         RemoveMean(s);
     }
-    const double rms = LoudestRms(s);
+    const double rms = std::sqrt(LoudestMeanSquare(s));
     if (rms <= 0) return s;
     const float gain = float(std::pow(10.0, loudnessDb / 20) / rms);
     constexpr float kCeiling = 0.84f;  // -1.5 dBFS

@@ -10,7 +10,7 @@
 // Bodies are kept in sync lazily: SyncTransforms (before each step and each query) compares transform
 // versions and collider change flags, so a frame in which nothing moved costs one compare per collider.
 //
-// Bullet pitfalls guarded against (measured on this machine, see platform-notes §3 for the first five):
+// Bullet pitfalls guarded against (seen with the Bullet this project builds with):
 //  1. addRigidBody() and world->setGravity() overwrite a dynamic body's gravity: every body carries
 //     BT_DISABLE_WORLD_GRAVITY and gets its own (useGravity ? world gravity : 0) after every change.
 //  2. A sleeping body drops impulses and velocity writes: activate(true) before applying any of them.

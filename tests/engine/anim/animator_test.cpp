@@ -9,6 +9,7 @@
 #include "engine/platform/paths.h"
 #include "engine/time/time.h"
 #include "engine/world/world.h"
+#include "support/content_root.h"
 
 using engine::Animator;
 using engine::GameObject;
@@ -51,20 +52,9 @@ const char* kController = R"({
 
 class AnimatorTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static int n = 0;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("zapper_anim_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
-        std::filesystem::create_directories(dir_ / "Controllers");
-        Write("Test", kController);
-        engine::Paths::SetResourcesDir(dir_.string());
-    }
-    void TearDown() override {
-        engine::Paths::SetResourcesDir("");
-        std::filesystem::remove_all(dir_);
-    }
+    void SetUp() override { Write("Test", kController); }
     void Write(const std::string& name, const std::string& text) {
-        std::ofstream(dir_ / "Controllers" / (name + ".json")) << text;
+        content_.Write("Controllers/" + name + ".json", text);
     }
     // A robot-like object: an animator, a probe and a leg.
     Animator* Make(const std::string& controller = "Controllers/Test") {
@@ -80,7 +70,7 @@ protected:
             w.RunFrame(kFrame);
     }
 
-    std::filesystem::path dir_;
+    testing_support::ContentRoot content_;
     engine::Transform* leg_ = nullptr;
     Probe* probe_ = nullptr;
 };

@@ -2,44 +2,22 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "engine/platform/paths.h"
 #include "engine/world/world.h"
+#include "support/content_root.h"
 
 namespace content_test {
 
 class ContentTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = engine::Paths::ResourcesDir();
-        std::string pattern = (std::filesystem::temp_directory_path() / "zapper-content-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        engine::Paths::SetResourcesDir(root_);
-    }
-    void TearDown() override {
-        engine::Paths::SetResourcesDir(previous_);
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-
     // Writes `text` to <root>/<path>, creating folders.
-    void Write(const std::string& path, const std::string& text) {
-        std::filesystem::path full = std::filesystem::path(root_) / path;
-        std::filesystem::create_directories(full.parent_path());
-        std::ofstream(full, std::ios::binary) << text;
-    }
+    void Write(const std::string& path, const std::string& text) { content_.Write(path, text); }
 
+    testing_support::ContentRoot content_;
     engine::World world;
-    std::string root_;
-
-private:
-    std::string previous_;
+    std::string root_ = content_.path();
 };
 
 }  // namespace content_test

@@ -98,9 +98,9 @@ TEST(OverlapSphere, ReturnsEachTouchingColliderOnceInCreationOrder) {
     zone->GetComponent<BoxCollider>()->SetIsTrigger(true);
     (void)corner;
 
-    std::vector<engine::Collider*> found = Physics::OverlapSphere({0, 0, 0}, 2.5f);
+    std::vector<engine::Ref<engine::Collider>> found = Physics::OverlapSphere({0, 0, 0}, 2.5f);
     std::vector<GameObject*> objects;
-    for (auto* c : found)
+    for (const auto& c : found)
         objects.push_back(c->gameObject());
     EXPECT_EQ(objects, (std::vector<GameObject*>{robot, head, wall}));
 

@@ -7,6 +7,7 @@
 #include "engine/object/game_object.h"
 #include "engine/platform/log.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/graphic.h"
 #include "engine/world/world.h"
 
 namespace engine {
@@ -173,6 +174,22 @@ TEST(TweenTo, DrivesAnyValueThroughGetterAndSetter) {
     EXPECT_EQ(fill, 1);
     EXPECT_EQ(point, Vector3(0, 2, 4));
     EXPECT_EQ(tint, Color::clear());
+}
+
+TEST(TweenTo, DrivesAMemberOfItsTargetAndEndsWithIt) {
+    World world;
+    GameObject* go = GameObject::Create("Gauge");
+    auto* gauge = go->AddComponent<Image>();
+    gauge->fillAmount = 0;
+    Tween fill = Tweens::To(gauge, &Image::fillAmount, 1, 1).SetEase(Ease::Linear);
+    for (int i = 0; i < 30; ++i)
+        world.RunFrame(kFrame);
+    EXPECT_NEAR(gauge->fillAmount, 0.5f, 1e-3);
+    EXPECT_TRUE(Tweens::IsTweening(gauge));
+    Destroy(go);
+    world.RunFrame(kFrame);
+    world.RunFrame(kFrame);
+    EXPECT_FALSE(fill.IsActive());
 }
 
 TEST(TweenBuilders, MissingTargetIsReportedAndMakesNoTween) {

@@ -16,7 +16,7 @@
 #include "engine/time/routine.h"
 #include "engine/tween/tween.h"
 #include "engine/world/world.h"
-#include "support/temp_dir.h"
+#include "support/content_root.h"
 
 namespace {
 
@@ -88,10 +88,8 @@ const char* kController = R"({
 })";
 
 TEST(FrameOrder, EveryPhaseRunsOncePerFrameInTheDocumentedOrder) {
-    testing_support::TempDir content;
-    std::filesystem::create_directories(std::filesystem::path(content.path()) / "Controllers");
-    std::ofstream(std::filesystem::path(content.path()) / "Controllers" / "Tick.json") << kController;
-    engine::Paths::SetResourcesDir(content.path());
+    testing_support::ContentRoot content;
+    content.Write("Controllers/Tick.json", kController);
     Lines().clear();
     {
         float tweened = 0;  // outlives the world and its tween
@@ -127,7 +125,6 @@ TEST(FrameOrder, EveryPhaseRunsOncePerFrameInTheDocumentedOrder) {
         world.RunFrame(0.02);
         probe->recording = false;
     }
-    engine::Paths::SetResourcesDir("");
     const std::vector<std::string> frame = {"fixed", "update",   "routine", "named",        "agent",
                                             "tween", "animator", "late",    "end of frame", "destroy"};
     std::vector<std::string> twoFrames = frame;

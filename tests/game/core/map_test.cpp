@@ -8,7 +8,7 @@
 using Quovar::Enemy;
 using Quovar::TypeRemoteButton;
 using States = Quovar::Game::States;
-using testing_support::LevelSpec;
+using testing_support::LevelDef;
 
 namespace {
 
@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(MapTest, ThreeStepsChainFromPlayToAWin) {
-    LevelSpec level;
+    LevelDef level;
     level.steps = {{{{"A", {0, 0, 12}}}}, {{{"B", {-2, 0, 28}}, {"C", {2, 0, 28}}}}, {{{"D", {0, 0, 44}}}}};
     BuildLevel(level);
     EXPECT_EQ(map()->actualStep, -1);
@@ -75,7 +75,7 @@ TEST_F(MapTest, ThreeStepsChainFromPlayToAWin) {
 }
 
 TEST_F(MapTest, AStepOfAlliesEndsAndItsRobotsCanNoLongerSwap) {
-    LevelSpec level;
+    LevelDef level;
     level.steps = {{{{"A", {-2, 0, 12}}, {"B", {2, 0, 12}}}}, {{{"C", {0, 0, 28}}}}};
     BuildLevel(level);
     Play();
@@ -93,7 +93,7 @@ TEST_F(MapTest, AStepOfAlliesEndsAndItsRobotsCanNoLongerSwap) {
 }
 
 TEST_F(MapTest, AStepLeftWithoutFoesEndsWhenThePlayerLands) {
-    LevelSpec level;
+    LevelDef level;
     level.steps = {{}, {{{"B", {-2, 0, 28}}, {"C", {2, 0, 28}}}}, {{{"D", {0, 0, 44}}}}};
     BuildLevel(level);
     Play();
@@ -116,7 +116,7 @@ TEST_F(MapTest, AStepLeftWithoutFoesEndsWhenThePlayerLands) {
 }
 
 TEST_F(MapTest, OnABossLevelSwitchingOffEveryRobotDoesNotEndTheStep) {
-    LevelSpec level;
+    LevelDef level;
     level.steps = {{{{"A", {-2, 0, 12}}, {"B", {2, 0, 12}}}}};
     level.mapFields = R"("powerLimit": 3, "boss": {"ref": "Boss"})";
     level.extraChildren =
@@ -134,7 +134,7 @@ TEST_F(MapTest, OnABossLevelSwitchingOffEveryRobotDoesNotEndTheStep) {
 // The map left on the way home lives until the end of the frame; play starting in that frame is the
 // new map's alone.
 TEST_F(MapTest, PlayStartedInTheFrameOfARebuildIsTheNewMapsAlone) {
-    LevelSpec level;
+    LevelDef level;
     level.steps = {{{{"A", {0, 0, 12}}}}};
     BuildLevel(level);
     Play();
@@ -149,7 +149,7 @@ TEST_F(MapTest, PlayStartedInTheFrameOfARebuildIsTheNewMapsAlone) {
 }
 
 TEST_F(MapTest, LosingInTheSecondAfterTheLastStepKeepsTheLoss) {
-    LevelSpec level;
+    LevelDef level;
     level.steps = {{{{"A", {0, 0, 12}}}}};
     BuildLevel(level);
     Play();
@@ -164,7 +164,7 @@ TEST_F(MapTest, LosingInTheSecondAfterTheLastStepKeepsTheLoss) {
 }
 
 TEST_F(MapTest, AnAddSonoLevelHandsOverTheSoundButtonBeforePlay) {
-    LevelSpec level;
+    LevelDef level;
     level.steps = {{{{"A", {0, 0, 12}}}}};
     level.mapFields = R"("powerLimit": 3, "addSono": true)";
     BuildLevel(level);
@@ -174,7 +174,7 @@ TEST_F(MapTest, AnAddSonoLevelHandsOverTheSoundButtonBeforePlay) {
 }
 
 TEST_F(MapTest, TheDrumsLoopWhileANoisyFoeStandsInTheCurrentStep) {
-    LevelSpec level;
+    LevelDef level;
     level.steps = {{{{"Drummer", {-2, 0, 12}, R"("isSono": true)"}, {"A", {2, 0, 12}}}},
                    {{{"Later", {0, 0, 28}, R"("isSono": true)"}}}};
     BuildLevel(level);
@@ -197,7 +197,7 @@ TEST_F(MapTest, TheDrumsLoopWhileANoisyFoeStandsInTheCurrentStep) {
 }
 
 TEST_F(MapTest, AKillerRemovesTheSidesItIsSetFor) {
-    LevelSpec level;
+    LevelDef level;
     level.steps = {{{{"H1", {-6, 0, 12}}, {"H2", {-2, 0, 12}}, {"Al", {2, 0, 12}}, {"N", {6, 0, 12}}}}};
     level.extraChildren = R"(
         {"name": "SparesFoes", "transform": {"position": [30, 0, 0]},

@@ -10,7 +10,7 @@
 
 using Quovar::Enemy;
 using Quovar::Spawner;
-using testing_support::LevelSpec;
+using testing_support::LevelDef;
 using States = Quovar::Game::States;
 
 namespace {
@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(SpawnerTest, ANewcomerDropsSmallFromAboveJumpsNearbyAndWalksAtFullSizeAfterOnePointFiveSeconds) {
-    LevelSpec level;
+    LevelDef level;
     level.steps = {{{{"S", {0, 0, 12}}}}};
     BuildLevel(level);
     Spawner* spawner = AddSpawner("S", 2, 5);
@@ -108,7 +108,7 @@ TEST_F(SpawnerTest, ANewcomerDropsSmallFromAboveJumpsNearbyAndWalksAtFullSizeAft
 }
 
 TEST_F(SpawnerTest, TheJumpLandsAfterOneSecondAndTheGrowthEndsWalkingAtOnePointFive) {
-    LevelSpec level;
+    LevelDef level;
     level.steps = {{{{"S", {0, 0, 12}}}}};
     BuildLevel(level);
     Spawner* spawner = AddSpawner("S", 0.5f, 100);
@@ -131,7 +131,7 @@ TEST_F(SpawnerTest, TheJumpLandsAfterOneSecondAndTheGrowthEndsWalkingAtOnePointF
 }
 
 TEST_F(SpawnerTest, OnlyAHostileSpawnerOfTheCurrentStepProducesWhileTheLevelIsPlayed) {
-    LevelSpec level;
+    LevelDef level;
     level.steps = {{{{"SwitchedOff", {-3, 0, 12}}, {"UntilLost", {3, 0, 12}}}}, {{{"Later", {0, 0, 12}}}}};
     BuildLevel(level);
     // Apart by 0.1 s, so the sound's throttle lets every attempt's charge be heard.
@@ -152,7 +152,7 @@ TEST_F(SpawnerTest, OnlyAHostileSpawnerOfTheCurrentStepProducesWhileTheLevelIsPl
 }
 
 TEST_F(SpawnerTest, AHardFrontSpawnerSendsDangerousRobotsThatLandInFront) {
-    LevelSpec level;
+    LevelDef level;
     level.steps = {{{{"S", {0, 0, 12}}}}};
     BuildLevel(level);
     Spawner* spawner = AddSpawner("S", 0.2f, 0.3f);  // arrivals overlap: each completes on its own
@@ -183,7 +183,7 @@ TEST_F(SpawnerTest, ANewcomerThatIsASpawnerStartsProducingItsFirstSpawnPlusOneSe
     WriteContent("Test/Spawny.json", R"({"template": "Prefabs/Robot", "name": "Spawny",
         "components": [{"type": "Spawner", "enemiesToSpawn": [{"asset": "Prefabs/Robot"}],
                         "firstSpawn": 0.5, "spawnDelay": 100}]})");
-    LevelSpec level;
+    LevelDef level;
     level.steps = {{{{"S", {0, 0, 12}}}}};
     BuildLevel(level);
     AddSpawner("S", 1, 100, "Test/Spawny");

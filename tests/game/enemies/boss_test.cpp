@@ -2,14 +2,14 @@
 #include "support/robot_level.h"
 
 using States = Quovar::Game::States;
-using testing_support::LevelSpec;
+using testing_support::LevelDef;
 
 namespace {
 
 class BossTest : public testing_support::RobotLevelFixture {
 protected:
     void BuildBossLevel(float hp) {
-        LevelSpec level;
+        LevelDef level;
         level.steps = {{{{"A", {-2, 0, 12}}, {"B", {2, 0, 12}}}}};
         level.mapFields = R"("powerLimit": 3, "boss": {"ref": "Boss"})";
         level.extraChildren = R"({"name": "Boss", "transform": {"position": [0, 0, 18]},

@@ -8,7 +8,7 @@
 #include "support/robot_level.h"
 
 using Quovar::Enemy;
-using testing_support::LevelSpec;
+using testing_support::LevelDef;
 
 namespace {
 
@@ -20,7 +20,7 @@ const char* kEffects =
 class EnemyForcedTest : public testing_support::RobotLevelFixture {
 protected:
     void SetUp() override {
-        LevelSpec level;
+        LevelDef level;
         level.steps = {{{{"A", {-3, 0, 12}, kEffects}, {"B", {3, 0, 12}, kEffects}}}};
         BuildLevel(level);
         a = Robot("A");

@@ -7,7 +7,7 @@
 
 using Quovar::Enemy;
 using States = Quovar::Game::States;
-using testing_support::LevelSpec;
+using testing_support::LevelDef;
 
 namespace {
 
@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_F(EnemyMotionTest, AnAttackStartsStrictlyWithinReachAndOnlyWithTheAgentOn) {
-    LevelSpec level;
+    LevelDef level;
     level.steps = {{{{"Near", {-4, 0, 12}}, {"AtReach", {4, 0, 12}}, {"Pushed", {0, 0, 16}}}}};
     BuildLevel(level);
     struct Row {
@@ -55,7 +55,7 @@ TEST_F(EnemyMotionTest, AnAttackStartsStrictlyWithinReachAndOnlyWithTheAgentOn) 
 }
 
 TEST_F(EnemyMotionTest, AHostileRobotWalksUpAndItsBlowLosesTheLevel) {
-    LevelSpec level;
+    LevelDef level;
     level.steps = {{{{"A", {0, 0, 6}}}}};
     BuildLevel(level);
     Enemy* a = Robot("A");
@@ -74,7 +74,7 @@ TEST_F(EnemyMotionTest, AHostileRobotWalksUpAndItsBlowLosesTheLevel) {
 }
 
 TEST_F(EnemyMotionTest, TheBlowIsDecidedWhenItLands) {
-    LevelSpec level;
+    LevelDef level;
     level.steps = {{{{"Off", {-1, 0, 3}}, {"Stunned", {1, 0, 3}}, {"Far", {0, 0, 14}}}}};
     BuildLevel(level);
     Play();
@@ -93,7 +93,7 @@ TEST_F(EnemyMotionTest, TheBlowIsDecidedWhenItLands) {
 }
 
 TEST_F(EnemyMotionTest, AlliesStrikeRobotsOfTheirStepDownHitPointByHitPoint) {
-    LevelSpec level;
+    LevelDef level;
     level.steps = {{{{"Victim", {0, 0, 14}, R"("hp": 3)"},
                      {"Keeper", {4, 0, 14}},
                      {"Ally1", {-4, 0, 14}},
@@ -136,7 +136,7 @@ TEST_F(EnemyMotionTest, AlliesStrikeRobotsOfTheirStepDownHitPointByHitPoint) {
 }
 
 TEST_F(EnemyMotionTest, AnAllyWithNobodyLeftRoamsForGoodOnANormalLevel) {
-    LevelSpec level;
+    LevelDef level;
     level.steps = {{{{"A", {0, 0, 10}}}}, {{{"B", {0, 0, 30}}}}};
     BuildLevel(level);
     Play();
@@ -149,7 +149,7 @@ TEST_F(EnemyMotionTest, AnAllyWithNobodyLeftRoamsForGoodOnANormalLevel) {
 }
 
 TEST_F(EnemyMotionTest, OnABossLevelAnAllyWithNobodyLeftStrikesTheBoss) {
-    LevelSpec level;
+    LevelDef level;
     level.steps = {{{{"A", {0, 0, 11}}}}};
     level.mapFields = R"("powerLimit": 3, "boss": {"ref": "Boss"})";
     level.extraChildren = R"({"name": "Boss", "transform": {"position": [0, 0, 7]},
@@ -169,7 +169,7 @@ TEST_F(EnemyMotionTest, OnABossLevelAnAllyWithNobodyLeftStrikesTheBoss) {
 }
 
 TEST_F(EnemyMotionTest, SpeedChangesAddUpAndKeepTheirFloors) {
-    LevelSpec level;
+    LevelDef level;
     level.steps = {{{{"A", {0, 0, 12}}}}};
     BuildLevel(level);
     Enemy* a = Robot("A");
@@ -186,7 +186,7 @@ TEST_F(EnemyMotionTest, SpeedChangesAddUpAndKeepTheirFloors) {
 }
 
 TEST_F(EnemyMotionTest, ARobotBelowTheArenaIsDestroyedAndTheStepUpdated) {
-    LevelSpec level;
+    LevelDef level;
     level.steps = {{{{"A", {0, 0, 12}}}}, {{{"B", {0, 0, 30}}}}};
     BuildLevel(level);
     Play();
@@ -203,7 +203,7 @@ TEST_F(EnemyMotionTest, ARobotBelowTheArenaIsDestroyedAndTheStepUpdated) {
 }
 
 TEST_F(EnemyMotionTest, ADestructionDuringPlayClearsTheAimLeavesAPuffAndLeavesTheStep) {
-    LevelSpec level;
+    LevelDef level;
     const std::string puff = R"("fxPuff": {"asset": "Prefabs/Faces/Face3"})";
     level.steps = {{{{"A", {-2, 0, 12}, puff}, {"B", {2, 0, 12}, puff}}}};
     BuildLevel(level);
@@ -258,7 +258,7 @@ TEST_F(EnemyMotionTest, FootstepsFadeWithTheDistanceToThePlayer) {
 }
 
 TEST_F(EnemyMotionTest, ANeutralRobotRoamsTheSquareAroundWhereItWasCreated) {
-    LevelSpec level;
+    LevelDef level;
     level.steps = {{{{"A", {0, 0, 12}}}}};
     BuildLevel(level);
     Enemy* a = Robot("A");

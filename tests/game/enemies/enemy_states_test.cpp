@@ -7,7 +7,7 @@
 #include "support/robot_level.h"
 
 using Quovar::Enemy;
-using testing_support::LevelSpec;
+using testing_support::LevelDef;
 
 namespace {
 
@@ -15,7 +15,7 @@ class EnemyStatesTest : public testing_support::RobotLevelFixture {
 protected:
     // Step 0 holds A and B (B keeps the step open), step 1 holds C; D is a stray robot.
     void SetUp() override {
-        LevelSpec level;
+        LevelDef level;
         level.steps = {{{{"A", {-2, 0, 12}}, {"B", {2, 0, 13}}}}, {{{"C", {0, 0, 28}}}}};
         level.strays = {{"D", {8, 0, 20}, R"("isAlly": true)"}};
         BuildLevel(level);
@@ -83,7 +83,7 @@ TEST_F(EnemyStatesTest, OnlyTheRobotsOwnScreenIsTinted) {
 using LevelBuildTest = testing_support::RobotLevelFixture;
 
 TEST_F(LevelBuildTest, TheLevelBuildGivesSilentFacesButTheirDelayedSound) {
-    LevelSpec level;
+    LevelDef level;
     level.steps = {{{{"Calm", {0, 0, 12}}, {"Wild", {2, 0, 12}, R"("dangerBase": true)"}}}};
     BuildLevel(level);
     Enemy* wild = Robot("Wild");

@@ -8,7 +8,7 @@
 #include "support/robot_level.h"
 
 using Quovar::Enemy;
-using testing_support::LevelSpec;
+using testing_support::LevelDef;
 
 namespace {
 
@@ -16,7 +16,7 @@ class EnemySwapTest : public testing_support::RobotLevelFixture {
 protected:
     // Step 0 holds A and B far from the character; step 1 holds C.
     void SetUp() override {
-        LevelSpec level;
+        LevelDef level;
         level.steps = {{{{"A", {-2, 0, 14}}, {"B", {2, 0, 14}}}}, {{{"C", {0, 0, 30}}}}};
         BuildLevel(level);
         a = Robot("A");

@@ -7,7 +7,7 @@
 #include "services/sound_manager_footsteps.h"
 #include "support/robot_level.h"
 
-using testing_support::LevelSpec;
+using testing_support::LevelDef;
 
 namespace {
 
@@ -16,7 +16,7 @@ class FootstepMixTest : public testing_support::RobotLevelFixture {};
 TEST_F(FootstepMixTest, OnlyTheNearestWalkingRobotsAreHeard) {
     // Eight wandering robots 10 units apart in depth; each roams 4 units around its start, so the
     // distance a footstep's volume gives names the robot.
-    LevelSpec level;
+    LevelDef level;
     level.steps = {{{{"Guard", {0, 0, 90}}}}};
     for (int i = 0; i < 8; ++i)
         level.strays.push_back(

@@ -7,7 +7,7 @@
 using Quovar::ButtonAction;
 using Quovar::Enemy;
 using Quovar::TypeRemoteButton;
-using testing_support::LevelSpec;
+using testing_support::LevelDef;
 
 namespace {
 
@@ -16,7 +16,7 @@ namespace {
 class ButtonActionsTest : public testing_support::RobotLevelFixture {
 protected:
     void SetUp() override {
-        LevelSpec level;
+        LevelDef level;
         level.steps = {{{{"Hostile", {-6, 0, 13}},
                          {"Ally", {-3, 0, 13}},
                          {"Neutral", {0, 0, 13}},

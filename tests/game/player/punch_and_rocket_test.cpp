@@ -6,35 +6,30 @@
 #include "engine/physics/rigidbody.h"
 #include "player/button_action.h"
 #include "player/character.h"
-#include "support/robot_level.h"
+#include "support/power_level.h"
 
 using Quovar::ButtonAction;
 using Quovar::Enemy;
 using Quovar::TypeRemoteButton;
-using testing_support::LevelSpec;
+using testing_support::LevelDef;
 
 namespace {
 
 // A robot of the fight straight ahead of the character, a second one beside it, and a stray robot.
 // The character's jump into the step is long, so nobody wakes and walks during a test.
-class PunchAndRocketTest : public testing_support::RobotLevelFixture {
+class PunchAndRocketTest : public testing_support::PowerLevelFixture {
 protected:
     void SetUp() override {
-        LevelSpec level;
-        level.steps = {{{{"Target", {0, 0, 12}}, {"Other", {4, 0, 12}}}, R"("jumpDuration": 60)"}};
+        LevelDef level;
+        level.steps = {{{{"Target", {0, 0, 12}}, {"Other", {4, 0, 12}}}}};
         level.strays = {{"Stray", {-4, 0, 12}, R"("isAlly": true)"}};
-        BuildLevel(level);
-        Play();
-        Seconds(0.1f);
+        BuildPowerLevel(level, TypeRemoteButton::One);
     }
 
     // Aims at `robot` (none: no target) and presses; true when the press completed, that is when the
     // character's press animation was started.
     bool Press(const char* robot, TypeRemoteButton button) {
-        player->SetTarget(robot ? Robot(robot) : nullptr);
-        engine::Trace::Clear();
-        player->UseButton(button);
-        bool completed = !ButtonAction::onComplete;
+        bool completed = PowerLevelFixture::Press(robot, button);
         EXPECT_EQ(CharacterAnimator()->IsTriggerSet(Quovar::ToString(button)), completed);
         return completed;
     }

@@ -6,30 +6,27 @@
 #include "engine/time/time.h"
 #include "engine/world/world.h"
 #include "player/button_action.h"
-#include "support/robot_level.h"
+#include "support/power_level.h"
 
 using Quovar::BlackHole;
 using Quovar::ButtonAction;
 using Quovar::Enemy;
 using Quovar::TypeRemoteButton;
-using testing_support::LevelSpec;
-using testing_support::RobotSpec;
+using testing_support::LevelDef;
+using testing_support::RobotDef;
 
 namespace {
 
 // The shipped black hole (reach 6, blast 25) among robots that stand still: the character's jump into
 // the first step is long, so nobody wakes and walks during the test. Step 1's robots stand beside step
 // 0's, within reach, but belong to a step that is not the current one.
-class BlackHoleTest : public testing_support::RobotLevelFixture {
+class BlackHoleTest : public testing_support::PowerLevelFixture {
 protected:
-    void Build(std::vector<RobotSpec> step0, std::vector<RobotSpec> step1,
-               std::vector<RobotSpec> strays = {}) {
-        LevelSpec level;
-        level.steps = {{step0, R"("jumpDuration": 60)"}, {step1}};
+    void Build(std::vector<RobotDef> step0, std::vector<RobotDef> step1, std::vector<RobotDef> strays = {}) {
+        LevelDef level;
+        level.steps = {{step0}, {step1}};
         level.strays = strays;
-        BuildLevel(level);
-        Play();
-        Seconds(0.1f);
+        BuildPowerLevel(level, TypeRemoteButton::Three);
     }
     // A black hole as an exploding robot leaves it, at `at` under the map; it starts on the next frame.
     BlackHole* Spawn(engine::Vector3 at) {
@@ -39,11 +36,7 @@ protected:
             engine::Instantiate(pref, at, engine::Quaternion::identity(), map()->transform());
         return hole->GetComponent<BlackHole>();
     }
-    BlackHole* Hole() const {
-        for (engine::Transform* child : map()->transform()->children())
-            if (auto* h = child->GetComponent<BlackHole>()) return h;
-        return nullptr;
-    }
+    BlackHole* Hole() const { return UnderMap<BlackHole>(); }
     int Bursts() const {
         int n = 0;
         for (engine::Transform* child : map()->transform()->children())
@@ -169,15 +162,9 @@ TEST_F(BlackHoleTest, WithNothingInReachTheWholeSequenceStillRuns) {
 TEST_F(BlackHoleTest, ThreeMakesARobotOfTheFightExplodeAndNothingElse) {
     Build({{"Target", {0, 0, 12}}, {"Ally", {0, 0, 20}}}, {}, {{"Stray", {-3, 0, 14}, R"("isAlly": true)"}});
     Robot("Ally")->StateAlly();
-    auto press = [&](const char* robot) {
-        player->SetTarget(robot ? Robot(robot) : nullptr);
-        engine::Trace::Clear();
-        player->UseButton(TypeRemoteButton::Three);
-        return !ButtonAction::onComplete;
-    };
     for (const char* robot : {(const char*)nullptr, "Stray"}) {
         SCOPED_TRACE(robot ? robot : "no target");
-        EXPECT_FALSE(press(robot));
+        EXPECT_FALSE(Press(robot));
         EXPECT_EQ(SoundCount("CreateHole"), 0);
     }
     Seconds(2.2f);
@@ -186,7 +173,7 @@ TEST_F(BlackHoleTest, ThreeMakesARobotOfTheFightExplodeAndNothingElse) {
 
     Enemy* target = Robot("Target");
     const engine::Vector3 spot = target->_spotBlackHole->position();
-    EXPECT_TRUE(press("Target"));
+    EXPECT_TRUE(Press("Target"));
     EXPECT_EQ(SoundCount("CreateHole"), 1);
     Seconds(1.95f);
     EXPECT_EQ(Hole(), nullptr);
@@ -197,7 +184,7 @@ TEST_F(BlackHoleTest, ThreeMakesARobotOfTheFightExplodeAndNothingElse) {
     EXPECT_EQ(Robot("Target"), nullptr);
     EXPECT_EQ(Hole()->transform()->localScale(), engine::Vector3::one());
 
-    EXPECT_TRUE(press("Ally"));  // an ally explodes all the same
+    EXPECT_TRUE(Press("Ally"));  // an ally explodes all the same
     EXPECT_EQ(SoundCount("CreateHole"), 1);
 }
 

@@ -5,42 +5,28 @@
 #include "player/button_action.h"
 #include "player/character.h"
 #include "powers/cat_power.h"
-#include "support/robot_level.h"
+#include "support/power_level.h"
 
 using Quovar::ButtonAction;
 using Quovar::CatPower;
 using Quovar::Enemy;
 using Quovar::TypeRemoteButton;
-using testing_support::LevelSpec;
+using testing_support::LevelDef;
 
 namespace {
 
 // The shipped cat among robots that stand still (the character's jump into the step is long, so
 // nobody wakes and walks during the test).
-class CatTest : public testing_support::RobotLevelFixture {
+class CatTest : public testing_support::PowerLevelFixture {
 protected:
     void SetUp() override {
-        LevelSpec level;
-        level.steps = {{{{"Target", {0, 0, 12}}, {"Other", {4, 0, 14}}}, R"("jumpDuration": 60)"}};
+        LevelDef level;
+        level.steps = {{{{"Target", {0, 0, 12}}, {"Other", {4, 0, 14}}}}};
         level.strays = {{"Stray", {-3, 0, 14}, R"("isAlly": true)"}};
-        BuildLevel(level);
-        player->prefCatProjectil = engine::Resources::Load<engine::GameObject>("Prefabs/Powers/Cat");
-        ASSERT_TRUE(player->prefCatProjectil);
-        Play();
-        Seconds(0.1f);
+        BuildPowerLevel(level, TypeRemoteButton::Four, &Quovar::Player::prefCatProjectil,
+                        "Prefabs/Powers/Cat");
     }
-    bool Press(const char* robot) {
-        player->SetTarget(robot ? Robot(robot) : nullptr);
-        engine::Trace::Clear();
-        player->UseButton(TypeRemoteButton::Four);
-        return !ButtonAction::onComplete;
-    }
-    std::vector<CatPower*> Cats() const {
-        std::vector<CatPower*> out;
-        for (engine::Transform* child : map()->transform()->children())
-            if (auto* c = child->GetComponent<CatPower>()) out.push_back(c);
-        return out;
-    }
+    std::vector<CatPower*> Cats() const { return AllUnderMap<CatPower>(); }
     std::vector<engine::ParticleSystem*> Clouds() const {
         std::vector<engine::ParticleSystem*> out;
         for (engine::Transform* child : map()->transform()->children())

@@ -1,41 +1,28 @@
 #include "engine/content/resources.h"
 #include "player/button_action.h"
 #include "powers/disco_power.h"
-#include "support/robot_level.h"
+#include "support/power_level.h"
 
 using Quovar::ButtonAction;
 using Quovar::DiscoPower;
 using Quovar::Enemy;
 using Quovar::TypeRemoteButton;
-using testing_support::LevelSpec;
+using testing_support::LevelDef;
 
 namespace {
 
 // The shipped disco party among robots that stand still (the character's jump into the step is long,
 // so nobody wakes and walks during the test).
-class DiscoTest : public testing_support::RobotLevelFixture {
+class DiscoTest : public testing_support::PowerLevelFixture {
 protected:
     void SetUp() override {
-        LevelSpec level;
-        level.steps = {{{{"Target", {0, 0, 12}}, {"Other", {4, 0, 14}}}, R"("jumpDuration": 60)"}};
+        LevelDef level;
+        level.steps = {{{{"Target", {0, 0, 12}}, {"Other", {4, 0, 14}}}}};
         level.strays = {{"Stray", {-3, 0, 14}, R"("isAlly": true)"}};
-        BuildLevel(level);
-        player->prefDiscoPower = engine::Resources::Load<engine::GameObject>("Prefabs/Powers/Disco");
-        ASSERT_TRUE(player->prefDiscoPower);
-        Play();
-        Seconds(0.1f);
+        BuildPowerLevel(level, TypeRemoteButton::Nine, &Quovar::Player::prefDiscoPower,
+                        "Prefabs/Powers/Disco");
     }
-    bool Press(const char* robot) {
-        player->SetTarget(robot ? Robot(robot) : nullptr);
-        engine::Trace::Clear();
-        player->UseButton(TypeRemoteButton::Nine);
-        return !ButtonAction::onComplete;
-    }
-    DiscoPower* Disco() const {
-        for (engine::Transform* child : map()->transform()->children())
-            if (auto* p = child->GetComponent<DiscoPower>()) return p;
-        return nullptr;
-    }
+    DiscoPower* Disco() const { return UnderMap<DiscoPower>(); }
     static int DiscoSounds() {
         int n = 0;
         for (int i = 1; i <= 3; ++i)
@@ -83,7 +70,9 @@ TEST_F(DiscoTest, TheRobotHopsEightTimesOnTheSpotAndOnlyThenTurnsDisco) {
             ++hops;
             up = false;
         }
-        if (target->lastState() != "StateDisco") EXPECT_EQ(target->lastState(), "StateEnemy");
+        if (target->lastState() != "StateDisco") {
+            EXPECT_EQ(target->lastState(), "StateEnemy");
+        }
     }
     EXPECT_EQ(target->lastState(), "StateDisco");
     EXPECT_NEAR(float(frames) / 60, 4, 0.05f);
@@ -130,7 +119,9 @@ TEST_F(DiscoTest, NineLaunchesOnAnyRobotOfTheFightAndOnNothingElse) {
         EXPECT_EQ(Disco() != nullptr, r.launches);
         Seconds(4.5f);  // the party is over
         EXPECT_EQ(Disco(), nullptr);
-        if (r.launches) EXPECT_EQ(Robot(r.robot)->lastState(), "StateDisco");
+        if (r.launches) {
+            EXPECT_EQ(Robot(r.robot)->lastState(), "StateDisco");
+        }
     }
 }
 

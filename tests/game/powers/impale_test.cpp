@@ -4,51 +4,37 @@
 #include "engine/render/particle_system.h"
 #include "player/button_action.h"
 #include "powers/impale_power.h"
-#include "support/robot_level.h"
+#include "support/power_level.h"
 
 using Quovar::ButtonAction;
 using Quovar::Enemy;
 using Quovar::ImpalePower;
 using Quovar::TypeRemoteButton;
-using testing_support::LevelSpec;
+using testing_support::LevelDef;
 
 namespace {
 
 // The shipped impale (reach 5) among robots that stand still (the character's jump into the step is
 // long, so nobody wakes during the test).
-class ImpaleTest : public testing_support::RobotLevelFixture {
+class ImpaleTest : public testing_support::PowerLevelFixture {
 protected:
     void SetUp() override {
-        LevelSpec level;
+        LevelDef level;
         level.steps = {{{{"Target", {0, 0, 12}},
                          {"Near", {3, 0, 13}},
                          {"Ally", {-2, 0, 11}},
                          {"Far", {0, 0, 19}},
                          {"Big", {-12, 0, 12}},
-                         {"Grown", {12, 0, 12}}},
-                        R"("jumpDuration": 60)"}};
+                         {"Grown", {12, 0, 12}}}}};
         level.strays = {{"Stray", {1, 0, 10}, R"("isAlly": true)"}};
-        BuildLevel(level);
-        player->prefImpalePower = engine::Resources::Load<engine::GameObject>("Prefabs/Powers/Impale");
-        ASSERT_TRUE(player->prefImpalePower);
-        Play();
-        Seconds(0.1f);
+        BuildPowerLevel(level, TypeRemoteButton::Seven, &Quovar::Player::prefImpalePower,
+                        "Prefabs/Powers/Impale");
         Robot("Ally")->StateAlly();
     }
-    bool Press(const char* robot) {
-        player->SetTarget(robot ? Robot(robot) : nullptr);
-        engine::Trace::Clear();
-        player->UseButton(TypeRemoteButton::Seven);
-        return !ButtonAction::onComplete;
-    }
+    // The newest one: a launch adds its own.
     ImpalePower* Impale() const {
-        ImpalePower* last = nullptr;
-        for (engine::Transform* child : map()->transform()->children())
-            if (auto* p = child->GetComponent<ImpalePower>()) last = p;
-        return last;
-    }
-    static bool Frozen(Enemy* e) {
-        return !e->agent()->enabled() && e->rb()->isKinematic() && !e->rb()->useGravity();
+        std::vector<ImpalePower*> all = AllUnderMap<ImpalePower>();
+        return all.empty() ? nullptr : all.back();
     }
 };
 
@@ -150,7 +136,9 @@ TEST_F(ImpaleTest, SevenLaunchesOnAnyRobotOfTheFightAndOnNothingElse) {
         EXPECT_EQ(SoundCount("IceExplosion"), r.launches ? 1 : 0);
         EXPECT_EQ(Impale() != before, r.launches);
         Seconds(0.2f);
-        if (r.robot) EXPECT_EQ(Robot(r.robot) == nullptr, r.launches);
+        if (r.robot) {
+            EXPECT_EQ(Robot(r.robot) == nullptr, r.launches);
+        }
     }
 }
 

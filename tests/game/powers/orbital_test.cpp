@@ -4,45 +4,33 @@
 #include "engine/render/particle_system.h"
 #include "player/button_action.h"
 #include "powers/orbital_power.h"
-#include "support/robot_level.h"
+#include "support/power_level.h"
 
 using Quovar::ButtonAction;
 using Quovar::Enemy;
 using Quovar::OrbitalPower;
 using Quovar::TypeRemoteButton;
-using testing_support::LevelSpec;
+using testing_support::LevelDef;
 
 namespace {
 
 // The shipped orbital strike (reach 5) among robots that stand still (the character's jump into the
 // step is long, so nobody wakes during the test). The target is moved 3 units right before the strike:
 // the ally and the foe on the right are then in reach, the foe on the left no longer.
-class OrbitalTest : public testing_support::RobotLevelFixture {
+class OrbitalTest : public testing_support::PowerLevelFixture {
 protected:
     void SetUp() override {
-        LevelSpec level;
-        level.steps = {
-            {{{"Target", {0, 0, 12}}, {"Right", {6.5f, 0, 12}}, {"Ally", {1, 0, 10}}, {"Left", {-3, 0, 12}}},
-             R"("jumpDuration": 60)"}};
+        LevelDef level;
+        level.steps = {{{{"Target", {0, 0, 12}},
+                         {"Right", {6.5f, 0, 12}},
+                         {"Ally", {1, 0, 10}},
+                         {"Left", {-3, 0, 12}}}}};
         level.strays = {{"Stray", {2, 0, 14}, R"("isAlly": true)"}};
-        BuildLevel(level);
-        player->prefOrbitalPower = engine::Resources::Load<engine::GameObject>("Prefabs/Powers/Orbital");
-        ASSERT_TRUE(player->prefOrbitalPower);
-        Play();
-        Seconds(0.1f);
+        BuildPowerLevel(level, TypeRemoteButton::Five, &Quovar::Player::prefOrbitalPower,
+                        "Prefabs/Powers/Orbital");
         Robot("Ally")->StateAlly();
     }
-    bool Press(const char* robot) {
-        player->SetTarget(robot ? Robot(robot) : nullptr);
-        engine::Trace::Clear();
-        player->UseButton(TypeRemoteButton::Five);
-        return !ButtonAction::onComplete;
-    }
-    OrbitalPower* Orbital() const {
-        for (engine::Transform* child : map()->transform()->children())
-            if (auto* p = child->GetComponent<OrbitalPower>()) return p;
-        return nullptr;
-    }
+    OrbitalPower* Orbital() const { return UnderMap<OrbitalPower>(); }
     // Moves the target by hand (its agent would take the write as a warp and walk on).
     void Carry(Enemy* e, engine::Vector3 to) {
         e->agent()->SetEnabled(false);

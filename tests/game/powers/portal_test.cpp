@@ -3,47 +3,30 @@
 #include "engine/physics/rigidbody.h"
 #include "player/button_action.h"
 #include "powers/portal_power.h"
-#include "support/robot_level.h"
+#include "support/power_level.h"
 
 using Quovar::ButtonAction;
 using Quovar::Enemy;
 using Quovar::PortalPower;
 using Quovar::TypeRemoteButton;
-using testing_support::LevelSpec;
+using testing_support::LevelDef;
 
 namespace {
 
 // The shipped portal (reach 5) among robots that stand still: the character's jump into the step is
 // long, so nobody wakes and walks during the test.
-class PortalTest : public testing_support::RobotLevelFixture {
+class PortalTest : public testing_support::PowerLevelFixture {
 protected:
     void SetUp() override {
-        LevelSpec level;
+        LevelDef level;
         level.steps = {
-            {{{"Target", {0, 0, 12}}, {"Foe", {3, 0, 13}}, {"Ally", {-2, 0, 11}}, {"Far", {0, 0, 19}}},
-             R"("jumpDuration": 60)"}};
+            {{{"Target", {0, 0, 12}}, {"Foe", {3, 0, 13}}, {"Ally", {-2, 0, 11}}, {"Far", {0, 0, 19}}}}};
         level.strays = {{"Stray", {-3, 0, 14}, R"("isAlly": true)"}};
-        BuildLevel(level);
-        player->prefPortalPower = engine::Resources::Load<engine::GameObject>("Prefabs/Powers/Portal");
-        ASSERT_TRUE(player->prefPortalPower);
-        Play();
-        Seconds(0.1f);
+        BuildPowerLevel(level, TypeRemoteButton::Eight, &Quovar::Player::prefPortalPower,
+                        "Prefabs/Powers/Portal");
         Robot("Ally")->StateAlly();
     }
-    bool Press(const char* robot) {
-        player->SetTarget(robot ? Robot(robot) : nullptr);
-        engine::Trace::Clear();
-        player->UseButton(TypeRemoteButton::Eight);
-        return !ButtonAction::onComplete;
-    }
-    PortalPower* Portal() const {
-        for (engine::Transform* child : map()->transform()->children())
-            if (auto* p = child->GetComponent<PortalPower>()) return p;
-        return nullptr;
-    }
-    static bool Frozen(Enemy* e) {
-        return !e->agent()->enabled() && e->rb()->isKinematic() && !e->rb()->useGravity();
-    }
+    PortalPower* Portal() const { return UnderMap<PortalPower>(); }
 };
 
 TEST_F(PortalTest, TheTargetSinksWhereItStandsAndTheFoesAroundFlyIntoTheHole) {

@@ -4,45 +4,33 @@
 #include "engine/render/particle_system.h"
 #include "player/button_action.h"
 #include "powers/tornado_power.h"
-#include "support/robot_level.h"
+#include "support/power_level.h"
 
 using Quovar::ButtonAction;
 using Quovar::Enemy;
 using Quovar::TornadoPower;
 using Quovar::TypeRemoteButton;
-using testing_support::LevelSpec;
+using testing_support::LevelDef;
 
 namespace {
 
 // The shipped tornado (reach 4, funnel from 0.4) among robots that stand still: the character's jump
 // into the step is long, so nobody wakes and walks during the test. A foe far off keeps the step open.
-class TornadoTest : public testing_support::RobotLevelFixture {
+class TornadoTest : public testing_support::PowerLevelFixture {
 protected:
     void SetUp() override {
-        LevelSpec level;
-        level.steps = {
-            {{{"Target", {0, 0, 12}}, {"Ally", {2.5f, 0, 12}}, {"Sleeper", {0, 0, 24}}, {"Foe", {0, 0, 40}}},
-             R"("jumpDuration": 60)"}};
+        LevelDef level;
+        level.steps = {{{{"Target", {0, 0, 12}},
+                         {"Ally", {2.5f, 0, 12}},
+                         {"Sleeper", {0, 0, 24}},
+                         {"Foe", {0, 0, 40}}}}};
         level.strays = {{"Stray", {-2.5f, 0, 12}, R"("isAlly": true)"}};
-        BuildLevel(level);
-        player->prefTornadoPower = engine::Resources::Load<engine::GameObject>("Prefabs/Powers/Tornado");
-        ASSERT_TRUE(player->prefTornadoPower);
-        Play();
-        Seconds(0.1f);
+        BuildPowerLevel(level, TypeRemoteButton::Six, &Quovar::Player::prefTornadoPower,
+                        "Prefabs/Powers/Tornado");
         Robot("Ally")->StateAlly();
         Robot("Sleeper")->StateOff();
     }
-    bool Press(const char* robot) {
-        player->SetTarget(robot ? Robot(robot) : nullptr);
-        engine::Trace::Clear();
-        player->UseButton(TypeRemoteButton::Six);
-        return !ButtonAction::onComplete;
-    }
-    TornadoPower* Tornado() const {
-        for (engine::Transform* child : map()->transform()->children())
-            if (auto* p = child->GetComponent<TornadoPower>()) return p;
-        return nullptr;
-    }
+    TornadoPower* Tornado() const { return UnderMap<TornadoPower>(); }
     static float Funnel(TornadoPower* t) { return t->_tornado->transform()->localScale().x; }
 };
 

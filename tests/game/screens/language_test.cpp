@@ -27,8 +27,6 @@ namespace {
 
 class LanguageTest : public testing_support::MainSceneFixture {
 protected:
-    void TearDown() override { engine::Connectivity::SetOverride(std::nullopt); }
-
     // Every text the French table can produce, with numbers written as {n}.
     std::set<std::string> FrenchTexts() {
         std::set<std::string> out;

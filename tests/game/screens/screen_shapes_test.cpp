@@ -63,6 +63,7 @@ protected:
         engine::Time::SetTimeScale(1);
         if (world) world->GetSystem<engine::RenderSystem>().SetSurface(nullptr);
         engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+        MainSceneFixture::TearDown();
     }
     ~ScreenShapesTest() override {
         world.reset();  // before the surface it draws on

@@ -17,10 +17,8 @@ namespace {
 
 class FailedAdvertTest : public testing_support::MainSceneFixture {
 protected:
-    bool MusicPlaying() {
-        engine::Transform* holder =
-            QVManager::instance->soundManager()->transform()->Find("AudioSourceMusics");
-        auto* music = holder ? holder->GetComponent<engine::AudioSource>() : nullptr;
+    static bool MusicPlaying() {
+        engine::AudioSource* music = Music();
         return music && music->isPlaying();
     }
     int Failures(const char* type) {

@@ -26,12 +26,7 @@ namespace {
 
 class SettingsPanelTest : public testing_support::MainSceneFixture {
 protected:
-    void TearDown() override { engine::Connectivity::SetOverride(std::nullopt); }
     QVManager* qv() { return QVManager::instance.get(); }
-    engine::AudioSource* Music() {
-        engine::Transform* t = qv()->soundManager()->transform()->Find("AudioSourceMusics");
-        return t ? t->gameObject()->GetComponent<engine::AudioSource>() : nullptr;
-    }
     // One effect and one impact as the game asks for them, after the throttles have run out.
     void PlayAndFeel() {
         Frames(3);

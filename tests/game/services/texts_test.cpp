@@ -7,6 +7,7 @@
 #include "engine/platform/paths.h"
 #include "services/texts.h"
 #include "services/texts_check.h"
+#include "support/content_root.h"
 #include "support/game_fixture.h"
 
 using engine::LogLevel;
@@ -17,21 +18,14 @@ namespace {
 
 class TextsTest : public testing_support::GameFixture {
 protected:
-    TextsTest() : previous_(engine::Paths::ResourcesDir()) { engine::Paths::SetResourcesDir(content.path()); }
-    ~TextsTest() override { engine::Paths::SetResourcesDir(previous_); }
-    void Write(const std::string& path, const std::string& text) {
-        std::filesystem::path full = std::filesystem::path(content.path()) / path;
-        std::filesystem::create_directories(full.parent_path());
-        std::ofstream(full) << text;
-    }
+    void Write(const std::string& path, const std::string& text) { content.Write(path, text); }
     void WriteTables() {
         Write("Texts/English.json", R"({"//": "note", "win.next": "NEXT", "only.english": "Only English",
                                         "advert.closesIn": "Closes in {n}", "blank": "Blank"})");
         Write("Texts/French.json",
               R"({"win.next": "SUIVANT", "advert.closesIn": "Fermeture dans {n}", "blank": ""})");
     }
-    testing_support::TempDir content;
-    std::string previous_;
+    testing_support::ContentRoot content;
 };
 
 TEST_F(TextsTest, AKeyMissingFromFrenchShowsItsEnglishTextWithOneErrorLine) {

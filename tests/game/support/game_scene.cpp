@@ -31,8 +31,8 @@ GameSceneFixture::GameSceneFixture() {
     engine::AudioSystem::SetHeadless(true);
     std::error_code ec;
     for (const char* linked : {"Sounds", "Controllers", "Sprites"})
-        fs::create_directory_symlink(fs::absolute(SourceResources() + "/" + linked, ec), content / linked, ec);
-    engine::Paths::SetResourcesDir(content.path());
+        fs::create_directory_symlink(fs::absolute(SourceResources() + "/" + linked, ec), content / linked,
+                                     ec);
     WriteContent("Maps/Map0.json", R"({"components": [{"type": "Map", "powerLimit": 3}]})");
     WriteContent("Maps/Map1.json", R"({"components": [{"type": "Map", "powerLimit": 2}]})");
     WriteContent("MapsBoss/MapBoss0.json", R"({"components": [{"type": "Map", "boss": {"ref": "Boss"}}],
@@ -41,13 +41,10 @@ GameSceneFixture::GameSceneFixture() {
 
 GameSceneFixture::~GameSceneFixture() {
     world.reset();
-    engine::Paths::SetResourcesDir("");
 }
 
 void GameSceneFixture::WriteContent(const std::string& path, const std::string& text) {
-    fs::path p = fs::path(content.path()) / path;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p) << text;
+    content.Write(path, text);
 }
 
 Quovar::Character* GameSceneFixture::MakeCharacterTemplate(const std::string& name) {

@@ -15,6 +15,7 @@
 #include "core/resources_manager.h"
 #include "player/character.h"
 #include "player/player.h"
+#include "support/content_root.h"
 #include "support/game_fixture.h"
 #include "support/service_layer.h"
 
@@ -32,7 +33,7 @@ protected:
     // A character template in the asset scene: remote, aim tip, camera, animator, the 14 keys.
     Quovar::Character* MakeCharacterTemplate(const std::string& name);
 
-    TempDir content;
+    ContentRoot content;
     ServiceLayer services;
     Quovar::Game* game = nullptr;
     Quovar::DataManager* data = nullptr;

@@ -1,10 +1,15 @@
-// The shipped main scene, loaded for a test (real content, temporary saves, no audio device).
+// The shipped main scene, loaded for a test (real content, temporary saves, no audio device). A test
+// may force the connection state: it is given back to the platform's after each test.
 #pragma once
 
 #include "core/game.h"
+#include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/content/resources.h"
+#include "engine/platform/connectivity.h"
 #include "engine/ui/ui.h"
+#include "services/qv_manager.h"
+#include "services/sound_manager.h"
 #include "support/game_fixture.h"
 
 namespace testing_support {
@@ -18,11 +23,19 @@ protected:
         game = Quovar::QVBehaviour::GAME.get();
         ASSERT_NE(game, nullptr);
     }
+    void TearDown() override { engine::Connectivity::SetOverride(std::nullopt); }
     // Taps a control by name through the input path and lets the click land.
     void Tap(const std::string& name) {
         ASSERT_TRUE(engine::UI::Tap(name)) << name;
         Frames(2);
     }
+    // The sound manager's music source, or null.
+    static engine::AudioSource* Music() {
+        Quovar::GameUtils::QVManager* qv = Quovar::GameUtils::QVManager::instance.get();
+        engine::Transform* t = qv ? qv->soundManager()->transform()->Find("AudioSourceMusics") : nullptr;
+        return t ? t->gameObject()->GetComponent<engine::AudioSource>() : nullptr;
+    }
+
     Quovar::Game* game = nullptr;
 };
 

@@ -18,7 +18,7 @@ std::string Vec(engine::Vector3 v) {
     return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]";
 }
 
-std::string RobotJson(const RobotSpec& r, engine::Vector3 parent) {
+std::string RobotJson(const RobotDef& r, engine::Vector3 parent) {
     std::string json = R"({"template": "Prefabs/Robot", "name": ")" + r.name +
                        R"(", "transform": {"position": )" + Vec(r.at - parent) +
                        R"(, "rotation": [0, 180, 0]})";
@@ -35,13 +35,13 @@ RobotLevelFixture::RobotLevelFixture() {
     Quovar::Player::unlockAllForRun = true;
 }
 
-void RobotLevelFixture::BuildLevel(const LevelSpec& level) {
+void RobotLevelFixture::BuildLevel(const LevelDef& level) {
     std::string steps;
     for (size_t i = 0; i < level.steps.size(); ++i) {
-        const StepSpec& s = level.steps[i];
+        const StepDef& s = level.steps[i];
         engine::Vector3 at = StepPosition(int(i));
         std::string robots;
-        for (const RobotSpec& r : s.robots)
+        for (const RobotDef& r : s.robots)
             robots += (robots.empty() ? "" : ", ") + RobotJson(r, at);
         std::string stepComponent =
             R"({"type": "Step")" + (s.stepFields.empty() ? "" : ", " + s.stepFields) + "}";
@@ -50,7 +50,7 @@ void RobotLevelFixture::BuildLevel(const LevelSpec& level) {
                  R"(], "children": [)" + robots + "]}";
     }
     std::string strays;
-    for (const RobotSpec& r : level.strays)
+    for (const RobotDef& r : level.strays)
         strays += ", " + RobotJson(r, {});
     std::string extra = level.extraChildren.empty() ? "" : ", " + level.extraChildren;
     WriteContent("Maps/Map0.json", R"({"name": "Map0", "components": [

@@ -2,7 +2,7 @@
 // from a short description (steps of robots made from the shipped Prefabs/Robot on one big floor), the
 // shipped faces in the catalogue and every remote button owned.
 //
-//   LevelSpec level;
+//   LevelDef level;
 //   level.steps = {{{{"A", {0, 0, 10}}}}, {{{"B", {0, 0, 26}}}}};
 //   BuildLevel(level);           // Home: the map is built, its robots registered
 //   Play();                      // Playing: the character jumps into step 0
@@ -19,20 +19,20 @@
 
 namespace testing_support {
 
-struct RobotSpec {
+struct RobotDef {
     std::string name;
     engine::Vector3 at;            // world position of the feet
     std::string enemyFields = "";  // JSON members for the robot's Enemy, e.g. R"("isSono": true)"
 };
 
-struct StepSpec {
-    std::vector<RobotSpec> robots;
+struct StepDef {
+    std::vector<RobotDef> robots;
     std::string stepFields = "";  // JSON members for the Step, e.g. R"("jumpDuration": 1)"
 };
 
-struct LevelSpec {
-    std::vector<StepSpec> steps;    // step i stands at StepPosition(i)
-    std::vector<RobotSpec> strays;  // outside every step
+struct LevelDef {
+    std::vector<StepDef> steps;    // step i stands at StepPosition(i)
+    std::vector<RobotDef> strays;  // outside every step
     std::string mapFields = R"("powerLimit": 3)";
     std::string extraChildren = "";  // JSON objects appended to the map's children (a boss, a killer)
 };
@@ -44,7 +44,7 @@ protected:
     static engine::Vector3 StepPosition(int i) { return {0, 1.45f, 16.0f * float(i)}; }
 
     // Writes the level as Maps/Map0, builds the scene (Home) and lets the steps register their robots.
-    void BuildLevel(const LevelSpec& level);
+    void BuildLevel(const LevelDef& level);
     void Play() { game->SetState(Quovar::Game::States::Playing); }
     void Seconds(float s) { Frames(int(s * 60.0f + 0.5f)); }
 
