@@ -18,7 +18,7 @@
 #include "engine/platform/trace.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 #include "player/character.h"
 #include "player/player.h"
 #include "player/remote_button.h"

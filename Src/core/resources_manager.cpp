@@ -8,7 +8,7 @@
 #include "engine/content/resources.h"
 #include "engine/platform/random.h"
 #include "engine/render/texture.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 #include "player/character.h"
 
 namespace Quovar {

@@ -11,7 +11,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/tween/tween.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 
 namespace Quovar {
 

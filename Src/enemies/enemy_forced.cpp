@@ -10,7 +10,7 @@
 #include "engine/platform/random.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 #include "player/character.h"
 #include "player/player.h"
 

@@ -14,7 +14,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/random.h"
 #include "engine/time/time.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 #include "player/character.h"
 #include "player/player.h"
 

@@ -12,7 +12,7 @@
 #include "engine/platform/random.h"
 #include "engine/render/material.h"
 #include "engine/tween/tween.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 
 namespace Quovar {
 

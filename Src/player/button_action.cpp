@@ -7,7 +7,7 @@
 #include "engine/physics/physics.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 #include "player/player.h"
 
 namespace Quovar {

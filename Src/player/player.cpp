@@ -19,7 +19,7 @@
 #include "engine/render/material.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 #include "player/button_action.h"
 #include "player/button_id.h"
 #include "player/character.h"

@@ -6,7 +6,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 #include "player/button_id.h"
 #include "player/character.h"
 #include "player/player.h"

@@ -9,7 +9,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 #include "player/player.h"
 #include "screens/menu_win.h"
 #include "screens/screen_actions.h"

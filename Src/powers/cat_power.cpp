@@ -8,7 +8,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/random.h"
 #include "engine/render/particle_system.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 #include "player/button_action.h"
 #include "player/character.h"
 #include "player/player.h"

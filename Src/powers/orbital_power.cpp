@@ -4,7 +4,7 @@
 #include "enemies/enemy.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 #include "powers/enemies_within_reach.h"
 #include "powers/launch_power.h"
 #include "services/qv_manager.h"

@@ -7,7 +7,7 @@
 #include "engine/platform/random.h"
 #include "engine/render/particle_system.h"
 #include "engine/time/time.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 #include "powers/enemies_within_reach.h"
 #include "powers/launch_power.h"
 #include "services/qv_manager.h"

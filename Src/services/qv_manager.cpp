@@ -5,7 +5,7 @@
 #include "engine/platform/analytics.h"
 #include "engine/platform/log.h"
 #include "engine/prefs/prefs.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 #include "services/ads_manager.h"
 #include "services/no_internet_manager.h"
 #include "services/qv_config.h"

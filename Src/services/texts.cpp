@@ -8,7 +8,7 @@
 #include "engine/content/resources.h"
 #include "engine/platform/log.h"
 #include "engine/prefs/prefs.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 
 namespace Quovar::GameUtils {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/anim/animator_controller.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/content/asset_loader.h"
-#include "engine/content/content_files.h"
+#include "engine/content/internal/content_files.h"
 #include "engine/content/field_rules_check.h"
 #include "engine/content/resources.h"
 #include "engine/content/template_loader.h"

@@ -1,4 +1,4 @@
-#include "engine/content/content_files.h"
+#include "engine/content/internal/content_files.h"
 
 #include <algorithm>
 

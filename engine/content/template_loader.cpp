@@ -1,7 +1,7 @@
 #include "engine/content/template_loader.h"
 
 #include "engine/content/field_reader.h"
-#include "engine/content/resource_cache.h"
+#include "engine/content/internal/resource_cache.h"
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
 #include "engine/world/world.h"

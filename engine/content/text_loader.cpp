@@ -1,6 +1,6 @@
 // Text resources: .json and .txt files as TextAsset (records and tables read by game code).
 #include "engine/content/asset_loader.h"
-#include "engine/content/content_files.h"
+#include "engine/content/internal/content_files.h"
 #include "engine/content/text_asset.h"
 
 namespace engine {

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "engine/nav/nav_mesh_agent.h"
-#include "engine/nav/nav_mesh_builder.h"
-#include "engine/nav/nav_mesh_instance.h"
+#include "engine/nav/internal/nav_mesh_builder.h"
+#include "engine/nav/internal/nav_mesh_instance.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"

@@ -7,7 +7,7 @@
 #include "engine/content/asset_loader.h"
 #include "engine/content/field_reader.h"
 #include "engine/content/json.h"
-#include "engine/content/resource_cache.h"
+#include "engine/content/internal/resource_cache.h"
 #include "engine/platform/paths.h"
 #include "engine/render/material.h"
 

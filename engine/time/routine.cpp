@@ -4,7 +4,7 @@
 
 #include "engine/object/behaviour.h"
 #include "engine/platform/log.h"
-#include "engine/time/routine_scheduler.h"
+#include "engine/time/internal/routine_scheduler.h"
 #include "engine/time/time.h"
 
 namespace engine {

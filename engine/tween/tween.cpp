@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/tween/tween_manager.h"
+#include "engine/tween/internal/tween_manager.h"
 #include "engine/world/world.h"
 
 namespace engine {

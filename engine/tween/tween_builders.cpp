@@ -8,7 +8,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/tween/tween.h"
-#include "engine/tween/tween_manager.h"
+#include "engine/tween/internal/tween_manager.h"
 #include "engine/world/world.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/tween/tween_manager.h"
+#include "engine/tween/internal/tween_manager.h"
 
 #include <algorithm>
 

@@ -10,9 +10,9 @@
 #include "engine/object/scene.h"
 #include "engine/object/transform.h"
 #include "engine/physics/physics_world.h"
-#include "engine/time/invoke_scheduler.h"
-#include "engine/time/routine_scheduler.h"
-#include "engine/tween/tween_manager.h"
+#include "engine/time/internal/invoke_scheduler.h"
+#include "engine/time/internal/routine_scheduler.h"
+#include "engine/tween/internal/tween_manager.h"
 #include "engine/world/world.h"
 
 namespace engine {

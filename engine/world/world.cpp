@@ -1,4 +1,5 @@
 #include "engine/world/world.h"
+#include "engine/world/internal/world_access.h"
 
 #include <algorithm>
 
@@ -6,7 +7,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/prefs/prefs.h"
-#include "engine/tween/tween_manager.h"
+#include "engine/tween/internal/tween_manager.h"
 
 namespace engine {
 namespace {
@@ -35,6 +36,10 @@ bool OnResetClassState(void (*reset)()) {
 
 World* World::Current() {
     return g_current;
+}
+
+Scene* ActiveScene() {
+    return g_current ? &g_current->scene() : nullptr;
 }
 
 World::World(WorldDef def) : def_(def) {
@@ -281,7 +286,7 @@ void Destroy(Object* object, float delaySeconds) {
                    " is not in the live scene (templates are not destroyed)");
         return;
     }
-    w->QueueDestroy(object, delaySeconds);
+    WorldAccess::QueueDestroy(*w, object, delaySeconds);
 }
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include "content_fixture.h"
 #include "engine/content/asset_loader.h"
-#include "engine/content/content_files.h"
+#include "engine/content/internal/content_files.h"
 #include "engine/content/resources.h"
 #include "engine/platform/log.h"
 

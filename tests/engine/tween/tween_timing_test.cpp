@@ -3,7 +3,7 @@
 
 #include "engine/object/game_object.h"
 #include "engine/tween/tween.h"
-#include "engine/tween/tween_manager.h"
+#include "engine/tween/internal/tween_manager.h"
 #include "engine/world/world.h"
 
 namespace engine {
