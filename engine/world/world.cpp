@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/object/behaviour.h"
+#include "engine/platform/assert.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/prefs/prefs.h"
@@ -16,6 +17,13 @@ World* g_current = nullptr;
 std::vector<void (*)()>& ClassStateResets() {
     static std::vector<void (*)()> resets;
     return resets;
+}
+
+// The scene an object or component belongs to, or null for a free-standing asset.
+Scene* ObjectScene(Object* o) {
+    if (auto* go = dynamic_cast<GameObject*>(o)) return go->scene();
+    if (auto* c = dynamic_cast<Component*>(o)) return c->gameObject()->scene();
+    return nullptr;
 }
 
 enum TickList { kFixed = 0, kUpdate = 1, kLate = 2 };
@@ -100,6 +108,14 @@ void World::Quit() {
 
 // The one place that says what runs before what in a frame.
 void World::RunFrame(double realDelta) {
+    ENGINE_ASSERT(!inFrame_,
+                  "World::RunFrame was called from inside a frame; run frames only from the program's "
+                  "loop or a test's, never from a behaviour, a routine or a frame system");
+    struct InFrame {
+        bool& flag;
+        explicit InFrame(bool& f) : flag(f) { flag = true; }
+        ~InFrame() { flag = false; }
+    } inFrame(inFrame_);
     RunPhase(FramePhase::Input);
     if (paused_) {
         RunPhase(FramePhase::Render);
@@ -196,6 +212,9 @@ void World::RegisterBehaviour(Behaviour* b) {
     unsigned flags = b->GetClass().tickFlags();
     for (int l = 0; l < 3; ++l)
         if ((flags & kTickBits[l]) && b->tickSlot_[l] < 0) {
+            ENGINE_ASSERT(std::find(ticks_[l].begin(), ticks_[l].end(), b) == ticks_[l].end(),
+                          "a behaviour without a tick slot is already in a tick list; clear slots only "
+                          "through UnregisterBehaviour");
             b->tickSlot_[l] = int(ticks_[l].size());
             ticks_[l].push_back(b);
         }
@@ -204,6 +223,9 @@ void World::RegisterBehaviour(Behaviour* b) {
 void World::UnregisterBehaviour(Behaviour* b) {
     for (int l = 0; l < 3; ++l) {
         int slot = b->tickSlot_[l];
+        ENGINE_ASSERT(slot < 0 || (size_t(slot) < ticks_[l].size() && ticks_[l][size_t(slot)] == b),
+                      "a behaviour's tick slot does not point back at it; tick lists change only in "
+                      "RegisterBehaviour, UnregisterBehaviour and CompactTicks");
         if (slot >= 0 && size_t(slot) < ticks_[l].size() && ticks_[l][size_t(slot)] == b) {
             ticks_[l][size_t(slot)] = nullptr;
             ++tickHoles_;
@@ -234,6 +256,9 @@ void World::QueueStart(Behaviour* b) {
 }
 
 void World::QueueDestroy(Object* o, double delaySeconds) {
+    ENGINE_ASSERT(ObjectScene(o) == scene_.get(),
+                  "an object outside this world's live scene was queued for destruction; queue only "
+                  "through engine::Destroy, which refuses templates and other scenes");
     if (delaySeconds <= 0) {
         if (auto* go = dynamic_cast<GameObject*>(o)) {
             if (go->destroyPending_) return;
@@ -278,9 +303,7 @@ void Destroy(Object* object, float delaySeconds) {
                    " cannot be destroyed; destroy its object");
         return;
     }
-    auto* go = dynamic_cast<GameObject*>(object);
-    auto* c = dynamic_cast<Component*>(object);
-    Scene* s = go ? go->scene() : (c ? c->gameObject()->scene() : nullptr);
+    Scene* s = ObjectScene(object);
     if (!s || !s->isLive()) {
         Log::Error("[ENGINE] Destroy: " + object->name() +
                    " is not in the live scene (templates are not destroyed)");

@@ -125,6 +125,7 @@ private:
     bool paused_ = false;
     bool quitting_ = false;
     bool quitDone_ = false;
+    bool inFrame_ = false;  // RunFrame is running
 };
 
 }  // namespace engine
