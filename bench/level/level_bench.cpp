@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     char dir[] = "/tmp/zapper-bench-XXXXXX";
     if (!mkdtemp(dir)) return 1;
     engine::Paths::SetUserDataDir(dir);
-    engine::PlayerPrefs::Open(dir);
+    engine::Prefs::Open(dir);
     std::string map;
     int robots = 0;
     Result sim = RunLevel(frames, false, map, robots);
@@ -155,6 +155,6 @@ int main(int argc, char** argv) {
     using T = Quovar::TypeRemoteButton;
     for (T b : {T::One, T::Two, T::Three, T::Four, T::Five, T::Six, T::Seven, T::Eight, T::Nine})
         RunPower(b);
-    engine::PlayerPrefs::Close();
+    engine::Prefs::Close();
     return 0;
 }

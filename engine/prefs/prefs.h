@@ -1,4 +1,4 @@
-// PlayerPrefs: the persistent key-value store of the player's progress and settings. Each key holds a
+// Prefs: the persistent key-value store of the player's progress and settings. Each key holds a
 // 32-bit integer, a 32-bit float or a string; it lives in `prefs.sqlite` (SQLite) in the user's data
 // directory. Class-wide, main thread only.
 //
@@ -51,7 +51,7 @@ struct PrefEntry {
     Json value;  // number or string; a string may hold any bytes (dump it with an error handler)
 };
 
-class PlayerPrefs {
+class Prefs {
 public:
     // Reads: the stored value, or `defaultValue` when the key is absent or holds another type.
     // A prepared SQLite look-up: about 4 us.

@@ -119,7 +119,7 @@ void World::RunFrame(double realDelta) {
     RunPhase(FramePhase::Input);
     if (paused_) {
         RunPhase(FramePhase::Render);
-        PlayerPrefs::Flush();
+        Prefs::Flush();
         return;
     }
     AdvanceTime(realDelta);
@@ -136,7 +136,7 @@ void World::RunFrame(double realDelta) {
     routines_.ResumeEndOfFrame();
     RunDestructions();
     CompactTicks();
-    PlayerPrefs::Flush();  // the frame's preference changes, in one transaction
+    Prefs::Flush();  // the frame's preference changes, in one transaction
 }
 
 void World::NotifyInstantiated(GameObject& root) {

@@ -260,7 +260,7 @@ TEST_F(ContentTest, TheCatalogueHoldsEveryLevelAndNeverRedrawsATeachingMap) {
         EXPECT_EQ(map->name(), "MapBoss" + std::to_string(n));
     }
     auto mapFor = [&](int level) {
-        engine::PlayerPrefs::SetInt("LEVEL1", level);
+        engine::Prefs::SetInt("LEVEL1", level);
         rm->mapLast = nullptr;
         Quovar::Map* map = rm->GetMap();
         return map ? std::stoi(map->name().substr(3)) : -1;

@@ -19,7 +19,7 @@ namespace {
 // and an ally's blows reach the boss and its bar.
 class BossLevelTest : public testing_support::MainSceneFixture {
 protected:
-    BossLevelTest() { engine::PlayerPrefs::SetInt("BossReady1", 1); }
+    BossLevelTest() { engine::Prefs::SetInt("BossReady1", 1); }
     engine::LogCapture log;
 };
 

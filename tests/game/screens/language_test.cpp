@@ -17,7 +17,7 @@
 #include "services/texts.h"
 #include "support/main_scene.h"
 
-using engine::PlayerPrefs;
+using engine::Prefs;
 using Quovar::Game;
 using Quovar::GameUtils::AdsManager;
 using Quovar::GameUtils::AdsMode;
@@ -75,7 +75,7 @@ TEST_F(LanguageTest, TheLanguageButtonTurnsEveryScreenFrenchAndTheChoiceSurvives
     EXPECT_EQ(TextOf("bPlay"), "PLAY");
     Tap("bSetting");
     Tap("bLanguage");
-    EXPECT_EQ(PlayerPrefs::GetString("QV_LANGUAGE"), "fr");
+    EXPECT_EQ(Prefs::GetString("QV_LANGUAGE"), "fr");
     ExpectEveryVisibleTextFrench("home and settings", 8);
     EXPECT_EQ(TextOf("bPlay"), "JOUER");
     Tap("bPrivacy");
@@ -132,7 +132,7 @@ TEST_F(LanguageTest, TheLanguageButtonTurnsEveryScreenFrenchAndTheChoiceSurvives
     Tap("bSetting");
     Tap("bLanguage");
     EXPECT_EQ(TextOf("bPlay"), "PLAY");
-    EXPECT_EQ(PlayerPrefs::GetString("QV_LANGUAGE"), "en");
+    EXPECT_EQ(Prefs::GetString("QV_LANGUAGE"), "en");
 }
 
 }  // namespace
