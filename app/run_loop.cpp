@@ -19,7 +19,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/content/resources.h"
 #include "engine/input/screen.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_system.h"
 #include "engine/world/world.h"

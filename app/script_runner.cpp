@@ -14,7 +14,7 @@
 #include "engine/input/input.h"
 #include "engine/input/screen.h"
 #include "engine/physics/collider.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/platform/trace.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui.h"

@@ -6,7 +6,7 @@
 #include "core/data_manager.h"
 #include "core/map.h"
 #include "engine/content/resources.h"
-#include "engine/platform/random.h"
+#include "engine/base/random.h"
 #include "engine/render/texture.h"
 #include "engine/world/instantiate.h"
 #include "player/character.h"

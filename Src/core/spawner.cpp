@@ -8,8 +8,8 @@
 #include "enemies/enemy.h"
 #include "engine/anim/animator.h"
 #include "engine/nav/nav_mesh_agent.h"
-#include "engine/platform/log.h"
-#include "engine/platform/random.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "engine/tween/tween.h"
 #include "engine/world/instantiate.h"
 

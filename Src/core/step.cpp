@@ -5,7 +5,7 @@
 #include "core/map.h"
 #include "enemies/boss.h"
 #include "enemies/enemy.h"
-#include "engine/platform/random.h"
+#include "engine/base/random.h"
 #include "engine/tween/tween.h"
 #include "player/character.h"
 #include "player/player.h"

@@ -12,7 +12,7 @@
 #include "engine/input/input.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/platform/random.h"
+#include "engine/base/random.h"
 #include "engine/time/time.h"
 #include "engine/world/instantiate.h"
 #include "player/character.h"

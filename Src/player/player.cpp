@@ -13,7 +13,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics.h"
-#include "engine/platform/random.h"
+#include "engine/base/random.h"
 #include "engine/platform/trace.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"

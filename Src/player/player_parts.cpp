@@ -1,7 +1,7 @@
 // The remote's small parts: the press event, the on-screen buttons, the 3D keys and the character.
 #include "core/cam.h"
 #include "core/game_clips.h"
-#include "engine/platform/random.h"
+#include "engine/base/random.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"

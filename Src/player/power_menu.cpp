@@ -4,7 +4,7 @@
 
 #include "core/data_manager.h"
 #include "core/game.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/render/texture.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"

@@ -6,7 +6,7 @@
 #include "enemies/enemy.h"
 #include "engine/anim/animator.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/platform/random.h"
+#include "engine/base/random.h"
 #include "engine/render/particle_system.h"
 #include "engine/world/instantiate.h"
 #include "player/button_action.h"

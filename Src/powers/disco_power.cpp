@@ -2,7 +2,7 @@
 
 #include "core/game_sounds.h"
 #include "enemies/enemy.h"
-#include "engine/platform/random.h"
+#include "engine/base/random.h"
 #include "engine/tween/tween.h"
 #include "engine/world/instantiate.h"
 #include "powers/launch_power.h"

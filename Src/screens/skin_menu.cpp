@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world/instantiate.h"

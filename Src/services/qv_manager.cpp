@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "engine/platform/analytics.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/world/instantiate.h"
 #include "services/ads_manager.h"

@@ -4,9 +4,9 @@
 #include <optional>
 #include <set>
 
-#include "engine/content/json.h"
+#include "engine/base/json.h"
 #include "engine/content/resources.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/world/instantiate.h"
 

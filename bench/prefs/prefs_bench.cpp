@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/prefs/prefs.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "bench/render/engine_scene.h"
 #include "bench/render/robots.h"
 #include "engine/platform/gl_context.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_system.h"
 

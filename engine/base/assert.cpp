@@ -1,10 +1,10 @@
-#include "engine/platform/assert.h"
+#include "engine/base/assert.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 namespace engine::detail {
 

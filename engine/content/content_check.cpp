@@ -14,8 +14,8 @@
 #include "engine/content/template_loader.h"
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
-#include "engine/platform/log.h"
-#include "engine/platform/paths.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "engine/render/texture.h"
 #include "engine/world/world.h"
 

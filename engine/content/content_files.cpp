@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "engine/content/field_reader.h"
-#include "engine/platform/paths.h"
+#include "engine/base/paths.h"
 
 namespace engine::content {
 namespace {

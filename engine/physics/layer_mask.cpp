@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 namespace engine {
 namespace {

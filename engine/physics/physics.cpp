@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/physics/physics_world.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/world/world.h"
 
 namespace engine {

@@ -15,7 +15,7 @@
 #endif
 
 #include "engine/input/screen.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/world/world.h"
 
 namespace engine {

@@ -13,8 +13,8 @@
 #include <set>
 #include <system_error>
 
-#include "engine/platform/log.h"
-#include "engine/platform/paths.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "engine/platform/trace.h"
 #include "engine/prefs/sqlite_store.h"
 

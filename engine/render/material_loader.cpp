@@ -6,9 +6,9 @@
 
 #include "engine/content/asset_loader.h"
 #include "engine/content/field_reader.h"
-#include "engine/content/json.h"
+#include "engine/base/json.h"
 #include "engine/content/internal/resource_cache.h"
-#include "engine/platform/paths.h"
+#include "engine/base/paths.h"
 #include "engine/render/material.h"
 
 namespace engine {

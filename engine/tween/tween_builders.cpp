@@ -5,8 +5,8 @@
 
 #include "engine/math/quaternion.h"
 #include "engine/object/transform.h"
-#include "engine/platform/log.h"
-#include "engine/platform/random.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/internal/tween_manager.h"
 #include "engine/world/world.h"

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "engine/object/behaviour.h"
-#include "engine/platform/assert.h"
-#include "engine/platform/log.h"
-#include "engine/platform/random.h"
+#include "engine/base/assert.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "engine/prefs/prefs.h"
 #include "engine/tween/internal/tween_manager.h"
 

@@ -4,7 +4,7 @@
 // the level's map, the player restores buttons and skin, the screens show the progress.
 #include <unistd.h>
 
-#include "engine/content/json.h"
+#include "engine/base/json.h"
 #include "engine/content/resources.h"
 #include "engine/prefs/prefs.h"
 #include "engine/world/world.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/platform/paths.h"
+#include "engine/base/paths.h"
 #include "engine/world/world.h"
 
 namespace content_test {

@@ -4,7 +4,7 @@
 #include "engine/content/asset_loader.h"
 #include "engine/content/internal/content_files.h"
 #include "engine/content/resources.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 using content_test::ContentTest;
 namespace Resources = engine::Resources;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/layer_mask.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "physics_fixture.h"
 
 using namespace physics_test;

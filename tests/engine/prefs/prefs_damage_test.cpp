@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/platform/trace.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/sqlite_store.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/log.h"
-#include "engine/platform/paths.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "engine/platform/trace.h"
 #include "prefs_fixture.h"
 

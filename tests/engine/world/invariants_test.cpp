@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/object/game_object.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/world/internal/world_access.h"
 #include "engine/world/world.h"
 

@@ -3,7 +3,7 @@
 #include "core/map.h"
 #include "enemies/boss.h"
 #include "enemies/enemy.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/graphic.h"
 #include "screens/menu_game.h"

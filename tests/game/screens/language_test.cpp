@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "engine/content/json.h"
+#include "engine/base/json.h"
 #include "engine/content/resources.h"
 #include "engine/platform/connectivity.h"
 #include "engine/prefs/prefs.h"

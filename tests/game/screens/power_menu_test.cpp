@@ -4,7 +4,7 @@
 
 #include "core/data_manager.h"
 #include "core/map.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/texture.h"
 #include "engine/ui/graphic.h"

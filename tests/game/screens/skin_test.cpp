@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/resources_manager.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"

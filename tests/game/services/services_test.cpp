@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/platform/trace.h"
 #include "engine/time/time.h"
 #include "support/game_fixture.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/platform/paths.h"
+#include "engine/base/paths.h"
 #include "engine/platform/trace.h"
 #include "engine/prefs/prefs.h"
 #include "engine/world/world.h"
