@@ -11,7 +11,7 @@
 #include "engine/input/gestures.h"
 #include "engine/input/screen.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/layer_mask.h"
+#include "engine/object/layer_mask.h"
 #include "engine/physics/physics.h"
 #include "engine/base/random.h"
 #include "engine/platform/trace.h"

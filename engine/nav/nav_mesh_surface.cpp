@@ -9,7 +9,7 @@
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/layer_mask.h"
+#include "engine/object/layer_mask.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/base/log.h"
 #include "engine/world/world.h"

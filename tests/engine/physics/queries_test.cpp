@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/physics/layer_mask.h"
+#include "engine/object/layer_mask.h"
 #include "engine/base/log.h"
 #include "physics_fixture.h"
 

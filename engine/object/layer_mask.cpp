@@ -1,4 +1,4 @@
-#include "engine/physics/layer_mask.h"
+#include "engine/object/layer_mask.h"
 
 #include <array>
 
