@@ -277,7 +277,7 @@ private:
 TweenManager* Manager(const char* what) {
     World* w = World::Current();
     if (!w) Log::Error(std::string("[TWEEN] ") + what + ": no world is running; no tween made");
-    return w ? &w->tweens() : nullptr;
+    return w ? &w->GetSystem<TweenManager>() : nullptr;
 }
 
 Tween OnTransform(const char* what, Transform* target, std::unique_ptr<TweenDriver> driver, float duration) {

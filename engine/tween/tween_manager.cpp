@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/world/world.h"
+
 namespace engine {
 namespace {
 // Ids are unique in the process, not per manager, so a handle kept from an earlier world never names a
@@ -19,6 +21,11 @@ bool Reversed(const detail::TweenRecord& r, int loopIndex) {
 
 TweenManager::~TweenManager() {
     Clear();
+}
+
+void TweenManager::RunPhase(FramePhase) {
+    const TimeState& time = world_.time();
+    Update(time.deltaTime, time.unscaledDeltaTime);
 }
 
 Tween TweenManager::Add(Object* target, std::unique_ptr<detail::TweenDriver> driver, float durationSeconds) {

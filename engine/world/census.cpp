@@ -35,7 +35,7 @@ Census TakeCensus(World& world, const Transform* leaveOut) {
         c.agents = nav->agentCount();
         c.navMeshes = nav->meshCount();
     }
-    c.tweens = int(world.tweens().activeCount());
+    if (TweenManager* tweens = world.FindSystem<TweenManager>()) c.tweens = int(tweens->activeCount());
     c.routines = int(world.routines().liveCount());
     c.invokes = int(world.invokes().pendingCount());
     c.residentBytes = ResidentMemoryBytes();

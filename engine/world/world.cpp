@@ -8,7 +8,6 @@
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/prefs/prefs.h"
-#include "engine/tween/internal/tween_manager.h"
 
 namespace engine {
 namespace {
@@ -65,7 +64,6 @@ World::World(WorldDef def) : def_(def) {
     time_.fixedDeltaTime = def.fixedDeltaTime;
     assets_ = std::make_unique<Scene>(nullptr, "Assets");
     scene_ = std::make_unique<Scene>(this, "Main");
-    tweens_ = std::make_unique<TweenManager>();
 }
 
 World::~World() {
@@ -78,11 +76,10 @@ World::~World() {
         for (auto& r : roots)
             if (r) scene_->DestroyNow(r.get());
     }
-    for (auto& s : systems_)
-        s.system->OnWorldShutdown();
+    for (size_t i = 0; i < systems_.size(); ++i)  // a shutdown may still make a system (a tween)
+        systems_[i].system->OnWorldShutdown();
     routines_.Clear();
     invokes_.Clear();
-    tweens_->Clear();
     scene_.reset();
     assets_.reset();
     systems_.clear();
@@ -129,7 +126,7 @@ void World::RunFrame(double realDelta) {
     routines_.ResumeFrame();
     invokes_.RunDue(time_.time);
     RunPhase(FramePhase::Navigation);
-    tweens_->Update(time_.deltaTime, time_.unscaledDeltaTime);
+    RunPhase(FramePhase::Tweens);
     RunPhase(FramePhase::Animation);
     RunTick(kLate);
     RunPhase(FramePhase::Render);

@@ -1,6 +1,6 @@
 // World: the running game. It owns the live scene, the asset scene of loaded templates, the clocks,
-// the schedulers of routines, named calls and tweens, and the frame systems, and runs one frame in a
-// fixed order (see RunFrame). One world is current at a time; the engine's static calls (Time,
+// the schedulers of routines and named calls, and the frame systems (tweens among them), and runs one
+// frame in a fixed order (see RunFrame). One world is current at a time; the engine's static calls (Time,
 // Instantiate, Destroy, Physics...) act on it.
 #pragma once
 
@@ -20,7 +20,6 @@
 
 namespace engine {
 
-class TweenManager;
 class Behaviour;
 
 struct WorldDef {
@@ -45,7 +44,6 @@ public:
     TimeState& time() { return time_; }
     RoutineScheduler& routines() { return routines_; }
     InvokeScheduler& invokes() { return invokes_; }
-    TweenManager& tweens() { return *tweens_; }
 
     // Runs one frame of `realDeltaSeconds`:
     //   input and UI events -> time advance (game delta = real delta x time scale, clamped)
@@ -116,7 +114,6 @@ private:
     std::unique_ptr<Scene> scene_;
     RoutineScheduler routines_{time_};
     InvokeScheduler invokes_;
-    std::unique_ptr<TweenManager> tweens_;
     std::vector<SystemEntry> systems_;
     std::vector<Behaviour*> ticks_[3];  // FixedUpdate, Update, LateUpdate lists in creation order
     size_t tickHoles_ = 0;

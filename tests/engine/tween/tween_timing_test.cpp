@@ -166,7 +166,7 @@ TEST_F(TweenTiming, DestroyedTargetEndsItsTweensWithoutCallbacks) {
     EXPECT_FALSE(moving.IsActive());
     EXPECT_FALSE(waiting.IsActive());
     EXPECT_FALSE(byValue.IsActive());
-    EXPECT_EQ(world.tweens().activeCount(), 0u);
+    EXPECT_EQ(world.GetSystem<engine::TweenManager>().activeCount(), 0u);
 }
 
 TEST_F(TweenTiming, HandlesAreWeak) {
@@ -201,7 +201,7 @@ TEST_F(TweenTiming, CallbacksMayKillTweens) {
     Frames(60);
     EXPECT_EQ(steps, 3);
     EXPECT_FALSE(pulse.IsActive());
-    EXPECT_EQ(world.tweens().activeCount(), 0u);
+    EXPECT_EQ(world.GetSystem<engine::TweenManager>().activeCount(), 0u);
 }
 
 }  // namespace
