@@ -53,7 +53,8 @@ std::unique_ptr<Object> LoadMaterial(const std::string& fullPath, std::string& e
     return material;
 }
 
-[[maybe_unused]] const bool registered = RegisterAssetLoader(".mat", Material::StaticClass(), &LoadMaterial);
+[[maybe_unused]] const bool registered =
+    RegisterAssetLoader(".mat", AssetKind::Other, Material::StaticClass(), &LoadMaterial);
 
 }  // namespace
 }  // namespace engine

@@ -29,7 +29,8 @@ std::unique_ptr<engine::Object> LoadTone(const std::string& fullPath, std::strin
     return tone;
 }
 
-[[maybe_unused]] const bool registered = engine::RegisterAssetLoader(".tone", Tone::StaticClass(), &LoadTone);
+[[maybe_unused]] const bool registered =
+    engine::RegisterAssetLoader(".tone", engine::AssetKind::Other, Tone::StaticClass(), &LoadTone);
 
 }  // namespace
 
