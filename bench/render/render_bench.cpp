@@ -155,7 +155,7 @@ int FirstFrame(const std::string& which) {
             {.width = bench::kWidth, .height = bench::kHeight, .offscreen = true}, error);
         if (!window) return 1;
         bench::EngineScene scene(20, window.get());
-        window->PollEvents(&scene.world());
+        window->PollEvents();
         scene.Frame(0);
         glFinish();
         window->Present();
