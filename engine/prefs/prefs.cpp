@@ -17,6 +17,7 @@
 #include "engine/base/paths.h"
 #include "engine/platform/trace.h"
 #include "engine/prefs/sqlite_store.h"
+#include "engine/world/world.h"
 
 namespace engine {
 namespace {
@@ -638,5 +639,8 @@ bool Prefs::IsPersistent() {
 std::string Prefs::FilePath() {
     return State().path;
 }
+
+// The changes of one frame are committed at its end, in one transaction.
+[[maybe_unused]] const bool flushesEveryFrame = World::AtEndOfEveryFrame([] { Prefs::Flush(); });
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 //
 // Write policy: reads and writes go to an in-memory copy of the store, so a read never waits and
 // sees every write at once. The changes of one frame are committed together, in one transaction, at
-// the end of the frame (World calls Flush), and a write of the value a key already holds costs
+// the end of the frame (a hook of the World calls Flush), and a write of the value a key already holds costs
 // nothing: a screen that sets the same key many times in a frame costs one commit at most. A commit
 // is a WAL transaction with synchronous NORMAL (25-40 us on ext4, bench_prefs); it survives the
 // process being killed once Flush returns. (Power loss can still drop the last commits under NORMAL;

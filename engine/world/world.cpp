@@ -3,11 +3,10 @@
 
 #include <algorithm>
 
-#include "engine/object/behaviour.h"
 #include "engine/base/assert.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
-#include "engine/prefs/prefs.h"
+#include "engine/object/behaviour.h"
 
 namespace engine {
 namespace {
@@ -16,6 +15,16 @@ World* g_current = nullptr;
 std::vector<void (*)()>& ClassStateResets() {
     static std::vector<void (*)()> resets;
     return resets;
+}
+
+std::vector<void (*)()>& FrameEndHooks() {
+    static std::vector<void (*)()> hooks;
+    return hooks;
+}
+
+void RunFrameEndHooks() {
+    for (auto hook : FrameEndHooks())
+        hook();
 }
 
 // The scene an object or component belongs to, or null for a free-standing asset.
@@ -43,6 +52,11 @@ bool OnResetClassState(void (*reset)()) {
 
 World* World::Current() {
     return g_current;
+}
+
+bool World::AtEndOfEveryFrame(void (*hook)()) {
+    FrameEndHooks().push_back(hook);
+    return true;
 }
 
 Scene* ActiveScene() {
@@ -116,7 +130,7 @@ void World::RunFrame(double realDelta) {
     RunPhase(FramePhase::Input);
     if (paused_) {
         RunPhase(FramePhase::Render);
-        Prefs::Flush();
+        RunFrameEndHooks();
         return;
     }
     AdvanceTime(realDelta);
@@ -133,7 +147,7 @@ void World::RunFrame(double realDelta) {
     routines_.ResumeEndOfFrame();
     RunDestructions();
     CompactTicks();
-    Prefs::Flush();  // the frame's preference changes, in one transaction
+    RunFrameEndHooks();  // the frame's preference changes, in one transaction
 }
 
 void World::NotifyInstantiated(GameObject& root) {

@@ -39,6 +39,10 @@ public:
     // running game) leaves it to the running one, and hands back the random sequence it reseeded.
     static World* Current();
 
+    // `hook` runs at the end of every frame, paused or not (the preference store commits the frame's
+    // writes there). Returns true so it can initialise a static.
+    static bool AtEndOfEveryFrame(void (*hook)());
+
     Scene& scene() { return *scene_; }
     Scene& assets() { return *assets_; }
     TimeState& time() { return time_; }
