@@ -11,7 +11,7 @@
 #include "core/step.h"
 #include "enemies/boss.h"
 #include "enemies/enemy.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/platform/trace.h"
 #include "engine/ui/ui.h"
 #include "engine/world/world.h"

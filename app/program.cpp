@@ -11,8 +11,8 @@
 #include "core/level_fairness.h"
 #include "engine/content/content_check.h"
 #include "engine/content/resources.h"
-#include "engine/platform/log.h"
-#include "engine/platform/paths.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "engine/platform/trace.h"
 #include "engine/prefs/prefs.h"
 #include "engine/world/world.h"
@@ -62,9 +62,9 @@ int Run(const Options& o) {
         return 2;
     }
 
-    engine::PlayerPrefs::Open(engine::Paths::UserDataDir());
+    engine::Prefs::Open(engine::Paths::UserDataDir());
     if (o.resetProgress) {
-        engine::PlayerPrefs::DeleteAll();
+        engine::Prefs::DeleteAll();
         engine::Log::Info("[ZAPPER] progress and settings erased (--reset-progress)");
     }
     if (!o.traceFile.empty() && !engine::Trace::OpenFile(o.traceFile)) {
@@ -75,7 +75,7 @@ int Run(const Options& o) {
 
     // A run whose progress could not be stored must not look like a good one: the store has said why
     // on standard error and in the trace.
-    if (!engine::PlayerPrefs::Close() && status == 0) status = kExitUnsaved;
+    if (!engine::Prefs::Close() && status == 0) status = kExitUnsaved;
     if (!engine::Trace::Close()) {
         std::fprintf(stderr, "zapper: the trace file %s is incomplete: %s\n", o.traceFile.c_str(),
                      engine::Trace::FileError().c_str());

@@ -19,9 +19,10 @@
 #include "engine/audio/audio_system.h"
 #include "engine/content/resources.h"
 #include "engine/input/screen.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_system.h"
+#include "engine/world/host_pause.h"
 #include "engine/world/world.h"
 #include "player/player.h"
 #include "screens/teaching.h"
@@ -126,8 +127,10 @@ int RunHeadless(engine::World& world, const Options& o, Budget budget) {
 int RunWindowed(engine::World& world, engine::Window& window, const Options& o, Budget budget) {
     auto& render = world.GetSystem<engine::RenderSystem>();
     engine::FrameClock clock;
+    engine::HostPause hostPause;
     double elapsed = 0;
-    for (int frame = 0; window.PollEvents(&world) && budget.Continue(frame, elapsed); ++frame) {
+    for (int frame = 0; window.PollEvents() && budget.Continue(frame, elapsed); ++frame) {
+        hostPause.Follow(world, window.wantsPause());
         auto start = std::chrono::steady_clock::now();
         double dt = clock.Next(world.paused());
         world.RunFrame(dt);

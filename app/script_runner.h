@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/json.h"
+#include "engine/base/json.h"
 
 namespace app {
 

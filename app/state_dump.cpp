@@ -70,7 +70,7 @@ Json DumpState() {
     d["powerLimitMax"] = player ? player->powerLimitMax() : 0;
     d["unlocked"] = player ? int(player->currentButtonUnlock()) : 0;
     Json prefs = Json::object();
-    for (const engine::PrefEntry& e : engine::PlayerPrefs::AllEntries())
+    for (const engine::PrefEntry& e : engine::Prefs::AllEntries())
         prefs[e.key] = e.value;
     d["prefs"] = prefs;
     d["robots"] = Robots(map);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/content/json.h"
+#include "engine/base/json.h"
 
 namespace app {
 

@@ -6,17 +6,17 @@
 
 namespace Quovar {
 
-using engine::PlayerPrefs;
+using engine::Prefs;
 
-bool ADataManager::HasKey(const std::string& key) const { return PlayerPrefs::HasKey(GetKey(key)); }
-void ADataManager::DeleteKey(const std::string& key) { PlayerPrefs::DeleteKey(GetKey(key)); }
+bool ADataManager::HasKey(const std::string& key) const { return Prefs::HasKey(GetKey(key)); }
+void ADataManager::DeleteKey(const std::string& key) { Prefs::DeleteKey(GetKey(key)); }
 void ADataManager::DeleteAll(bool forceDeletion) {
-    if (forceDeletion) PlayerPrefs::DeleteAll();
+    if (forceDeletion) Prefs::DeleteAll();
 }
-void ADataManager::ForceSave() { PlayerPrefs::Save(); }
+void ADataManager::ForceSave() { Prefs::Save(); }
 
 int ADataManager::GetInt(const std::string& key, int defaultValue) const {
-    int value = PlayerPrefs::GetInt(GetKey(key), defaultValue);
+    int value = Prefs::GetInt(GetKey(key), defaultValue);
     std::optional<std::pair<int, int>> range = Range(key);
     if (!range) return value;
     int clamped = std::clamp(value, range->first, range->second);
@@ -29,20 +29,20 @@ int ADataManager::GetInt(const std::string& key, int defaultValue) const {
 std::optional<std::pair<int, int>> ADataManager::Range(const std::string&) const {
     return std::nullopt;
 }
-void ADataManager::SetInt(const std::string& key, int value) { PlayerPrefs::SetInt(GetKey(key), value); }
+void ADataManager::SetInt(const std::string& key, int value) { Prefs::SetInt(GetKey(key), value); }
 bool ADataManager::GetBool(const std::string& key, bool defaultValue) const {
-    return PlayerPrefs::GetInt(GetKey(key), defaultValue ? 1 : 0) == 1;
+    return Prefs::GetInt(GetKey(key), defaultValue ? 1 : 0) == 1;
 }
-void ADataManager::SetBool(const std::string& key, bool value) { PlayerPrefs::SetInt(GetKey(key), value ? 1 : 0); }
+void ADataManager::SetBool(const std::string& key, bool value) { Prefs::SetInt(GetKey(key), value ? 1 : 0); }
 float ADataManager::GetFloat(const std::string& key, float defaultValue) const {
-    return PlayerPrefs::GetFloat(GetKey(key), defaultValue);
+    return Prefs::GetFloat(GetKey(key), defaultValue);
 }
-void ADataManager::SetFloat(const std::string& key, float value) { PlayerPrefs::SetFloat(GetKey(key), value); }
+void ADataManager::SetFloat(const std::string& key, float value) { Prefs::SetFloat(GetKey(key), value); }
 std::string ADataManager::GetString(const std::string& key, const std::string& value) const {
-    return PlayerPrefs::GetString(GetKey(key), value);
+    return Prefs::GetString(GetKey(key), value);
 }
 void ADataManager::SetString(const std::string& key, const std::string& value) {
-    PlayerPrefs::SetString(GetKey(key), value);
+    Prefs::SetString(GetKey(key), value);
 }
 
 ENGINE_REGISTER_CLASS(ADataManager);

@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "core/qv_behaviour.h"
-#include "engine/content/json.h"
-#include "engine/platform/log.h"
+#include "engine/base/json.h"
+#include "engine/base/log.h"
 
 namespace Quovar {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/qv_behaviour.h"
-#include "engine/content/json.h"
+#include "engine/base/json.h"
 #include "engine/content/resources.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 namespace Quovar {
 

@@ -10,7 +10,7 @@
 #include "core/data_manager.h"
 #include "core/game.h"
 #include "core/resources_manager.h"
-#include "engine/content/json.h"
+#include "engine/base/json.h"
 #include "engine/content/template_loader.h"
 #include "player/player.h"
 #include "services/qv_manager.h"

@@ -6,7 +6,7 @@
 #include "core/resources_manager.h"
 #include "engine/platform/trace.h"
 #include "engine/tween/tween.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 #include "services/qv_manager.h"
 #include "services/sound_manager.h"
 

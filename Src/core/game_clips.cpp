@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/platform/random.h"
+#include "engine/base/random.h"
 
 namespace Quovar {
 namespace {

@@ -1,6 +1,6 @@
 #include "core/game_sounds.h"
 
-#include "engine/platform/random.h"
+#include "engine/base/random.h"
 #include "services/qv_manager.h"
 #include "services/sound_manager.h"
 #include "services/vibration_manager.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/module.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 
 namespace Quovar {
 

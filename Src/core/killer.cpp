@@ -3,7 +3,7 @@
 #include "enemies/enemy.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 
 namespace Quovar {
 

@@ -12,10 +12,10 @@
 #include "enemies/enemy.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
-#include "engine/content/json.h"
+#include "engine/base/json.h"
 #include "engine/content/resources.h"
 #include "engine/physics/primitive_colliders.h"
-#include "engine/platform/paths.h"
+#include "engine/base/paths.h"
 #include "player/type_remote_button.h"
 
 namespace Quovar {

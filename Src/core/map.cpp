@@ -3,7 +3,7 @@
 #include "core/game.h"
 #include "core/game_sounds.h"
 #include "enemies/boss.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/tween/tween.h"
 #include "player/character.h"
 #include "player/player.h"

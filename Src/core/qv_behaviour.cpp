@@ -5,7 +5,8 @@
 #include "core/game.h"
 #include "core/resources_manager.h"
 #include "engine/input/screen.h"
-#include "engine/world/world.h"
+#include "engine/object/scene.h"
+#include "engine/world/instantiate.h"
 #include "player/player.h"
 #include "services/qv_manager.h"
 
@@ -48,9 +49,9 @@ bool QVBehaviour::IsInit() { return GAME && DATAMANAGER && RESOURCESMANAGER && P
 void QVBehaviour::FillRegistry() {
     QVMANAGER = GameUtils::QVManager::instance;
     if (IsInit()) return;
-    engine::World* w = engine::World::Current();
-    if (!w) return;
-    for (engine::Transform* root : w->scene().roots()) {
+    engine::Scene* scene = engine::ActiveScene();
+    if (!scene) return;
+    for (engine::Transform* root : scene->roots()) {
         engine::GameObject* go = root->gameObject();
         FillSlot(GAME, go);
         FillSlot(DATAMANAGER, go);

@@ -6,9 +6,9 @@
 #include "core/data_manager.h"
 #include "core/map.h"
 #include "engine/content/resources.h"
-#include "engine/platform/random.h"
+#include "engine/base/random.h"
 #include "engine/render/texture.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 #include "player/character.h"
 
 namespace Quovar {

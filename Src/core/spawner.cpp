@@ -8,10 +8,10 @@
 #include "enemies/enemy.h"
 #include "engine/anim/animator.h"
 #include "engine/nav/nav_mesh_agent.h"
-#include "engine/platform/log.h"
-#include "engine/platform/random.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "engine/tween/tween.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 
 namespace Quovar {
 

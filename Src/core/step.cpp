@@ -5,9 +5,9 @@
 #include "core/map.h"
 #include "enemies/boss.h"
 #include "enemies/enemy.h"
-#include "engine/platform/random.h"
+#include "engine/base/random.h"
 #include "engine/tween/tween.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 #include "player/character.h"
 #include "player/player.h"
 

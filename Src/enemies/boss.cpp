@@ -8,7 +8,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/texture.h"
 #include "engine/ui/graphic.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 #include "screens/juice.h"
 #include "screens/menu_game.h"
 

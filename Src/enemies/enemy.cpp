@@ -13,7 +13,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 #include "player/character.h"
 #include "player/player.h"
 #include "powers/black_hole.h"

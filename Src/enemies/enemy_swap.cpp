@@ -9,10 +9,10 @@
 #include "engine/anim/animator.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/platform/random.h"
+#include "engine/base/random.h"
 #include "engine/render/material.h"
 #include "engine/tween/tween.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 #include "screens/juice.h"
 
 namespace Quovar {

@@ -3,11 +3,11 @@
 #include "core/step.h"
 #include "enemies/enemy.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/layer_mask.h"
+#include "engine/object/layer_mask.h"
 #include "engine/physics/physics.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 #include "player/player.h"
 
 namespace Quovar {

@@ -7,7 +7,7 @@
 #include "enemies/enemy.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/time/time.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 #include "player/button_action.h"
 #include "player/player.h"
 #include "powers/enemies_within_reach.h"

@@ -2,9 +2,9 @@
 
 #include "core/game_sounds.h"
 #include "enemies/enemy.h"
-#include "engine/platform/random.h"
+#include "engine/base/random.h"
 #include "engine/tween/tween.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 #include "powers/launch_power.h"
 #include "services/qv_manager.h"
 #include "services/sound_manager.h"

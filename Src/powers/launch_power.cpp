@@ -1,6 +1,6 @@
 #include "powers/launch_power.h"
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 namespace Quovar {
 

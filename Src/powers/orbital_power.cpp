@@ -3,7 +3,7 @@
 #include "core/game_sounds.h"
 #include "enemies/enemy.h"
 #include "engine/render/particle_system.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 #include "powers/blast_within_reach.h"
 #include "powers/enemies_within_reach.h"
 #include "powers/launch_power.h"

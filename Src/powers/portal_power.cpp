@@ -3,7 +3,7 @@
 #include "core/game_sounds.h"
 #include "enemies/enemy.h"
 #include "engine/tween/tween.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 #include "player/button_action.h"
 #include "powers/enemies_within_reach.h"
 #include "powers/launch_power.h"

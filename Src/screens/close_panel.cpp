@@ -1,6 +1,6 @@
 #include "screens/close_panel.h"
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/ui/button.h"
 
 namespace Quovar {

@@ -5,7 +5,7 @@
 #include "core/data_manager.h"
 #include "core/map.h"
 #include "engine/time/time.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 #include "player/player.h"
 
 namespace Quovar::LevelStars {

@@ -1,7 +1,7 @@
 #include "screens/playing_only_canvas.h"
 
 #include "core/game.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/ui/canvas.h"
 
 namespace Quovar {

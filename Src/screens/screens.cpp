@@ -7,7 +7,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 #include "player/power_menu.h"
 #include "screens/level_stars.h"
 #include "screens/menu_game.h"

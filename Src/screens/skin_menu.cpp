@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 #include "player/character.h"
 #include "player/player.h"
 #include "screens/screen_actions.h"

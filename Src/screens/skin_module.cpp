@@ -1,7 +1,7 @@
 #include "screens/skin_module.h"
 
-#include "engine/platform/log.h"
-#include "engine/platform/random.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "screens/skin.h"
 
 namespace Quovar {

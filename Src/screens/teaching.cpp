@@ -12,7 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 #include "player/player.h"
 #include "player/power_menu.h"
 #include "player/remote_button.h"

@@ -2,7 +2,7 @@
 
 #include "engine/platform/trace.h"
 #include "engine/time/time.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 #include "services/advert_card.h"
 #include "services/qv_config.h"
 #include "services/sound_manager.h"

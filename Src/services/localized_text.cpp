@@ -1,6 +1,6 @@
 #include "services/localized_text.h"
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/ui/graphic.h"
 #include "services/texts.h"
 

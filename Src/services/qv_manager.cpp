@@ -3,9 +3,9 @@
 #include <limits>
 
 #include "engine/platform/analytics.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/prefs/prefs.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 #include "services/ads_manager.h"
 #include "services/no_internet_manager.h"
 #include "services/qv_config.h"
@@ -24,7 +24,7 @@ namespace {
 // A stored count plus one: a negative (damaged) count starts again from 1 with an error line, and the
 // largest integer stays where it is instead of wrapping.
 int CountOneMore(const std::string& key) {
-    int count = engine::PlayerPrefs::GetInt(key, 0);
+    int count = engine::Prefs::GetInt(key, 0);
     if (count < 0) {
         engine::Log::Error("[QVMANAGER] the stored " + key + " is " + std::to_string(count) +
                            ": counting from 0");
@@ -58,7 +58,7 @@ void QVManager::Awake() {
     _dataManager = GetComponentInChildren<QVDataManager>(true);
     _qvConfig = GetComponentInChildren<QVConfig>(true);
     int launches = CountOneMore(PLAYER_LAUNCH_COUNT);
-    engine::PlayerPrefs::SetInt(PLAYER_LAUNCH_COUNT, launches);
+    engine::Prefs::SetInt(PLAYER_LAUNCH_COUNT, launches);
     engine::Analytics::Report("launch", {{"launchCount", launches}});
 }
 
@@ -66,7 +66,7 @@ void QVManager::OnGameStarted(int level) {
     if (HasGameStarted) return;
     HasGameStarted = true;
     int games = CountOneMore(PLAYER_GAME_COUNT);
-    engine::PlayerPrefs::SetInt(PLAYER_GAME_COUNT, games);
+    engine::Prefs::SetInt(PLAYER_GAME_COUNT, games);
     engine::Analytics::Report("started", {{"level", level}, {"gameCount", games}});
 }
 

@@ -4,11 +4,11 @@
 #include <optional>
 #include <set>
 
-#include "engine/content/json.h"
+#include "engine/base/json.h"
 #include "engine/content/resources.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/prefs/prefs.h"
-#include "engine/world/world.h"
+#include "engine/world/instantiate.h"
 
 namespace Quovar::GameUtils {
 namespace {
@@ -67,7 +67,7 @@ const std::vector<Texts::Language>& Texts::Languages() {
 const std::string& Texts::Current() {
     State& s = S();
     if (!s.current) {
-        std::string stored = engine::PlayerPrefs::GetString(LANGUAGE_KEY, Languages().front().code);
+        std::string stored = engine::Prefs::GetString(LANGUAGE_KEY, Languages().front().code);
         if (!Find(stored)) {
             engine::Log::Error("[TEXTS] the stored language \"" + stored + "\" is unknown; showing English");
             stored = Languages().front().code;
@@ -83,7 +83,7 @@ void Texts::SetLanguage(const std::string& code) {
         return;
     }
     S().current = code;
-    engine::PlayerPrefs::SetString(LANGUAGE_KEY, code);
+    engine::Prefs::SetString(LANGUAGE_KEY, code);
     S().onChange.Invoke();
 }
 

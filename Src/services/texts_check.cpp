@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "engine/content/json.h"
+#include "engine/base/json.h"
 #include "services/texts.h"
 
 namespace Quovar::GameUtils {

@@ -35,8 +35,8 @@
 #include "engine/audio/audio_system.h"
 #include "engine/content/resources.h"
 #include "engine/platform/gl_context.h"
-#include "engine/platform/log.h"
-#include "engine/platform/paths.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_system.h"
 #include "engine/world/world.h"
@@ -310,7 +310,7 @@ int main(int argc, char** argv) {
     char dir[] = "/tmp/zapper-bench-XXXXXX";
     if (!mkdtemp(dir)) return 1;
     engine::Paths::SetUserDataDir(dir);
-    engine::PlayerPrefs::Open(dir);
+    engine::Prefs::Open(dir);
     if (mode == "all" || mode == "maps") RunMaps(frames, mode == "all");
     if (mode == "all" || mode == "passes") RunPasses(frames, "Map0");
     if (mode == "power-passes") engine::RenderSystem::profilePasses = true;
@@ -322,7 +322,7 @@ int main(int argc, char** argv) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak_rss_mb=%.1f\n", double(usage.ru_maxrss) / 1024.0);
-    engine::PlayerPrefs::Close();
+    engine::Prefs::Close();
     std::filesystem::remove_all(dir);
     return 0;
 }

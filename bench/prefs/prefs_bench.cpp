@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/prefs/prefs.h"
 
 namespace {
@@ -17,10 +17,10 @@ struct TempStore {
     TempStore() {
         std::string pattern = (std::filesystem::temp_directory_path() / "zapper-prefs-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) dir = pattern;
-        engine::PlayerPrefs::Open(dir);
+        engine::Prefs::Open(dir);
     }
     ~TempStore() {
-        engine::PlayerPrefs::Close();
+        engine::Prefs::Close();
         std::filesystem::remove_all(dir);
     }
 };
@@ -29,8 +29,8 @@ void BM_SetInt(benchmark::State& state) {
     TempStore store;
     int32_t i = 0;
     for (auto _ : state)
-        engine::PlayerPrefs::SetInt("LEVEL1", ++i);
-    engine::PlayerPrefs::Flush();
+        engine::Prefs::SetInt("LEVEL1", ++i);
+    engine::Prefs::Flush();
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SetInt)->Iterations(1000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
@@ -41,8 +41,8 @@ void BM_SetStringManyKeys(benchmark::State& state) {
     TempStore store;
     int i = 0;
     for (auto _ : state) {
-        engine::PlayerPrefs::SetString("key" + std::to_string(i % 100), "Skin " + std::to_string(i));
-        engine::PlayerPrefs::Flush();
+        engine::Prefs::SetString("key" + std::to_string(i % 100), "Skin " + std::to_string(i));
+        engine::Prefs::Flush();
         ++i;
     }
     state.SetItemsProcessed(state.iterations());
@@ -51,9 +51,9 @@ BENCHMARK(BM_SetStringManyKeys)->Iterations(1000)->Repetitions(3)->Unit(benchmar
 
 void BM_GetInt(benchmark::State& state) {
     TempStore store;
-    engine::PlayerPrefs::SetInt("LEVEL1", 7);
+    engine::Prefs::SetInt("LEVEL1", 7);
     for (auto _ : state)
-        benchmark::DoNotOptimize(engine::PlayerPrefs::GetInt("LEVEL1"));
+        benchmark::DoNotOptimize(engine::Prefs::GetInt("LEVEL1"));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_GetInt)->Unit(benchmark::kMicrosecond);
@@ -62,11 +62,11 @@ BENCHMARK(BM_GetInt)->Unit(benchmark::kMicrosecond);
 void BM_OpenAndClose(benchmark::State& state) {
     TempStore store;
     for (int i = 0; i < 500; ++i)
-        engine::PlayerPrefs::SetString("key" + std::to_string(i), std::string(40, 'v'));
-    engine::PlayerPrefs::Close();
+        engine::Prefs::SetString("key" + std::to_string(i), std::string(40, 'v'));
+    engine::Prefs::Close();
     for (auto _ : state) {
-        engine::PlayerPrefs::Open(store.dir);
-        engine::PlayerPrefs::Close();
+        engine::Prefs::Open(store.dir);
+        engine::Prefs::Close();
     }
 }
 BENCHMARK(BM_OpenAndClose)->Unit(benchmark::kMicrosecond);

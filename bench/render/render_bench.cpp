@@ -27,7 +27,7 @@
 #include "bench/render/engine_scene.h"
 #include "bench/render/robots.h"
 #include "engine/platform/gl_context.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_system.h"
 
@@ -155,7 +155,7 @@ int FirstFrame(const std::string& which) {
             {.width = bench::kWidth, .height = bench::kHeight, .offscreen = true}, error);
         if (!window) return 1;
         bench::EngineScene scene(20, window.get());
-        window->PollEvents(&scene.world());
+        window->PollEvents();
         scene.Frame(0);
         glFinish();
         window->Present();

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/nav/nav_mesh_builder.h"
+#include "engine/nav/internal/nav_mesh_builder.h"
 
 namespace sim {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "engine/anim/animation_system.h"
 #include "engine/object/game_object.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/world/world.h"
 
 namespace engine {

@@ -6,8 +6,8 @@
 #include <map>
 #include <sstream>
 
-#include "engine/platform/log.h"
-#include "engine/platform/paths.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 
 namespace engine {
 

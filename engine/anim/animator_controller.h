@@ -40,7 +40,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/json.h"
+#include "engine/base/json.h"
 #include "engine/math/vector.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/world/world.h"
 
 namespace engine {

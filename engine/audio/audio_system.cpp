@@ -7,7 +7,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/object/transform.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/world/world.h"
 
 namespace engine {

@@ -80,7 +80,7 @@ std::unique_ptr<Object> LoadWavAsset(const std::string& fullPath, std::string& e
     return AudioClip::LoadWav(fullPath, error);
 }
 [[maybe_unused]] const bool g_wavLoader =
-    RegisterAssetLoader(".wav", AudioClip::StaticClass(), &LoadWavAsset);
+    RegisterAssetLoader(".wav", AssetKind::Sound, AudioClip::StaticClass(), &LoadWavAsset);
 }  // namespace
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/audio/audio_clip.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 namespace engine {
 

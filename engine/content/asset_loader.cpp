@@ -8,8 +8,8 @@ std::vector<AssetLoader>& Loaders() {
 }
 }  // namespace
 
-bool RegisterAssetLoader(std::string extension, const ClassInfo& type, AssetLoadFn load) {
-    Loaders().push_back({std::move(extension), &type, load});
+bool RegisterAssetLoader(std::string extension, AssetKind kind, const ClassInfo& type, AssetLoadFn load) {
+    Loaders().push_back({std::move(extension), kind, &type, load});
     return true;
 }
 

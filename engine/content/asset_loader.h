@@ -1,6 +1,7 @@
 // Asset loaders: how a file under the content root becomes an asset object. Each module registers the
-// file kinds it decodes (audio: ".wav"; content: ".png", ".json"), and Resources picks the loader by
-// the requested type and the file's extension. Loaders run on the main thread.
+// file kinds it decodes (audio: ".wav"; content: ".png", ".json") and says what kind of asset they are,
+// and Resources picks the loader by the requested type and the file's extension. Loaders run on the
+// main thread.
 #pragma once
 
 #include <memory>
@@ -15,14 +16,18 @@ namespace engine {
 // the path: the caller adds it).
 using AssetLoadFn = std::unique_ptr<Object> (*)(const std::string& fullPath, std::string& error);
 
+// What a loader's files are, as the content check counts them.
+enum class AssetKind { Picture, Sound, Other };
+
 struct AssetLoader {
     std::string extension;  // with the dot, lower case: ".wav"
+    AssetKind kind;
     const ClassInfo* type;  // the class it produces
     AssetLoadFn load;
 };
 
 // Returns true so it can initialise a static in the module's .cpp.
-bool RegisterAssetLoader(std::string extension, const ClassInfo& type, AssetLoadFn load);
+bool RegisterAssetLoader(std::string extension, AssetKind kind, const ClassInfo& type, AssetLoadFn load);
 const std::vector<AssetLoader>& AssetLoaders();
 
 }  // namespace engine

@@ -6,17 +6,15 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
-#include "engine/audio/audio_clip.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "engine/content/asset_loader.h"
-#include "engine/content/content_files.h"
 #include "engine/content/field_rules_check.h"
+#include "engine/content/internal/content_files.h"
 #include "engine/content/resources.h"
 #include "engine/content/template_loader.h"
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
-#include "engine/platform/log.h"
-#include "engine/platform/paths.h"
-#include "engine/render/texture.h"
 #include "engine/world/world.h"
 
 namespace engine {
@@ -91,12 +89,17 @@ void CheckFile(const File& f, Scene& scratch, ContentReport& report) {
     }
     for (const AssetLoader& l : AssetLoaders()) {
         if (l.extension != f.extension) continue;
-        if (l.type->IsA(Texture2D::StaticClass()))
-            ++report.pictures;
-        else if (l.type->IsA(AudioClip::StaticClass()))
-            ++report.sounds;
-        else
-            ++report.otherAssets;
+        switch (l.kind) {
+            case AssetKind::Picture:
+                ++report.pictures;
+                break;
+            case AssetKind::Sound:
+                ++report.sounds;
+                break;
+            case AssetKind::Other:
+                ++report.otherAssets;
+                break;
+        }
         Resources::Load(f.path, *l.type);
         return;
     }

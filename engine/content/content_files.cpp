@@ -1,4 +1,4 @@
-#include "engine/content/content_files.h"
+#include "engine/content/internal/content_files.h"
 
 #include <algorithm>
 
@@ -8,8 +8,8 @@
 #include <system_error>
 
 #include "engine/content/field_reader.h"
+#include "engine/base/paths.h"
 #include "engine/content/text_position.h"
-#include "engine/platform/paths.h"
 
 namespace engine::content {
 namespace {

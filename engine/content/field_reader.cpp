@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 namespace engine::content {
 namespace {

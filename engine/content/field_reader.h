@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/json.h"
+#include "engine/base/json.h"
 #include "engine/object/class_info.h"
 
 namespace engine::content {

@@ -20,7 +20,8 @@ std::unique_ptr<Object> LoadPng(const std::string& fullPath, std::string& error)
     return std::make_unique<Texture2D>(width, height, std::move(pixels));
 }
 
-[[maybe_unused]] const bool registered = RegisterAssetLoader(".png", Texture2D::StaticClass(), &LoadPng);
+[[maybe_unused]] const bool registered =
+    RegisterAssetLoader(".png", AssetKind::Picture, Texture2D::StaticClass(), &LoadPng);
 
 }  // namespace
 }  // namespace engine

@@ -6,16 +6,16 @@
 #include <unordered_map>
 
 #include "engine/content/asset_loader.h"
-#include "engine/content/content_files.h"
 #include "engine/content/field_reader.h"
-#include "engine/content/json.h"
-#include "engine/content/resource_cache.h"
+#include "engine/content/internal/content_files.h"
+#include "engine/content/internal/resource_cache.h"
+#include "engine/base/json.h"
 #include "engine/content/template_loader.h"
 #include "engine/content/text_asset.h"
-#include "engine/platform/log.h"
-#include "engine/platform/paths.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "engine/render/texture.h"
-#include "engine/world/world.h"
+#include "engine/world/internal/world_access.h"
 
 namespace engine {
 namespace content {
@@ -311,7 +311,7 @@ std::vector<GameObject*> LoadScene(std::string_view path) {
     // Every root exists before the first Awake, so one root's Awake can find objects under another.
     std::vector<Ref<GameObject>> alive(roots.begin(), roots.end());
     for (auto& r : alive)
-        if (r) world->NotifyInstantiated(*r);
+        if (r) WorldAccess::NotifyInstantiated(*world, *r);
     for (auto& r : alive)
         if (r) world->scene().WakeTree(r.get());
     return roots;

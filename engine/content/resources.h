@@ -56,7 +56,7 @@ bool Exists(std::string_view path);
 
 // The text resource <path>.json parsed. Missing: null, and the information line
 // "[ JSON: <path> not found !". Malformed: null and an error line with the line and column.
-// (engine/content/json.h gives the full type.)
+// (engine/base/json.h gives the full type.)
 nlohmann::json LoadJson(std::string_view path);
 
 // Builds the scene file <path>.json ({"roots": [...]}) into the live scene: every root is built and

@@ -1,18 +1,14 @@
 #include "engine/content/template_loader.h"
 
 #include "engine/content/field_reader.h"
-#include "engine/content/resource_cache.h"
+#include "engine/content/internal/resource_cache.h"
 #include "engine/object/game_object.h"
+#include "engine/object/layer_mask.h"
 #include "engine/object/scene.h"
 #include "engine/world/world.h"
 
 namespace engine::content {
 namespace {
-
-std::function<int(std::string_view)>& LayerResolver() {
-    static std::function<int(std::string_view)> resolver;
-    return resolver;
-}
 
 bool IsComment(const std::string& key) {
     return key.rfind("//", 0) == 0;
@@ -468,15 +464,9 @@ DocumentKind ClassifyDocument(const Json& doc) {
     return structural || onlyNodeKeys ? DocumentKind::Template : DocumentKind::Data;
 }
 
-void SetLayerNameResolver(std::function<int(std::string_view)> resolver) {
-    LayerResolver() = std::move(resolver);
-}
-
 int ResolveLayerName(std::string_view name) {
-    if (LayerResolver()) {
-        int layer = LayerResolver()(name);
-        if (layer >= 0) return layer;
-    }
+    int layer = LayerMask::NameToLayer(name);
+    if (layer >= 0) return layer;
     return name == "Default" ? 0 : -1;
 }
 

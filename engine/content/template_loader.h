@@ -74,7 +74,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/content/json.h"
+#include "engine/base/json.h"
 
 namespace engine {
 
@@ -99,9 +99,8 @@ std::vector<GameObject*> BuildScene(const Json& doc, const std::string& file, Sc
 enum class DocumentKind { Template, Scene, Data };
 DocumentKind ClassifyDocument(const Json& doc);
 
-// Layer names in "layer": the resolver returns the layer's index, or -1 when it knows no such name.
-// The physics module installs its table; without one only "Default" (0) is known.
-void SetLayerNameResolver(std::function<int(std::string_view)> resolver);
+// Layer names in "layer", by the engine's layer table (engine/object/layer_mask.h): the layer's
+// index, or -1 when no layer has that name.
 int ResolveLayerName(std::string_view name);
 
 }  // namespace content

@@ -1,6 +1,6 @@
 // Text resources: .json and .txt files as TextAsset (records and tables read by game code).
 #include "engine/content/asset_loader.h"
-#include "engine/content/content_files.h"
+#include "engine/content/internal/content_files.h"
 #include "engine/content/text_asset.h"
 
 namespace engine {
@@ -17,8 +17,9 @@ std::unique_ptr<Object> LoadText(const std::string& fullPath, std::string& error
 
 // .json first: a path names its .json file when both exist.
 [[maybe_unused]] const bool registeredJson =
-    RegisterAssetLoader(".json", TextAsset::StaticClass(), &LoadText);
-[[maybe_unused]] const bool registeredTxt = RegisterAssetLoader(".txt", TextAsset::StaticClass(), &LoadText);
+    RegisterAssetLoader(".json", AssetKind::Other, TextAsset::StaticClass(), &LoadText);
+[[maybe_unused]] const bool registeredTxt =
+    RegisterAssetLoader(".txt", AssetKind::Other, TextAsset::StaticClass(), &LoadText);
 
 }  // namespace
 

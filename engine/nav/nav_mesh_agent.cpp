@@ -2,7 +2,7 @@
 
 #include <DetourCommon.h>
 
-#include "engine/nav/nav_mesh_instance.h"
+#include "engine/nav/internal/nav_mesh_instance.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"

@@ -1,4 +1,4 @@
-#include "engine/nav/nav_mesh_builder.h"
+#include "engine/nav/internal/nav_mesh_builder.h"
 
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>

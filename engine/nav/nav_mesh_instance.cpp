@@ -1,11 +1,11 @@
-#include "engine/nav/nav_mesh_instance.h"
+#include "engine/nav/internal/nav_mesh_instance.h"
 
 #include <DetourCommon.h>
 
 #include <algorithm>
 
 #include "engine/nav/nav_mesh_agent.h"
-#include "engine/nav/nav_mesh_builder.h"
+#include "engine/nav/internal/nav_mesh_builder.h"
 
 namespace engine::nav {
 namespace {

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "engine/object/behaviour.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/object/behaviour.h"
 #include "engine/object/scene.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/world/world.h"
 
 namespace engine {

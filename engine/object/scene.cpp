@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/object/behaviour.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/world/world.h"
 
 namespace engine {

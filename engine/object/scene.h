@@ -13,6 +13,9 @@ namespace engine {
 class World;
 class Behaviour;
 
+// The live scene of the current world, or null when no world runs.
+Scene* ActiveScene();
+
 class Scene {
 public:
     Scene(World* world, std::string name);  // world null: an asset scene

@@ -2,7 +2,7 @@
 
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 namespace engine {
 namespace {

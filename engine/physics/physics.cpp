@@ -4,7 +4,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/world/world.h"
 
 namespace engine {

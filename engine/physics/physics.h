@@ -10,6 +10,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/math/ray.h"
 #include "engine/math/vector.h"
 #include "engine/object/object.h"
 
@@ -20,12 +21,6 @@ class Rigidbody;
 class Transform;
 
 enum class QueryTriggerInteraction { Ignore, Collide };
-
-struct Ray {
-    Vector3 origin;
-    Vector3 direction;  // need not be normalised
-    Vector3 GetPoint(float distance) const { return origin + direction.normalized() * distance; }
-};
 
 struct RaycastHit {
     Collider* collider = nullptr;

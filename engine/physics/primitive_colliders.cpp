@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/object/transform.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include "engine/object/scene.h"
 #include "engine/physics/bullet/world_impl.h"
 #include "engine/physics/physics_world.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/time/time.h"
 #include "engine/world/world.h"
 

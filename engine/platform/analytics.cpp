@@ -3,8 +3,8 @@
 #include <chrono>
 #include <fstream>
 
-#include "engine/platform/log.h"
-#include "engine/platform/paths.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "engine/platform/trace.h"
 
 namespace engine::Analytics {

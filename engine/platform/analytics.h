@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/content/json.h"
+#include "engine/base/json.h"
 
 namespace engine::Analytics {
 

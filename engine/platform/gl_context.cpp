@@ -6,7 +6,7 @@
 
 #include <SDL.h>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/platform/window.h"
 
 namespace engine {

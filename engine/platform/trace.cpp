@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/time/time.h"
 
 namespace engine {

@@ -15,8 +15,7 @@
 #endif
 
 #include "engine/input/screen.h"
-#include "engine/platform/log.h"
-#include "engine/world/world.h"
+#include "engine/base/log.h"
 
 namespace engine {
 namespace {
@@ -188,7 +187,7 @@ void Window::Present() {
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
 }
 
-void Window::HandleSynthetic(const SyntheticEvent& ev, World* world) {
+void Window::HandleSynthetic(const SyntheticEvent& ev) {
     using Kind = SyntheticEvent::Kind;
     SDL_Event e{};
     switch (ev.kind) {
@@ -213,13 +212,13 @@ void Window::HandleSynthetic(const SyntheticEvent& ev, World* world) {
                                                             : SDL_WINDOWEVENT_CLOSE;
             break;
     }
-    Handle(&e, world);
+    Handle(&e);
 }
 
-bool Window::PollEvents(World* world) {
+bool Window::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
-        Handle(&e, world);
+        Handle(&e);
     return !quit_;
 }
 
@@ -242,7 +241,7 @@ int Window::FingerId(int64_t touch, int64_t finger, bool release) {
     return free;
 }
 
-void Window::Handle(const void* event, World* world) {
+void Window::Handle(const void* event) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(event);
     auto* win = static_cast<SDL_Window*>(window_);
     switch (e.type) {
@@ -276,7 +275,7 @@ void Window::Handle(const void* event, World* world) {
                 default:
                     break;
             }
-            UpdatePause(world);
+            UpdatePause();
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -318,25 +317,16 @@ void Window::Handle(const void* event, World* world) {
     }
 }
 
-void Window::UpdatePause(World* world) {
+void Window::UpdatePause() {
     bool want = !focused_ || minimized_;
-    if (want == pausedByWindow_) return;
-    pausedByWindow_ = want;
+    if (want == wantsPause_) return;
+    wantsPause_ = want;
     // Fingers down when the window goes away would never see their release.
     if (want && sink_) {
         WindowInputEvent cancel;
         cancel.type = WindowInputEvent::Type::CancelAllFingers;
         fingers_.clear();
         sink_(cancel);
-    }
-    if (!world) return;
-    // Only undo a pause this window gave: a pause set by the game stays.
-    if (want && !world->paused()) {
-        world->SetPaused(true);
-        gavePause_ = true;
-    } else if (!want && gavePause_) {
-        world->SetPaused(false);
-        gavePause_ = false;
     }
 }
 

@@ -6,14 +6,17 @@
 //     world.GetSystem<RenderSystem>().SetSurface(window.get());
 //     // fingers and keys go to engine::Input (ForwardToInput) unless another sink is set
 //     FrameClock clock;
-//     while (window->PollEvents(&world)) {        // false: the player closed the window
+//     HostPause hostPause;                         // engine/world/host_pause.h
+//     while (window->PollEvents()) {               // false: the player closed the window
+//         hostPause.Follow(world, window->wantsPause());
 //         world.RunFrame(clock.Next(world.paused()));
 //         window->Present();
 //     }
 //     world.Quit();
 //
-// Focus loss and minimising pause the world (World::SetPaused); getting them back resumes it. The
-// window never touches the time scale, and FrameClock throws the paused time away.
+// The window stands above the world and knows nothing of it: it reports focus loss and minimising
+// (wantsPause) and closing, and the program's loop pauses the world. FrameClock throws the paused
+// time away.
 #pragma once
 
 #include <chrono>
@@ -26,8 +29,6 @@
 #include "engine/platform/gl_context.h"
 
 namespace engine {
-
-class World;
 
 struct WindowDef {
     std::string title = "Zapper";
@@ -59,13 +60,13 @@ public:
     static std::unique_ptr<Window> Create(const WindowDef& def, std::string& error);
     ~Window() override;
 
-    // Handles every pending event: input goes to the sink; focus and minimising pause or resume
-    // `world` (may be null). Returns false once closing the window was asked for.
-    bool PollEvents(World* world);
+    // Handles every pending event: input goes to the sink, focus and minimising set wantsPause.
+    // Returns false once closing the window was asked for.
+    bool PollEvents();
     void SetInputSink(WindowInputSink sink) { sink_ = sink ? std::move(sink) : ForwardToInput; }
 
-    // True while the window has given the world a pause (unfocused or minimised).
-    bool pausedByWindow() const { return pausedByWindow_; }
+    // True while the window is unfocused or minimised: the loop should pause the world.
+    bool wantsPause() const { return wantsPause_; }
     bool isOffscreen() const { return offscreen_; }
 
     bool MakeCurrent() override;
@@ -92,12 +93,12 @@ public:
         int64_t touchId = 0, fingerId = 0;
         float x = 0, y = 0;
     };
-    void HandleSynthetic(const SyntheticEvent& event, World* world);
+    void HandleSynthetic(const SyntheticEvent& event);
 
 private:
     Window() = default;
-    void Handle(const void* sdlEvent, World* world);
-    void UpdatePause(World* world);
+    void Handle(const void* sdlEvent);
+    void UpdatePause();
     int FingerId(int64_t touch, int64_t finger, bool release);
 
     void* window_ = nullptr;   // SDL_Window*
@@ -106,8 +107,7 @@ private:
     bool offscreen_ = false;
     bool focused_ = true;
     bool minimized_ = false;
-    bool pausedByWindow_ = false;
-    bool gavePause_ = false;  // this window set the world's pause flag
+    bool wantsPause_ = false;
     bool quit_ = false;
     struct FingerSlot {
         int64_t touch, finger;

@@ -13,10 +13,11 @@
 #include <set>
 #include <system_error>
 
-#include "engine/platform/log.h"
-#include "engine/platform/paths.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "engine/platform/trace.h"
 #include "engine/prefs/sqlite_store.h"
+#include "engine/world/world.h"
 
 namespace engine {
 namespace {
@@ -81,7 +82,7 @@ PrefsState& State() {
 
 PrefsState& Opened() {
     PrefsState& s = State();
-    if (!s.open) PlayerPrefs::Open(Paths::UserDataDir());
+    if (!s.open) Prefs::Open(Paths::UserDataDir());
     return s;
 }
 
@@ -450,28 +451,28 @@ const char* PrefTypeName(PrefType type) {
     return "int";
 }
 
-int32_t PlayerPrefs::GetInt(std::string_view key, int32_t defaultValue) {
+int32_t Prefs::GetInt(std::string_view key, int32_t defaultValue) {
     return Read(key, defaultValue);
 }
 
-float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+float Prefs::GetFloat(std::string_view key, float defaultValue) {
     return Read(key, defaultValue);
 }
 
-std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
     return Read(key, std::string(defaultValue));
 }
 
-bool PlayerPrefs::HasKey(std::string_view key) {
+bool Prefs::HasKey(std::string_view key) {
     PrefsState& s = Opened();
     return s.values.count(std::string(key)) > 0;
 }
 
-void PlayerPrefs::SetInt(std::string_view key, int32_t value) {
+void Prefs::SetInt(std::string_view key, int32_t value) {
     Change(key, Value(value));
 }
 
-void PlayerPrefs::SetFloat(std::string_view key, float value) {
+void Prefs::SetFloat(std::string_view key, float value) {
     // SQLite stores NaN as NULL, which the table refuses: say so here rather than as an SQL error.
     if (std::isnan(value)) {
         Log::Error("[PREFS] cannot store NaN under " + Quoted(key) + "; the key keeps its value");
@@ -480,15 +481,15 @@ void PlayerPrefs::SetFloat(std::string_view key, float value) {
     Change(key, Value(value));
 }
 
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+void Prefs::SetString(std::string_view key, std::string_view value) {
     Change(key, Value(std::string(value)));
 }
 
-void PlayerPrefs::DeleteKey(std::string_view key) {
+void Prefs::DeleteKey(std::string_view key) {
     Change(key, std::nullopt);
 }
 
-void PlayerPrefs::DeleteAll() {
+void Prefs::DeleteAll() {
     PrefsState& s = Opened();
     s.values.clear();
     s.pending = {};
@@ -498,7 +499,7 @@ void PlayerPrefs::DeleteAll() {
     s.changedSinceAttempt = true;
 }
 
-bool PlayerPrefs::Flush() {
+bool Prefs::Flush() {
     PrefsState& s = State();
     if (!s.open || s.pending.empty()) return s.Unsaved() == 0;
     if (!s.persistent) {
@@ -551,7 +552,7 @@ bool PlayerPrefs::Flush() {
     return false;
 }
 
-bool PlayerPrefs::Save() {
+bool Prefs::Save() {
     PrefsState& s = State();
     if (!s.open) return s.Unsaved() == 0;
     s.retryIn = 0;
@@ -562,28 +563,28 @@ bool PlayerPrefs::Save() {
     return saved;
 }
 
-int PlayerPrefs::UnsavedChanges() {
+int Prefs::UnsavedChanges() {
     return State().Unsaved();
 }
 
-std::string PlayerPrefs::SaveError() {
+std::string Prefs::SaveError() {
     PrefsState& s = State();
     if (!s.persistent && s.open) return s.memoryReason;
     return s.error;
 }
 
-int64_t PlayerPrefs::Commits() {
+int64_t Prefs::Commits() {
     return State().commits;
 }
 
-std::vector<PrefEntry> PlayerPrefs::AllEntries() {
+std::vector<PrefEntry> Prefs::AllEntries() {
     std::vector<PrefEntry> out;
     for (const auto& [key, value] : Opened().values)
         out.push_back({key, PrefType(value.index()), ToJson(value)});
     return out;
 }
 
-bool PlayerPrefs::Open(const std::string& directory) {
+bool Prefs::Open(const std::string& directory) {
     Close();
     PrefsState& s = State();
     s.Reset();
@@ -601,7 +602,7 @@ bool PlayerPrefs::Open(const std::string& directory) {
     return OpenFile(s, (fs::path(directory) / kFileName).string());
 }
 
-bool PlayerPrefs::Close() {
+bool Prefs::Close() {
     PrefsState& s = State();
     if (!s.open) return s.Unsaved() == 0;
     if (s.persistent && !s.pending.empty()) {
@@ -629,14 +630,17 @@ bool PlayerPrefs::Close() {
     return saved;
 }
 
-bool PlayerPrefs::IsOpen() {
+bool Prefs::IsOpen() {
     return State().open;
 }
-bool PlayerPrefs::IsPersistent() {
+bool Prefs::IsPersistent() {
     return State().persistent;
 }
-std::string PlayerPrefs::FilePath() {
+std::string Prefs::FilePath() {
     return State().path;
 }
+
+// The changes of one frame are committed at its end, in one transaction.
+[[maybe_unused]] const bool flushesEveryFrame = World::AtEndOfEveryFrame([] { Prefs::Flush(); });
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-// PlayerPrefs: the persistent key-value store of the player's progress and settings. Each key holds a
+// Prefs: the persistent key-value store of the player's progress and settings. Each key holds a
 // 32-bit integer, a 32-bit float or a string; it lives in `prefs.sqlite` (SQLite) in the user's data
 // directory. Class-wide, main thread only.
 //
@@ -8,7 +8,7 @@
 //
 // Write policy: reads and writes go to an in-memory copy of the store, so a read never waits and
 // sees every write at once. The changes of one frame are committed together, in one transaction, at
-// the end of the frame (World calls Flush), and a write of the value a key already holds costs
+// the end of the frame (a hook of the World calls Flush), and a write of the value a key already holds costs
 // nothing: a screen that sets the same key many times in a frame costs one commit at most. A commit
 // is a WAL transaction with synchronous NORMAL (25-40 us on ext4, bench_prefs); it survives the
 // process being killed once Flush returns. (Power loss can still drop the last commits under NORMAL;
@@ -38,7 +38,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/content/json.h"
+#include "engine/base/json.h"
 
 namespace engine {
 
@@ -51,7 +51,7 @@ struct PrefEntry {
     Json value;  // number or string; a string may hold any bytes (dump it with an error handler)
 };
 
-class PlayerPrefs {
+class Prefs {
 public:
     // Reads: the stored value, or `defaultValue` when the key is absent or holds another type.
     // A prepared SQLite look-up: about 4 us.

@@ -1,4 +1,4 @@
-// The SQLite file behind PlayerPrefs: one table of typed values, prepared statements, and a meta row
+// The SQLite file behind Prefs: one table of typed values, prepared statements, and a meta row
 // naming the store and counting its commits. Knows nothing of paths policy, logging or the trace
 // (prefs.cpp does that).
 #pragma once

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "engine/math/quaternion.h"
+#include "engine/math/ray.h"
 #include "engine/object/behaviour.h"
-#include "engine/physics/physics.h"  // Ray
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/render/pass_timer.h"
 #include "engine/render/texture.h"
 

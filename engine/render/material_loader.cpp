@@ -6,9 +6,9 @@
 
 #include "engine/content/asset_loader.h"
 #include "engine/content/field_reader.h"
-#include "engine/content/json.h"
-#include "engine/content/resource_cache.h"
-#include "engine/platform/paths.h"
+#include "engine/base/json.h"
+#include "engine/content/internal/resource_cache.h"
+#include "engine/base/paths.h"
 #include "engine/render/material.h"
 
 namespace engine {
@@ -53,7 +53,8 @@ std::unique_ptr<Object> LoadMaterial(const std::string& fullPath, std::string& e
     return material;
 }
 
-[[maybe_unused]] const bool registered = RegisterAssetLoader(".mat", Material::StaticClass(), &LoadMaterial);
+[[maybe_unused]] const bool registered =
+    RegisterAssetLoader(".mat", AssetKind::Other, Material::StaticClass(), &LoadMaterial);
 
 }  // namespace
 }  // namespace engine

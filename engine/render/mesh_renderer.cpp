@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/object/game_object.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/render/render_system.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/object/game_object.h"
-#include "engine/platform/random.h"
+#include "engine/base/random.h"
 #include "engine/render/render_system.h"
 
 namespace engine {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <map>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/render/font.h"
 
 namespace engine {

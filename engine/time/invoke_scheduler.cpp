@@ -1,4 +1,4 @@
-#include "engine/time/invoke_scheduler.h"
+#include "engine/time/internal/invoke_scheduler.h"
 
 #include <algorithm>
 

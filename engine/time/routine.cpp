@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/object/behaviour.h"
-#include "engine/platform/log.h"
-#include "engine/time/routine_scheduler.h"
+#include "engine/base/log.h"
+#include "engine/time/internal/routine_scheduler.h"
 #include "engine/time/time.h"
 
 namespace engine {

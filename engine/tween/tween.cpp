@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
-#include "engine/tween/tween_manager.h"
+#include "engine/tween/internal/tween_manager.h"
 #include "engine/world/world.h"
 
 namespace engine {
 namespace {
 detail::TweenRecord* Record(Tween t) {
     World* w = World::Current();
-    return w ? w->tweens().Find(t) : nullptr;
+    TweenManager* tweens = w ? w->FindSystem<TweenManager>() : nullptr;
+    return tweens ? tweens->Find(t) : nullptr;
 }
 }  // namespace
 
@@ -56,7 +57,8 @@ Tween& Tween::OnUpdate(std::function<void()> callback) {
 }
 
 void Tween::Kill(bool complete) {
-    if (World* w = World::Current()) w->tweens().Kill(*this, complete);
+    if (World* w = World::Current())
+        if (TweenManager* tweens = w->FindSystem<TweenManager>()) tweens->Kill(*this, complete);
 }
 
 namespace Tweens {
@@ -67,7 +69,8 @@ void Kill(Tween tween, bool complete) {
 
 int Kill(const Object* target, bool complete) {
     World* w = World::Current();
-    return w ? w->tweens().Kill(target, complete) : 0;
+    TweenManager* tweens = w ? w->FindSystem<TweenManager>() : nullptr;
+    return tweens ? tweens->Kill(target, complete) : 0;
 }
 
 bool IsActive(Tween tween) {
@@ -76,7 +79,8 @@ bool IsActive(Tween tween) {
 
 bool IsTweening(const Object* target) {
     World* w = World::Current();
-    return w && w->tweens().IsTweening(target);
+    TweenManager* tweens = w ? w->FindSystem<TweenManager>() : nullptr;
+    return tweens && tweens->IsTweening(target);
 }
 
 }  // namespace Tweens

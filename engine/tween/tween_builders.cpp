@@ -5,10 +5,10 @@
 
 #include "engine/math/quaternion.h"
 #include "engine/object/transform.h"
-#include "engine/platform/log.h"
-#include "engine/platform/random.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "engine/tween/tween.h"
-#include "engine/tween/tween_manager.h"
+#include "engine/tween/internal/tween_manager.h"
 #include "engine/world/world.h"
 
 namespace engine {
@@ -277,7 +277,7 @@ private:
 TweenManager* Manager(const char* what) {
     World* w = World::Current();
     if (!w) Log::Error(std::string("[TWEEN] ") + what + ": no world is running; no tween made");
-    return w ? &w->tweens() : nullptr;
+    return w ? &w->GetSystem<TweenManager>() : nullptr;
 }
 
 Tween OnTransform(const char* what, Transform* target, std::unique_ptr<TweenDriver> driver, float duration) {

@@ -1,6 +1,8 @@
-#include "engine/tween/tween_manager.h"
+#include "engine/tween/internal/tween_manager.h"
 
 #include <algorithm>
+
+#include "engine/world/world.h"
 
 namespace engine {
 namespace {
@@ -19,6 +21,11 @@ bool Reversed(const detail::TweenRecord& r, int loopIndex) {
 
 TweenManager::~TweenManager() {
     Clear();
+}
+
+void TweenManager::RunPhase(FramePhase) {
+    const TimeState& time = world_.time();
+    Update(time.deltaTime, time.unscaledDeltaTime);
 }
 
 Tween TweenManager::Add(Object* target, std::unique_ptr<detail::TweenDriver> driver, float durationSeconds) {

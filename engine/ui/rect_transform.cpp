@@ -4,7 +4,7 @@
 
 #include "engine/object/game_object.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/ui_tree.h"
+#include "engine/ui/internal/ui_tree.h"
 
 namespace engine {
 

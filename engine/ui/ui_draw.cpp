@@ -9,7 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_system.h"
-#include "engine/ui/ui_tree.h"
+#include "engine/ui/internal/ui_tree.h"
 #include "engine/world/world.h"
 
 namespace engine::UI {

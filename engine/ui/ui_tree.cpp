@@ -1,4 +1,4 @@
-#include "engine/ui/ui_tree.h"
+#include "engine/ui/internal/ui_tree.h"
 
 #include <cmath>
 

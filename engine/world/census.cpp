@@ -10,9 +10,9 @@
 #include "engine/object/scene.h"
 #include "engine/object/transform.h"
 #include "engine/physics/physics_world.h"
-#include "engine/time/invoke_scheduler.h"
-#include "engine/time/routine_scheduler.h"
-#include "engine/tween/tween_manager.h"
+#include "engine/time/internal/invoke_scheduler.h"
+#include "engine/time/internal/routine_scheduler.h"
+#include "engine/tween/internal/tween_manager.h"
 #include "engine/world/world.h"
 
 namespace engine {
@@ -35,7 +35,7 @@ Census TakeCensus(World& world, const Transform* leaveOut) {
         c.agents = nav->agentCount();
         c.navMeshes = nav->meshCount();
     }
-    c.tweens = int(world.tweens().activeCount());
+    if (TweenManager* tweens = world.FindSystem<TweenManager>()) c.tweens = int(tweens->activeCount());
     c.routines = int(world.routines().liveCount());
     c.invokes = int(world.invokes().pendingCount());
     c.residentBytes = ResidentMemoryBytes();

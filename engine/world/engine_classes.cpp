@@ -1,7 +1,5 @@
-#include "engine/content/template_loader.h"
 #include "engine/object/behaviour.h"
 #include "engine/object/game_object.h"
-#include "engine/physics/layer_mask.h"
 
 namespace engine {
 
@@ -16,8 +14,6 @@ void RegisterEngineClasses() {
     ClassInfo::Register(Component::StaticClass());
     ClassInfo::Register(Transform::StaticClass());
     ClassInfo::Register(Behaviour::StaticClass());
-    // Templates name layers by the physics layer table.
-    content::SetLayerNameResolver([](std::string_view name) { return LayerMask::NameToLayer(name); });
 }
 
 }  // namespace engine

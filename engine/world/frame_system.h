@@ -10,6 +10,7 @@ enum class FramePhase {
     Input,       // input and UI events, before time advances
     FixedStep,   // after every FixedUpdate pass: the physics step and its trigger events
     Navigation,  // agents move (before tweens)
+    Tweens,      // live tweens advance, in game time or real time
     Animation,   // animators advance and fire their events
     Render,      // after LateUpdate
 };

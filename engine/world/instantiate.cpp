@@ -1,7 +1,8 @@
+#include "engine/world/instantiate.h"
 #include "engine/object/behaviour.h"
 #include "engine/object/field_copy.h"
-#include "engine/platform/log.h"
-#include "engine/world/world.h"
+#include "engine/base/log.h"
+#include "engine/world/internal/world_access.h"
 
 namespace engine {
 namespace {
@@ -82,7 +83,7 @@ GameObject* InstantiateTree(const GameObject* original, Transform* parent, const
         *found = it == remap.end() ? nullptr : it->second;
     }
     if (scene.isLive()) {
-        w->NotifyInstantiated(*root);
+        WorldAccess::NotifyInstantiated(*w, *root);
         scene.WakeTree(root);
     }
     return root;

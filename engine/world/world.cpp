@@ -1,12 +1,12 @@
 #include "engine/world/world.h"
+#include "engine/world/internal/world_access.h"
 
 #include <algorithm>
 
+#include "engine/base/assert.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "engine/object/behaviour.h"
-#include "engine/platform/log.h"
-#include "engine/platform/random.h"
-#include "engine/prefs/prefs.h"
-#include "engine/tween/tween_manager.h"
 
 namespace engine {
 namespace {
@@ -15,6 +15,23 @@ World* g_current = nullptr;
 std::vector<void (*)()>& ClassStateResets() {
     static std::vector<void (*)()> resets;
     return resets;
+}
+
+std::vector<void (*)()>& FrameEndHooks() {
+    static std::vector<void (*)()> hooks;
+    return hooks;
+}
+
+void RunFrameEndHooks() {
+    for (auto hook : FrameEndHooks())
+        hook();
+}
+
+// The scene an object or component belongs to, or null for a free-standing asset.
+Scene* ObjectScene(Object* o) {
+    if (auto* go = dynamic_cast<GameObject*>(o)) return go->scene();
+    if (auto* c = dynamic_cast<Component*>(o)) return c->gameObject()->scene();
+    return nullptr;
 }
 
 enum TickList { kFixed = 0, kUpdate = 1, kLate = 2 };
@@ -37,6 +54,15 @@ World* World::Current() {
     return g_current;
 }
 
+bool World::AtEndOfEveryFrame(void (*hook)()) {
+    FrameEndHooks().push_back(hook);
+    return true;
+}
+
+Scene* ActiveScene() {
+    return g_current ? &g_current->scene() : nullptr;
+}
+
 World::World(WorldDef def) : def_(def) {
     previous_ = g_current;
     g_current = this;
@@ -52,7 +78,6 @@ World::World(WorldDef def) : def_(def) {
     time_.fixedDeltaTime = def.fixedDeltaTime;
     assets_ = std::make_unique<Scene>(nullptr, "Assets");
     scene_ = std::make_unique<Scene>(this, "Main");
-    tweens_ = std::make_unique<TweenManager>();
 }
 
 World::~World() {
@@ -65,11 +90,10 @@ World::~World() {
         for (auto& r : roots)
             if (r) scene_->DestroyNow(r.get());
     }
-    for (auto& s : systems_)
-        s.system->OnWorldShutdown();
+    for (size_t i = 0; i < systems_.size(); ++i)  // a shutdown may still make a system (a tween)
+        systems_[i].system->OnWorldShutdown();
     routines_.Clear();
     invokes_.Clear();
-    tweens_->Clear();
     scene_.reset();
     assets_.reset();
     systems_.clear();
@@ -95,10 +119,18 @@ void World::Quit() {
 
 // The one place that says what runs before what in a frame.
 void World::RunFrame(double realDelta) {
+    ENGINE_ASSERT(!inFrame_,
+                  "World::RunFrame was called from inside a frame; run frames only from the program's "
+                  "loop or a test's, never from a behaviour, a routine or a frame system");
+    struct InFrame {
+        bool& flag;
+        explicit InFrame(bool& f) : flag(f) { flag = true; }
+        ~InFrame() { flag = false; }
+    } inFrame(inFrame_);
     RunPhase(FramePhase::Input);
     if (paused_) {
         RunPhase(FramePhase::Render);
-        PlayerPrefs::Flush();
+        RunFrameEndHooks();
         return;
     }
     AdvanceTime(realDelta);
@@ -108,14 +140,14 @@ void World::RunFrame(double realDelta) {
     routines_.ResumeFrame();
     invokes_.RunDue(time_.time);
     RunPhase(FramePhase::Navigation);
-    tweens_->Update(time_.deltaTime, time_.unscaledDeltaTime);
+    RunPhase(FramePhase::Tweens);
     RunPhase(FramePhase::Animation);
     RunTick(kLate);
     RunPhase(FramePhase::Render);
     routines_.ResumeEndOfFrame();
     RunDestructions();
     CompactTicks();
-    PlayerPrefs::Flush();  // the frame's preference changes, in one transaction
+    RunFrameEndHooks();  // the frame's preference changes, in one transaction
 }
 
 void World::NotifyInstantiated(GameObject& root) {
@@ -191,6 +223,9 @@ void World::RegisterBehaviour(Behaviour* b) {
     unsigned flags = b->GetClass().tickFlags();
     for (int l = 0; l < 3; ++l)
         if ((flags & kTickBits[l]) && b->tickSlot_[l] < 0) {
+            ENGINE_ASSERT(std::find(ticks_[l].begin(), ticks_[l].end(), b) == ticks_[l].end(),
+                          "a behaviour without a tick slot is already in a tick list; clear slots only "
+                          "through UnregisterBehaviour");
             b->tickSlot_[l] = int(ticks_[l].size());
             ticks_[l].push_back(b);
         }
@@ -199,6 +234,9 @@ void World::RegisterBehaviour(Behaviour* b) {
 void World::UnregisterBehaviour(Behaviour* b) {
     for (int l = 0; l < 3; ++l) {
         int slot = b->tickSlot_[l];
+        ENGINE_ASSERT(slot < 0 || (size_t(slot) < ticks_[l].size() && ticks_[l][size_t(slot)] == b),
+                      "a behaviour's tick slot does not point back at it; tick lists change only in "
+                      "RegisterBehaviour, UnregisterBehaviour and CompactTicks");
         if (slot >= 0 && size_t(slot) < ticks_[l].size() && ticks_[l][size_t(slot)] == b) {
             ticks_[l][size_t(slot)] = nullptr;
             ++tickHoles_;
@@ -229,6 +267,9 @@ void World::QueueStart(Behaviour* b) {
 }
 
 void World::QueueDestroy(Object* o, double delaySeconds) {
+    ENGINE_ASSERT(ObjectScene(o) == scene_.get(),
+                  "an object outside this world's live scene was queued for destruction; queue only "
+                  "through engine::Destroy, which refuses templates and other scenes");
     if (delaySeconds <= 0) {
         if (auto* go = dynamic_cast<GameObject*>(o)) {
             if (go->destroyPending_) return;
@@ -273,15 +314,13 @@ void Destroy(Object* object, float delaySeconds) {
                    " cannot be destroyed; destroy its object");
         return;
     }
-    auto* go = dynamic_cast<GameObject*>(object);
-    auto* c = dynamic_cast<Component*>(object);
-    Scene* s = go ? go->scene() : (c ? c->gameObject()->scene() : nullptr);
+    Scene* s = ObjectScene(object);
     if (!s || !s->isLive()) {
         Log::Error("[ENGINE] Destroy: " + object->name() +
                    " is not in the live scene (templates are not destroyed)");
         return;
     }
-    w->QueueDestroy(object, delaySeconds);
+    WorldAccess::QueueDestroy(*w, object, delaySeconds);
 }
 
 }  // namespace engine

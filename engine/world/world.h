@@ -1,6 +1,6 @@
 // World: the running game. It owns the live scene, the asset scene of loaded templates, the clocks,
-// the schedulers of routines, named calls and tweens, and the frame systems, and runs one frame in a
-// fixed order (see RunFrame). One world is current at a time; the engine's static calls (Time,
+// the schedulers of routines and named calls, and the frame systems (tweens among them), and runs one
+// frame in a fixed order (see RunFrame). One world is current at a time; the engine's static calls (Time,
 // Instantiate, Destroy, Physics...) act on it.
 #pragma once
 
@@ -12,14 +12,14 @@
 
 #include "engine/object/behaviour.h"
 #include "engine/object/scene.h"
-#include "engine/time/invoke_scheduler.h"
-#include "engine/time/routine_scheduler.h"
+#include "engine/time/internal/invoke_scheduler.h"
+#include "engine/time/internal/routine_scheduler.h"
 #include "engine/time/time.h"
 #include "engine/world/frame_system.h"
+#include "engine/world/instantiate.h"
 
 namespace engine {
 
-class TweenManager;
 class Behaviour;
 
 struct WorldDef {
@@ -39,12 +39,15 @@ public:
     // running game) leaves it to the running one, and hands back the random sequence it reseeded.
     static World* Current();
 
+    // `hook` runs at the end of every frame, paused or not (the preference store commits the frame's
+    // writes there). Returns true so it can initialise a static.
+    static bool AtEndOfEveryFrame(void (*hook)());
+
     Scene& scene() { return *scene_; }
     Scene& assets() { return *assets_; }
     TimeState& time() { return time_; }
     RoutineScheduler& routines() { return routines_; }
     InvokeScheduler& invokes() { return invokes_; }
-    TweenManager& tweens() { return *tweens_; }
 
     // Runs one frame of `realDeltaSeconds`:
     //   input and UI events -> time advance (game delta = real delta x time scale, clamped)
@@ -78,15 +81,18 @@ public:
         return nullptr;
     }
 
-    // ---- engine internals ----
+private:
+    // The scene, behaviours and the instantiation and destruction calls reach these through
+    // internal/world_access.h; game code never does.
+    friend class Scene;
+    friend class Behaviour;
+    friend struct WorldAccess;
     void RegisterBehaviour(Behaviour* b);    // after Awake: tick lists
     void UnregisterBehaviour(Behaviour* b);  // before it is freed
     void QueueStart(Behaviour* b);
     void QueueDestroy(Object* o, double delaySeconds = 0);
-    void ReportUpdateTiming(bool on) { reportTiming_ = on; }
     void NotifyInstantiated(GameObject& root);
 
-private:
     void RunPhase(FramePhase phase);
     void AdvanceTime(double realDelta);
     void RunFixedSteps();
@@ -112,7 +118,6 @@ private:
     std::unique_ptr<Scene> scene_;
     RoutineScheduler routines_{time_};
     InvokeScheduler invokes_;
-    std::unique_ptr<TweenManager> tweens_;
     std::vector<SystemEntry> systems_;
     std::vector<Behaviour*> ticks_[3];  // FixedUpdate, Update, LateUpdate lists in creation order
     size_t tickHoles_ = 0;
@@ -121,58 +126,7 @@ private:
     bool paused_ = false;
     bool quitting_ = false;
     bool quitDone_ = false;
-    bool reportTiming_ = false;
+    bool inFrame_ = false;  // RunFrame is running
 };
-
-// Clones `original` (a template or a live object) with its whole tree into the live scene.
-// Without a position the clone keeps the original's local placement under `parent`.
-GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
-GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
-                        Transform* parent = nullptr);
-// The clone's counterpart of `component`.
-template <class T>
-T* Instantiate(const T* component, Transform* parent = nullptr);
-template <class T>
-T* Instantiate(const T* component, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
-
-// Destroys an object (with its children) or a component at the end of the frame, or after a delay in
-// game time. Idempotent; a null or dead handle is ignored. Destroying a Transform is refused.
-void Destroy(Object* object, float delaySeconds = 0);
-template <class T>
-void Destroy(const Ref<T>& ref, float delaySeconds = 0) {
-    Destroy(static_cast<Object*>(ref.get()), delaySeconds);
-}
-
-// Clears every class-wide slot registered with OnResetClassState (registry slots, single instances,
-// class-wide events): called when an outermost world is created and destroyed, so test scenes start
-// clean.
-void ResetClassState();
-// `reset` runs at every ResetClassState; returns true so it can initialise a static.
-bool OnResetClassState(void (*reset)());
-
-// ---- template definitions -------------------------------------------------------------------------
-namespace detail {
-GameObject* InstantiateTree(const GameObject* original, Transform* parent, const Vector3* position,
-                            const Quaternion* rotation, const Object* find, Object** found);
-// Copies `original`'s tree into `scene` under `parent` (a root when null) with its fields, remapping
-// references inside the tree, and runs no hook: template building uses it for nested templates.
-GameObject* CloneTreeUnwoken(Scene& scene, const GameObject* original, Transform* parent);
-}  // namespace detail
-
-template <class T>
-T* Instantiate(const T* component, Transform* parent) {
-    if (!component) return nullptr;
-    Object* found = nullptr;
-    detail::InstantiateTree(component->gameObject(), parent, nullptr, nullptr, component, &found);
-    return static_cast<T*>(found);
-}
-
-template <class T>
-T* Instantiate(const T* component, Vector3 position, Quaternion rotation, Transform* parent) {
-    if (!component) return nullptr;
-    Object* found = nullptr;
-    detail::InstantiateTree(component->gameObject(), parent, &position, &rotation, component, &found);
-    return static_cast<T*>(found);
-}
 
 }  // namespace engine

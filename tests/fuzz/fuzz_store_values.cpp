@@ -4,7 +4,7 @@
 // the level's map, the player restores buttons and skin, the screens show the progress.
 #include <unistd.h>
 
-#include "engine/content/json.h"
+#include "engine/base/json.h"
 #include "engine/content/resources.h"
 #include "engine/prefs/prefs.h"
 #include "engine/world/world.h"
@@ -14,15 +14,15 @@
 namespace {
 
 void Store(const std::string& key, const engine::Json& v) {
-    using engine::PlayerPrefs;
+    using engine::Prefs;
     if (v.is_boolean())
-        PlayerPrefs::SetInt(key, v.get<bool>() ? 1 : 0);
+        Prefs::SetInt(key, v.get<bool>() ? 1 : 0);
     else if (v.is_number_integer())
-        PlayerPrefs::SetInt(key, int32_t(uint32_t(v.get<long long>())));
+        Prefs::SetInt(key, int32_t(uint32_t(v.get<long long>())));
     else if (v.is_number_float())
-        PlayerPrefs::SetFloat(key, float(v.get<double>()));
+        Prefs::SetFloat(key, float(v.get<double>()));
     else if (v.is_string())
-        PlayerPrefs::SetString(key, v.get<std::string>());
+        Prefs::SetString(key, v.get<std::string>());
 }
 
 }  // namespace
@@ -31,12 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_support::InitOnce();
     static const bool opened = [] {
         char dir[] = "/tmp/zapper-fuzz-store-XXXXXX";
-        return mkdtemp(dir) && engine::PlayerPrefs::Open(dir);
+        return mkdtemp(dir) && engine::Prefs::Open(dir);
     }();
     (void)opened;
     engine::Json doc = engine::Json::parse(fuzz_support::Text(data, size), nullptr, false, true);
     if (!doc.is_object()) return 0;
-    engine::PlayerPrefs::DeleteAll();
+    engine::Prefs::DeleteAll();
     for (auto& [key, value] : doc.items())
         Store(key, value);
     engine::World world(engine::WorldDef{.seed = 1});

@@ -2,8 +2,8 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/input/screen.h"
-#include "engine/platform/log.h"
-#include "engine/platform/paths.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 
 namespace fuzz_support {
 

@@ -1,7 +1,7 @@
 // Fuzz target: one content file, built as the game builds it (a template in the asset scene, or a
 // scene's roots where nothing wakes), with the game's classes and field tables and the shipped content
 // for the templates it nests.
-#include "engine/content/json.h"
+#include "engine/base/json.h"
 #include "engine/content/template_loader.h"
 #include "engine/object/scene.h"
 #include "engine/world/world.h"

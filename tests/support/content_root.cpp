@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/platform/paths.h"
+#include "engine/base/paths.h"
 
 namespace testing_support {
 

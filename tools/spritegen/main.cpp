@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "tools/spritegen/sprites.h"
 
 namespace {

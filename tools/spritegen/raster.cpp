@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <numbers>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 namespace spritegen {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/object/game_object.h"
 #include "engine/physics/bullet/world_impl.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 namespace engine::physics_internal {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/object/game_object.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/world/world.h"
 
 namespace engine::physics_internal {

@@ -5,8 +5,8 @@
 
 #include "engine/anim/animator.h"
 #include "engine/object/game_object.h"
-#include "engine/platform/log.h"
-#include "engine/platform/paths.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "engine/time/time.h"
 #include "engine/world/world.h"
 #include "support/content_root.h"

@@ -4,7 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/object/game_object.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/time/time.h"
 #include "engine/world/world.h"
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <thread>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "test_clips.h"
 
 using engine::Mixer;

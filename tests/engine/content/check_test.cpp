@@ -5,8 +5,8 @@
 
 #include "content_fixture.h"
 #include "engine/content/content_check.h"
-#include "engine/platform/paths.h"
-#include "engine/platform/random.h"
+#include "engine/base/paths.h"
+#include "engine/base/random.h"
 #include "engine/world/world.h"
 
 using content_test::ContentTest;

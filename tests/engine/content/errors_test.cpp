@@ -2,7 +2,7 @@
 
 #include "content_fixture.h"
 #include "engine/content/resources.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "probe_classes.h"
 
 using content_test::ContentTest;

@@ -2,9 +2,9 @@
 
 #include "content_fixture.h"
 #include "engine/content/asset_loader.h"
-#include "engine/content/content_files.h"
+#include "engine/content/internal/content_files.h"
 #include "engine/content/resources.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 using content_test::ContentTest;
 namespace Resources = engine::Resources;
@@ -29,7 +29,8 @@ std::unique_ptr<engine::Object> LoadTone(const std::string& fullPath, std::strin
     return tone;
 }
 
-[[maybe_unused]] const bool registered = engine::RegisterAssetLoader(".tone", Tone::StaticClass(), &LoadTone);
+[[maybe_unused]] const bool registered =
+    engine::RegisterAssetLoader(".tone", engine::AssetKind::Other, Tone::StaticClass(), &LoadTone);
 
 }  // namespace
 

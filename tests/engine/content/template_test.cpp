@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "content_fixture.h"
-#include "engine/content/json.h"
+#include "engine/base/json.h"
 #include "engine/content/resources.h"
 #include "engine/content/text_asset.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "probe_classes.h"
 
 using content_test::ContentTest;

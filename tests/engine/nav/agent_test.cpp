@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "nav_scene.h"
 
 using namespace nav_test;

@@ -4,7 +4,7 @@
 
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "nav_scene.h"
 
 using namespace nav_test;

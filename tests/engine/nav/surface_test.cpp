@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "nav_scene.h"
 
 using namespace nav_test;

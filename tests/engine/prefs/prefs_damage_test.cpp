@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/platform/trace.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/sqlite_store.h"
@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::LogCapture;
 using engine::LogLevel;
-using engine::PlayerPrefs;
+using engine::Prefs;
 
 sqlite3* RawOpen(const std::string& path) {
     sqlite3* db = nullptr;
@@ -55,7 +55,7 @@ bool Mount(const std::string& dir, const char* options) {
 class PrefsDamageTest : public PrefsTest {
 protected:
     void TearDown() override {
-        PlayerPrefs::Close();
+        Prefs::Close();
         for (const std::string& m : mounts_)
             umount2(m.c_str(), MNT_DETACH);
         for (const std::string& d : readOnly_)
@@ -67,17 +67,17 @@ protected:
     // the journal (copied while the store is open, then put back after it closed).
     static void KilledStore(const std::string& dir, int level, int checkpointedLevel = 0) {
         if (checkpointedLevel) {
-            ASSERT_TRUE(PlayerPrefs::Open(dir));
-            PlayerPrefs::SetInt("LEVEL1", checkpointedLevel);
-            PlayerPrefs::Close();
+            ASSERT_TRUE(Prefs::Open(dir));
+            Prefs::SetInt("LEVEL1", checkpointedLevel);
+            Prefs::Close();
         }
-        ASSERT_TRUE(PlayerPrefs::Open(dir));
-        PlayerPrefs::SetInt("LEVEL1", level);
-        PlayerPrefs::SetString("LASTSKIN1", "Gold");
-        PlayerPrefs::Flush();
+        ASSERT_TRUE(Prefs::Open(dir));
+        Prefs::SetInt("LEVEL1", level);
+        Prefs::SetString("LASTSKIN1", "Gold");
+        Prefs::Flush();
         const std::string file = dir + "/prefs.sqlite";
         std::string main = ReadFile(file), wal = ReadFile(file + "-wal");
-        PlayerPrefs::Close();
+        Prefs::Close();
         ASSERT_FALSE(fs::exists(file + "-wal"));
         WriteFile(file, main);
         WriteFile(file + "-wal", wal);
@@ -85,18 +85,18 @@ protected:
     }
 
     static void CleanStore(const std::string& dir, int level) {
-        ASSERT_TRUE(PlayerPrefs::Open(dir));
-        PlayerPrefs::SetInt("LEVEL1", level);
-        PlayerPrefs::Close();
+        ASSERT_TRUE(Prefs::Open(dir));
+        Prefs::SetInt("LEVEL1", level);
+        Prefs::Close();
     }
 
     // The journal another open store has at this moment.
     static std::string LiveJournalOfOurs(const std::string& dir, int level) {
-        EXPECT_TRUE(PlayerPrefs::Open(dir));
-        PlayerPrefs::SetInt("LEVEL1", level);
-        PlayerPrefs::Flush();
+        EXPECT_TRUE(Prefs::Open(dir));
+        Prefs::SetInt("LEVEL1", level);
+        Prefs::Flush();
         std::string wal = ReadFile(dir + "/prefs.sqlite-wal");
-        PlayerPrefs::Close();
+        Prefs::Close();
         return wal;
     }
 
@@ -116,7 +116,7 @@ struct DamageCase {
 };
 
 TEST_F(PrefsDamageTest, EveryDamagedStoreStartsSaysSoOnceAndKeepsItsBytes) {
-    PlayerPrefs::Close();
+    Prefs::Close();
     const bool root = geteuid() == 0;
     std::vector<DamageCase> cases = {
         // What an interrupted first start leaves: nothing to keep, nothing to say.
@@ -177,14 +177,14 @@ TEST_F(PrefsDamageTest, EveryDamagedStoreStartsSaysSoOnceAndKeepsItsBytes) {
         // The last commit lost its tail: the commit before it is the progress.
         {"truncated journal",
          [](PrefsDamageTest&, const std::string& d) {
-             EXPECT_TRUE(PlayerPrefs::Open(d));
-             PlayerPrefs::SetInt("LEVEL1", 7);
-             PlayerPrefs::Flush();
-             PlayerPrefs::SetInt("LEVEL1", 8);
-             PlayerPrefs::SetString("big", std::string(20000, 'b'));
-             PlayerPrefs::Flush();
+             EXPECT_TRUE(Prefs::Open(d));
+             Prefs::SetInt("LEVEL1", 7);
+             Prefs::Flush();
+             Prefs::SetInt("LEVEL1", 8);
+             Prefs::SetString("big", std::string(20000, 'b'));
+             Prefs::Flush();
              std::string main = ReadFile(d + "/prefs.sqlite"), wal = ReadFile(d + "/prefs.sqlite-wal");
-             PlayerPrefs::Close();
+             Prefs::Close();
              WriteFile(d + "/prefs.sqlite", main);
              WriteFile(d + "/prefs.sqlite-wal", wal.substr(0, wal.size() - 100));
              return d;
@@ -293,21 +293,21 @@ TEST_F(PrefsDamageTest, EveryDamagedStoreStartsSaysSoOnceAndKeepsItsBytes) {
             damaged.push_back(ReadFile(data + "/prefs.sqlite" + suffix));
 
         LogCapture log;
-        EXPECT_EQ(PlayerPrefs::Open(data), c.persistent);
+        EXPECT_EQ(Prefs::Open(data), c.persistent);
         EXPECT_EQ(log.Count(LogLevel::Error), c.errors);
         for (const auto& line : log.lines())
             EXPECT_NE(line.text.find("[PREFS]"), std::string::npos) << line.text;
-        EXPECT_EQ(PlayerPrefs::IsPersistent(), c.persistent);
-        EXPECT_EQ(PlayerPrefs::GetInt("LEVEL1", 1), c.level);
+        EXPECT_EQ(Prefs::IsPersistent(), c.persistent);
+        EXPECT_EQ(Prefs::GetInt("LEVEL1", 1), c.level);
 
         // The store takes new progress, and keeps it when it is a file.
-        PlayerPrefs::SetInt("NextBoss1", 3);
-        EXPECT_EQ(PlayerPrefs::Close(), c.persistent);
+        Prefs::SetInt("NextBoss1", 3);
+        EXPECT_EQ(Prefs::Close(), c.persistent);
         if (c.persistent) {
-            ASSERT_TRUE(PlayerPrefs::Open(data));
-            EXPECT_EQ(PlayerPrefs::GetInt("NextBoss1"), 3);
-            EXPECT_EQ(PlayerPrefs::GetInt("LEVEL1", 1), c.level);
-            PlayerPrefs::Close();
+            ASSERT_TRUE(Prefs::Open(data));
+            EXPECT_EQ(Prefs::GetInt("NextBoss1"), 3);
+            EXPECT_EQ(Prefs::GetInt("LEVEL1", 1), c.level);
+            Prefs::Close();
         }
         EXPECT_EQ(log.Count(LogLevel::Error), c.errors);
 
@@ -321,47 +321,47 @@ TEST_F(PrefsDamageTest, EveryDamagedStoreStartsSaysSoOnceAndKeepsItsBytes) {
 // Another process holds the write lock: frames go on without waiting, the changes wait in order and
 // land once the lock is gone.
 TEST_F(PrefsDamageTest, ALockedStoreNeverStallsAFrameAndLosesNothing) {
-    PlayerPrefs::SetInt("LEVEL1", 7);
-    PlayerPrefs::Close();
+    Prefs::SetInt("LEVEL1", 7);
+    Prefs::Close();
     sqlite3* other = RawOpen(file_);
     Exec(other, "BEGIN IMMEDIATE; UPDATE prefs SET value = value WHERE key = 'LEVEL1';");
 
     LogCapture log;
     engine::TraceCapture trace;
-    ASSERT_TRUE(PlayerPrefs::Open(dir_));
-    EXPECT_EQ(PlayerPrefs::GetInt("LEVEL1"), 7);
+    ASSERT_TRUE(Prefs::Open(dir_));
+    EXPECT_EQ(Prefs::GetInt("LEVEL1"), 7);
     auto start = std::chrono::steady_clock::now();
     for (int frame = 0; frame < 30; ++frame) {
-        PlayerPrefs::SetInt("LEVEL1", 8 + frame);
-        PlayerPrefs::SetInt("frame", frame);
-        EXPECT_FALSE(PlayerPrefs::Flush());
+        Prefs::SetInt("LEVEL1", 8 + frame);
+        Prefs::SetInt("frame", frame);
+        EXPECT_FALSE(Prefs::Flush());
     }
     // Each of those would have waited 2 s for the lock; a frame lasts 16 ms.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-    EXPECT_EQ(PlayerPrefs::Commits(), 0);
-    EXPECT_EQ(PlayerPrefs::GetInt("LEVEL1"), 37);
-    EXPECT_EQ(PlayerPrefs::UnsavedChanges(), 2);
+    EXPECT_EQ(Prefs::Commits(), 0);
+    EXPECT_EQ(Prefs::GetInt("LEVEL1"), 37);
+    EXPECT_EQ(Prefs::UnsavedChanges(), 2);
     EXPECT_EQ(log.Count(LogLevel::Warning, "locked"), 1);
     EXPECT_EQ(engine::Trace::Count("pref"), 0);  // nothing acknowledged yet, and nothing failed
 
     Exec(other, "ROLLBACK;");
     sqlite3_close(other);
-    EXPECT_TRUE(PlayerPrefs::Flush());
-    EXPECT_EQ(PlayerPrefs::Commits(), 1);
+    EXPECT_TRUE(Prefs::Flush());
+    EXPECT_EQ(Prefs::Commits(), 1);
     EXPECT_EQ(engine::Trace::Values("pref", "key"), (std::vector<engine::Json>{"LEVEL1", "frame"}));
     EXPECT_EQ(engine::Trace::Values("pref", "value"), (std::vector<engine::Json>{37, 29}));
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
-    EXPECT_TRUE(PlayerPrefs::Close());
-    ASSERT_TRUE(PlayerPrefs::Open(dir_));
-    EXPECT_EQ(PlayerPrefs::GetInt("LEVEL1"), 37);
-    EXPECT_EQ(PlayerPrefs::GetInt("frame"), 29);
+    EXPECT_TRUE(Prefs::Close());
+    ASSERT_TRUE(Prefs::Open(dir_));
+    EXPECT_EQ(Prefs::GetInt("LEVEL1"), 37);
+    EXPECT_EQ(Prefs::GetInt("frame"), 29);
 }
 
 // A full disk mid-game: the failed commit is traced as not saved, the game goes on with its values,
 // and once space returns the next change takes every waiting one with it. A run that ends still full
 // says so once and reports failure.
 TEST_F(PrefsDamageTest, AFullDiskIsTracedAsNotSavedAndCaughtUpWhenSpaceReturns) {
-    PlayerPrefs::Close();
+    Prefs::Close();
     const std::string disk = dir_ + "/disk";
     fs::create_directories(disk);
     if (!Mount(disk, "size=512k")) GTEST_SKIP() << "a small tmpfs needs root (mount): full disk not tested";
@@ -370,41 +370,41 @@ TEST_F(PrefsDamageTest, AFullDiskIsTracedAsNotSavedAndCaughtUpWhenSpaceReturns) 
 
     LogCapture log;
     engine::TraceCapture trace;
-    ASSERT_TRUE(PlayerPrefs::Open(disk));
+    ASSERT_TRUE(Prefs::Open(disk));
     {
         std::ofstream filler(disk + "/filler", std::ios::binary);
         std::string block(4096, 'f');
         while (filler.write(block.data(), block.size()))
             ;
     }
-    PlayerPrefs::SetInt("LEVEL1", 8);
-    PlayerPrefs::SetString("big", std::string(100000, 'b'));
-    EXPECT_FALSE(PlayerPrefs::Flush());
-    EXPECT_EQ(PlayerPrefs::GetInt("LEVEL1"), 8);  // play goes on with the new level
+    Prefs::SetInt("LEVEL1", 8);
+    Prefs::SetString("big", std::string(100000, 'b'));
+    EXPECT_FALSE(Prefs::Flush());
+    EXPECT_EQ(Prefs::GetInt("LEVEL1"), 8);  // play goes on with the new level
     ASSERT_EQ(engine::Trace::Count("pref"), 2);
     for (const engine::TraceEvent& e : engine::Trace::Find("pref")) {
         EXPECT_EQ(e["saved"], false);
         EXPECT_FALSE(e["error"].get<std::string>().empty());
     }
     for (int frame = 0; frame < 100; ++frame)
-        PlayerPrefs::Flush();  // retried now and then, traced once
+        Prefs::Flush();  // retried now and then, traced once
     EXPECT_EQ(engine::Trace::Count("pref"), 2);
     EXPECT_EQ(log.Count(LogLevel::Warning, disk), 1);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 
     fs::remove(disk + "/filler");
-    PlayerPrefs::SetInt("NextBoss1", 1);
-    EXPECT_TRUE(PlayerPrefs::Flush());
-    EXPECT_EQ(PlayerPrefs::UnsavedChanges(), 0);
+    Prefs::SetInt("NextBoss1", 1);
+    EXPECT_TRUE(Prefs::Flush());
+    EXPECT_EQ(Prefs::UnsavedChanges(), 0);
     std::vector<engine::TraceEvent> saved;
     for (const engine::TraceEvent& e : engine::Trace::Find("pref"))
         if (e["saved"].is_null()) saved.push_back(e);
     ASSERT_EQ(saved.size(), 3u);  // big, LEVEL1 and NextBoss1 in one commit
     EXPECT_EQ(saved[0]["commit"], saved[2]["commit"]);
-    EXPECT_TRUE(PlayerPrefs::Close());
-    ASSERT_TRUE(PlayerPrefs::Open(disk));
-    EXPECT_EQ(PlayerPrefs::GetInt("LEVEL1"), 8);
-    EXPECT_EQ(PlayerPrefs::GetInt("NextBoss1"), 1);
+    EXPECT_TRUE(Prefs::Close());
+    ASSERT_TRUE(Prefs::Open(disk));
+    EXPECT_EQ(Prefs::GetInt("LEVEL1"), 8);
+    EXPECT_EQ(Prefs::GetInt("NextBoss1"), 1);
 
     // Full again until the end of the run: one error line, and Close says it failed.
     {
@@ -414,17 +414,17 @@ TEST_F(PrefsDamageTest, AFullDiskIsTracedAsNotSavedAndCaughtUpWhenSpaceReturns) 
             ;
     }
     log.Clear();
-    PlayerPrefs::SetString("big", std::string(150000, 'c'));
-    PlayerPrefs::Flush();
-    EXPECT_FALSE(PlayerPrefs::Close());
-    EXPECT_EQ(PlayerPrefs::UnsavedChanges(), 1);
-    EXPECT_NE(PlayerPrefs::SaveError().find(disk), std::string::npos) << PlayerPrefs::SaveError();
+    Prefs::SetString("big", std::string(150000, 'c'));
+    Prefs::Flush();
+    EXPECT_FALSE(Prefs::Close());
+    EXPECT_EQ(Prefs::UnsavedChanges(), 1);
+    EXPECT_NE(Prefs::SaveError().find(disk), std::string::npos) << Prefs::SaveError();
     EXPECT_EQ(log.Count(LogLevel::Error, "could not be saved"), 1);
 }
 
 // A file that fails its check is closed without folding its journal into it or deleting the journal.
 TEST_F(PrefsDamageTest, AFailedOpenLeavesTheFileAndItsJournalAsFound) {
-    PlayerPrefs::Close();
+    Prefs::Close();
     fs::remove(file_);
     sqlite3* db = RawOpen(file_);
     Exec(db,

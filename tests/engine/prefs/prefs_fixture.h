@@ -18,10 +18,10 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         file_ = dir_ + "/prefs.sqlite";
-        ASSERT_TRUE(engine::PlayerPrefs::Open(dir_));
+        ASSERT_TRUE(engine::Prefs::Open(dir_));
     }
     void TearDown() override {
-        engine::PlayerPrefs::Close();
+        engine::Prefs::Close();
         std::filesystem::remove_all(dir_);
     }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/prefs/prefs.h"
 #include "prefs_fixture.h"
 
@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::LogCapture;
 using engine::LogLevel;
-using engine::PlayerPrefs;
+using engine::Prefs;
 
 void MakeSqlite(const std::string& path, const char* sql) {
     sqlite3* db = nullptr;
@@ -39,7 +39,7 @@ std::vector<std::string> AsideFiles(const std::string& dir) {
 class PrefsRecoveryTest : public PrefsTest {
 protected:
     void StartOver() {
-        PlayerPrefs::Close();
+        Prefs::Close();
         for (const char* suffix : {"", "-wal", "-shm"})
             fs::remove(file_ + suffix);
     }
@@ -70,10 +70,10 @@ TEST_F(PrefsRecoveryTest, DamagedOrForeignFilesAreMovedAsideAndKept) {
          }},
         {"truncated",
          [](const std::string& path) {
-             ASSERT_TRUE(PlayerPrefs::Open(fs::path(path).parent_path().string()));
+             ASSERT_TRUE(Prefs::Open(fs::path(path).parent_path().string()));
              for (int i = 0; i < 400; ++i)
-                 PlayerPrefs::SetString("key" + std::to_string(i), std::string(100, 'v'));
-             PlayerPrefs::Close();
+                 Prefs::SetString("key" + std::to_string(i), std::string(100, 'v'));
+             Prefs::Close();
              ASSERT_GT(fs::file_size(path), 20000u);
              fs::resize_file(path, fs::file_size(path) / 2 + 100);
          }},
@@ -87,7 +87,7 @@ TEST_F(PrefsRecoveryTest, DamagedOrForeignFilesAreMovedAsideAndKept) {
         const std::string original = ReadFile(file_);
 
         LogCapture log;
-        EXPECT_TRUE(PlayerPrefs::Open(dir_));
+        EXPECT_TRUE(Prefs::Open(dir_));
         std::vector<std::string> aside = AsideFiles(dir_);
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(ReadFile(aside[0]), original);
@@ -98,11 +98,11 @@ TEST_F(PrefsRecoveryTest, DamagedOrForeignFilesAreMovedAsideAndKept) {
         EXPECT_NE(log.lines()[0].text.find(aside[0]), std::string::npos) << log.lines()[0].text;
 
         // A fresh, persistent store took its place.
-        EXPECT_TRUE(PlayerPrefs::AllEntries().empty());
-        PlayerPrefs::SetInt("LEVEL1", 5);
-        PlayerPrefs::Close();
-        EXPECT_TRUE(PlayerPrefs::Open(dir_));
-        EXPECT_EQ(PlayerPrefs::GetInt("LEVEL1"), 5);
+        EXPECT_TRUE(Prefs::AllEntries().empty());
+        Prefs::SetInt("LEVEL1", 5);
+        Prefs::Close();
+        EXPECT_TRUE(Prefs::Open(dir_));
+        EXPECT_EQ(Prefs::GetInt("LEVEL1"), 5);
         EXPECT_EQ(log.lines().size(), 1u);
     }
 }
@@ -111,38 +111,38 @@ TEST_F(PrefsRecoveryTest, AnEmptyFileIsAFreshStoreWithoutComplaint) {
     StartOver();
     WriteFile(file_, "");
     LogCapture log;
-    EXPECT_TRUE(PlayerPrefs::Open(dir_));
-    PlayerPrefs::SetInt("k", 1);
-    EXPECT_EQ(PlayerPrefs::GetInt("k"), 1);
+    EXPECT_TRUE(Prefs::Open(dir_));
+    Prefs::SetInt("k", 1);
+    EXPECT_EQ(Prefs::GetInt("k"), 1);
     EXPECT_TRUE(log.lines().empty());
     EXPECT_TRUE(AsideFiles(dir_).empty());
 }
 
 TEST_F(PrefsRecoveryTest, AnUnusableDirectoryKeepsPreferencesInMemory) {
-    PlayerPrefs::Close();
+    Prefs::Close();
     WriteFile(dir_ + "/plain-file", "x");
     const std::string bad = dir_ + "/plain-file/sub";
 
     LogCapture log;
-    EXPECT_FALSE(PlayerPrefs::Open(bad));
+    EXPECT_FALSE(Prefs::Open(bad));
     EXPECT_EQ(log.Count(LogLevel::Error, bad), 1);
-    EXPECT_TRUE(PlayerPrefs::IsOpen());
-    EXPECT_FALSE(PlayerPrefs::IsPersistent());
-    EXPECT_EQ(PlayerPrefs::FilePath(), "");
+    EXPECT_TRUE(Prefs::IsOpen());
+    EXPECT_FALSE(Prefs::IsPersistent());
+    EXPECT_EQ(Prefs::FilePath(), "");
 
-    PlayerPrefs::SetInt("LEVEL1", 3);
-    PlayerPrefs::SetString("PSEUDO1", "Ann");
-    EXPECT_EQ(PlayerPrefs::GetInt("LEVEL1"), 3);
-    EXPECT_EQ(PlayerPrefs::GetString("PSEUDO1"), "Ann");
-    PlayerPrefs::Save();
+    Prefs::SetInt("LEVEL1", 3);
+    Prefs::SetString("PSEUDO1", "Ann");
+    EXPECT_EQ(Prefs::GetInt("LEVEL1"), 3);
+    EXPECT_EQ(Prefs::GetString("PSEUDO1"), "Ann");
+    Prefs::Save();
     EXPECT_EQ(log.lines().size(), 1u);
 }
 
 // The child commits, says so, and blocks with the database open; SIGKILL gives it no chance to close
 // or checkpoint, so the value lives only in the -wal file when the parent reopens.
 TEST_F(PrefsRecoveryTest, ACommittedWriteSurvivesTheProcessBeingKilled) {
-    PlayerPrefs::SetInt("LEVEL1", 1);
-    PlayerPrefs::Close();
+    Prefs::SetInt("LEVEL1", 1);
+    Prefs::Close();
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
 
@@ -150,10 +150,10 @@ TEST_F(PrefsRecoveryTest, ACommittedWriteSurvivesTheProcessBeingKilled) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         close(pipeFds[0]);
-        PlayerPrefs::Open(dir_);
-        PlayerPrefs::SetInt("LEVEL1", 42);
-        PlayerPrefs::SetString("LASTSKIN1", "Gold");
-        PlayerPrefs::Flush();
+        Prefs::Open(dir_);
+        Prefs::SetInt("LEVEL1", 42);
+        Prefs::SetString("LASTSKIN1", "Gold");
+        Prefs::Flush();
         char done = 1;
         if (write(pipeFds[1], &done, 1) != 1) _exit(1);
         for (;;)
@@ -170,9 +170,9 @@ TEST_F(PrefsRecoveryTest, ACommittedWriteSurvivesTheProcessBeingKilled) {
     EXPECT_GT(fs::file_size(file_ + "-wal"), 0u);
 
     LogCapture log;
-    ASSERT_TRUE(PlayerPrefs::Open(dir_));
-    EXPECT_EQ(PlayerPrefs::GetInt("LEVEL1"), 42);
-    EXPECT_EQ(PlayerPrefs::GetString("LASTSKIN1"), "Gold");
+    ASSERT_TRUE(Prefs::Open(dir_));
+    EXPECT_EQ(Prefs::GetInt("LEVEL1"), 42);
+    EXPECT_EQ(Prefs::GetString("LASTSKIN1"), "Gold");
     EXPECT_TRUE(log.lines().empty());
 }
 

@@ -8,52 +8,52 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/log.h"
-#include "engine/platform/paths.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "engine/platform/trace.h"
 #include "prefs_fixture.h"
 
 namespace {
 
 using engine::Json;
-using engine::PlayerPrefs;
+using engine::Prefs;
 using engine::PrefType;
 
 TEST_F(PrefsTest, AbsentKeysGiveTheDefault) {
-    EXPECT_EQ(PlayerPrefs::GetInt("none"), 0);
-    EXPECT_EQ(PlayerPrefs::GetInt("none", -1), -1);
-    EXPECT_EQ(PlayerPrefs::GetFloat("none"), 0.0f);
-    EXPECT_EQ(PlayerPrefs::GetFloat("none", 2.5f), 2.5f);
-    EXPECT_EQ(PlayerPrefs::GetString("none"), "");
-    EXPECT_EQ(PlayerPrefs::GetString("none", "Player"), "Player");
-    EXPECT_FALSE(PlayerPrefs::HasKey("none"));
+    EXPECT_EQ(Prefs::GetInt("none"), 0);
+    EXPECT_EQ(Prefs::GetInt("none", -1), -1);
+    EXPECT_EQ(Prefs::GetFloat("none"), 0.0f);
+    EXPECT_EQ(Prefs::GetFloat("none", 2.5f), 2.5f);
+    EXPECT_EQ(Prefs::GetString("none"), "");
+    EXPECT_EQ(Prefs::GetString("none", "Player"), "Player");
+    EXPECT_FALSE(Prefs::HasKey("none"));
 }
 
 TEST_F(PrefsTest, EachTypeKeepsItsValueExactly) {
     const int32_t ints[] = {0, 1, -1, std::numeric_limits<int32_t>::min(),
                             std::numeric_limits<int32_t>::max()};
     for (int32_t v : ints) {
-        PlayerPrefs::SetInt("i", v);
-        EXPECT_EQ(PlayerPrefs::GetInt("i", 7), v);
+        Prefs::SetInt("i", v);
+        EXPECT_EQ(Prefs::GetInt("i", 7), v);
     }
     const float floats[] = {0.3f, -0.0f, 1e-38f, 3.4e38f, std::numeric_limits<float>::infinity()};
     for (float v : floats) {
-        PlayerPrefs::SetFloat("f", v);
-        EXPECT_EQ(PlayerPrefs::GetFloat("f", 7), v);
+        Prefs::SetFloat("f", v);
+        EXPECT_EQ(Prefs::GetFloat("f", 7), v);
     }
     const std::string strings[] = {"", "Player", "caf\xc3\xa9 \xe2\x9c\x93", std::string("nul\0inside", 10),
                                    std::string(10000, 'x')};
     for (const std::string& v : strings) {
-        PlayerPrefs::SetString("s", v);
-        EXPECT_EQ(PlayerPrefs::GetString("s", "default"), v);
+        Prefs::SetString("s", v);
+        EXPECT_EQ(Prefs::GetString("s", "default"), v);
     }
 }
 
 TEST_F(PrefsTest, NaNIsRefusedAndTheKeyKeepsItsValue) {
     engine::LogCapture log;
-    PlayerPrefs::SetFloat("f", 1.5f);
-    PlayerPrefs::SetFloat("f", std::nanf(""));
-    EXPECT_EQ(PlayerPrefs::GetFloat("f"), 1.5f);
+    Prefs::SetFloat("f", 1.5f);
+    Prefs::SetFloat("f", std::nanf(""));
+    EXPECT_EQ(Prefs::GetFloat("f"), 1.5f);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "\"f\""), 1);
 }
 
@@ -65,51 +65,51 @@ TEST_F(PrefsTest, ReadingAnotherTypeGivesTheDefault) {
     } cases[] = {{"int", PrefType::Int}, {"float", PrefType::Float}, {"string", PrefType::String}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        PlayerPrefs::DeleteAll();
+        Prefs::DeleteAll();
         switch (c.type) {
             case PrefType::Int:
-                PlayerPrefs::SetInt("k", 5);
+                Prefs::SetInt("k", 5);
                 break;
             case PrefType::Float:
-                PlayerPrefs::SetFloat("k", 5.0f);
+                Prefs::SetFloat("k", 5.0f);
                 break;
             case PrefType::String:
-                PlayerPrefs::SetString("k", "5");
+                Prefs::SetString("k", "5");
                 break;
         }
-        EXPECT_EQ(PlayerPrefs::GetInt("k", -9), c.type == PrefType::Int ? 5 : -9);
-        EXPECT_EQ(PlayerPrefs::GetFloat("k", -9.0f), c.type == PrefType::Float ? 5.0f : -9.0f);
-        EXPECT_EQ(PlayerPrefs::GetString("k", "-9"), c.type == PrefType::String ? "5" : "-9");
-        EXPECT_TRUE(PlayerPrefs::HasKey("k"));
+        EXPECT_EQ(Prefs::GetInt("k", -9), c.type == PrefType::Int ? 5 : -9);
+        EXPECT_EQ(Prefs::GetFloat("k", -9.0f), c.type == PrefType::Float ? 5.0f : -9.0f);
+        EXPECT_EQ(Prefs::GetString("k", "-9"), c.type == PrefType::String ? "5" : "-9");
+        EXPECT_TRUE(Prefs::HasKey("k"));
     }
 }
 
 TEST_F(PrefsTest, SettingAnotherTypeReplacesTheValue) {
-    PlayerPrefs::SetInt("k", 3);
-    PlayerPrefs::SetString("k", "three");
-    EXPECT_EQ(PlayerPrefs::GetInt("k", -1), -1);
-    EXPECT_EQ(PlayerPrefs::GetString("k"), "three");
-    PlayerPrefs::SetFloat("k", 3.0f);
-    EXPECT_EQ(PlayerPrefs::GetString("k", "gone"), "gone");
-    EXPECT_EQ(PlayerPrefs::GetFloat("k"), 3.0f);
-    ASSERT_EQ(PlayerPrefs::AllEntries().size(), 1u);
+    Prefs::SetInt("k", 3);
+    Prefs::SetString("k", "three");
+    EXPECT_EQ(Prefs::GetInt("k", -1), -1);
+    EXPECT_EQ(Prefs::GetString("k"), "three");
+    Prefs::SetFloat("k", 3.0f);
+    EXPECT_EQ(Prefs::GetString("k", "gone"), "gone");
+    EXPECT_EQ(Prefs::GetFloat("k"), 3.0f);
+    ASSERT_EQ(Prefs::AllEntries().size(), 1u);
 }
 
 TEST_F(PrefsTest, ValuesSurviveCloseAndReopenInAWalFile) {
-    PlayerPrefs::SetInt("LEVEL1", 9);
-    PlayerPrefs::SetFloat("volume", 0.3f);
-    PlayerPrefs::SetString("LASTSKIN1", "Skin Gold");
-    PlayerPrefs::Close();
-    EXPECT_FALSE(PlayerPrefs::IsOpen());
+    Prefs::SetInt("LEVEL1", 9);
+    Prefs::SetFloat("volume", 0.3f);
+    Prefs::SetString("LASTSKIN1", "Skin Gold");
+    Prefs::Close();
+    EXPECT_FALSE(Prefs::IsOpen());
 
-    ASSERT_TRUE(PlayerPrefs::Open(dir_));
-    EXPECT_TRUE(PlayerPrefs::IsPersistent());
-    EXPECT_EQ(PlayerPrefs::FilePath(), file_);
-    EXPECT_EQ(PlayerPrefs::GetInt("LEVEL1"), 9);
-    EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.3f);
-    EXPECT_EQ(PlayerPrefs::GetString("LASTSKIN1"), "Skin Gold");
+    ASSERT_TRUE(Prefs::Open(dir_));
+    EXPECT_TRUE(Prefs::IsPersistent());
+    EXPECT_EQ(Prefs::FilePath(), file_);
+    EXPECT_EQ(Prefs::GetInt("LEVEL1"), 9);
+    EXPECT_EQ(Prefs::GetFloat("volume"), 0.3f);
+    EXPECT_EQ(Prefs::GetString("LASTSKIN1"), "Skin Gold");
 
-    std::vector<engine::PrefEntry> all = PlayerPrefs::AllEntries();
+    std::vector<engine::PrefEntry> all = Prefs::AllEntries();
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0].key, "LASTSKIN1");
     EXPECT_EQ(all[0].type, PrefType::String);
@@ -121,7 +121,7 @@ TEST_F(PrefsTest, ValuesSurviveCloseAndReopenInAWalFile) {
     EXPECT_EQ(engine::PrefTypeName(all[2].type), std::string("float"));
     EXPECT_EQ(all[2].value.dump(), "0.3");
 
-    PlayerPrefs::Close();
+    Prefs::Close();
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt* stmt = nullptr;
@@ -133,23 +133,23 @@ TEST_F(PrefsTest, ValuesSurviveCloseAndReopenInAWalFile) {
 }
 
 TEST_F(PrefsTest, DeleteKeyAndDeleteAll) {
-    PlayerPrefs::SetInt("a", 1);
-    PlayerPrefs::SetString("b", "2");
-    PlayerPrefs::SetFloat("c", 3);
-    PlayerPrefs::DeleteKey("a");
-    PlayerPrefs::DeleteKey("never there");
-    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
-    EXPECT_EQ(PlayerPrefs::GetInt("a", -1), -1);
-    EXPECT_TRUE(PlayerPrefs::HasKey("b"));
+    Prefs::SetInt("a", 1);
+    Prefs::SetString("b", "2");
+    Prefs::SetFloat("c", 3);
+    Prefs::DeleteKey("a");
+    Prefs::DeleteKey("never there");
+    EXPECT_FALSE(Prefs::HasKey("a"));
+    EXPECT_EQ(Prefs::GetInt("a", -1), -1);
+    EXPECT_TRUE(Prefs::HasKey("b"));
 
-    PlayerPrefs::DeleteAll();
-    EXPECT_FALSE(PlayerPrefs::HasKey("b"));
-    EXPECT_FALSE(PlayerPrefs::HasKey("c"));
-    EXPECT_TRUE(PlayerPrefs::AllEntries().empty());
+    Prefs::DeleteAll();
+    EXPECT_FALSE(Prefs::HasKey("b"));
+    EXPECT_FALSE(Prefs::HasKey("c"));
+    EXPECT_TRUE(Prefs::AllEntries().empty());
 
-    PlayerPrefs::Close();
-    ASSERT_TRUE(PlayerPrefs::Open(dir_));
-    EXPECT_TRUE(PlayerPrefs::AllEntries().empty());
+    Prefs::Close();
+    ASSERT_TRUE(Prefs::Open(dir_));
+    EXPECT_TRUE(Prefs::AllEntries().empty());
 }
 
 TEST_F(PrefsTest, KeysAndValuesWithSqlTextAreStoredVerbatim) {
@@ -160,36 +160,36 @@ TEST_F(PrefsTest, KeysAndValuesWithSqlTextAreStoredVerbatim) {
         "%_*?\\",
     };
     for (const std::string& t : texts)
-        PlayerPrefs::SetString(t, t);
-    PlayerPrefs::SetInt("survivor", 1);
-    PlayerPrefs::DeleteKey("' OR '1'='1");  // must remove that one key only
+        Prefs::SetString(t, t);
+    Prefs::SetInt("survivor", 1);
+    Prefs::DeleteKey("' OR '1'='1");  // must remove that one key only
 
-    PlayerPrefs::Close();
-    ASSERT_TRUE(PlayerPrefs::Open(dir_));
+    Prefs::Close();
+    ASSERT_TRUE(Prefs::Open(dir_));
     for (const std::string& t : texts) {
         if (t == "' OR '1'='1") {
-            EXPECT_FALSE(PlayerPrefs::HasKey(t));
+            EXPECT_FALSE(Prefs::HasKey(t));
             continue;
         }
-        EXPECT_EQ(PlayerPrefs::GetString(t, "missing"), t);
+        EXPECT_EQ(Prefs::GetString(t, "missing"), t);
     }
-    EXPECT_EQ(PlayerPrefs::GetInt("survivor"), 1);
-    EXPECT_EQ(PlayerPrefs::AllEntries().size(), std::size(texts));  // the other texts plus "survivor"
-    EXPECT_FALSE(PlayerPrefs::HasKey("x"));
+    EXPECT_EQ(Prefs::GetInt("survivor"), 1);
+    EXPECT_EQ(Prefs::AllEntries().size(), std::size(texts));  // the other texts plus "survivor"
+    EXPECT_FALSE(Prefs::HasKey("x"));
 }
 
 TEST_F(PrefsTest, EveryCommittedChangeIsAPrefTraceEvent) {
     engine::TraceCapture capture;
-    PlayerPrefs::SetInt("LEVEL1", 2);
-    PlayerPrefs::SetFloat("volume", 0.3f);
-    PlayerPrefs::Flush();
-    PlayerPrefs::SetString("PSEUDO1", "Ann");
-    PlayerPrefs::Flush();
-    PlayerPrefs::DeleteKey("PSEUDO1");
-    PlayerPrefs::Flush();
-    PlayerPrefs::DeleteAll();
-    PlayerPrefs::Flush();
-    PlayerPrefs::GetInt("LEVEL1");  // reads are not traced
+    Prefs::SetInt("LEVEL1", 2);
+    Prefs::SetFloat("volume", 0.3f);
+    Prefs::Flush();
+    Prefs::SetString("PSEUDO1", "Ann");
+    Prefs::Flush();
+    Prefs::DeleteKey("PSEUDO1");
+    Prefs::Flush();
+    Prefs::DeleteAll();
+    Prefs::Flush();
+    Prefs::GetInt("LEVEL1");  // reads are not traced
 
     EXPECT_EQ(engine::Trace::Values("pref", "key"),
               (std::vector<Json>{"LEVEL1", "volume", "PSEUDO1", "PSEUDO1", nullptr}));
@@ -201,49 +201,49 @@ TEST_F(PrefsTest, EveryCommittedChangeIsAPrefTraceEvent) {
     EXPECT_EQ(commits[0], commits[1]);
     EXPECT_LT(commits[1], commits[2]);
     EXPECT_LT(commits[3], commits[4]);
-    EXPECT_EQ(PlayerPrefs::Commits(), 4);
+    EXPECT_EQ(Prefs::Commits(), 4);
 }
 
 // Reads see a change at once; the frame's changes are one transaction; an unchanged value costs none.
 TEST_F(PrefsTest, OneCommitPerFrameAndNoneForAnUnchangedValue) {
     engine::TraceCapture capture;
     for (int i = 0; i < 18; ++i)
-        PlayerPrefs::SetInt("SKINDefault", 1);
-    PlayerPrefs::SetInt("LEVEL1", 2);
-    PlayerPrefs::SetInt("LEVEL1", 3);
-    EXPECT_EQ(PlayerPrefs::GetInt("LEVEL1"), 3);
-    EXPECT_EQ(PlayerPrefs::Commits(), 0);
-    EXPECT_TRUE(PlayerPrefs::Flush());
-    EXPECT_EQ(PlayerPrefs::Commits(), 1);
+        Prefs::SetInt("SKINDefault", 1);
+    Prefs::SetInt("LEVEL1", 2);
+    Prefs::SetInt("LEVEL1", 3);
+    EXPECT_EQ(Prefs::GetInt("LEVEL1"), 3);
+    EXPECT_EQ(Prefs::Commits(), 0);
+    EXPECT_TRUE(Prefs::Flush());
+    EXPECT_EQ(Prefs::Commits(), 1);
     EXPECT_EQ(engine::Trace::Count("pref"), 2);  // SKINDefault 1 and LEVEL1 3
 
     for (int i = 0; i < 18; ++i)
-        PlayerPrefs::SetInt("SKINDefault", 1);
-    PlayerPrefs::DeleteKey("absent");
-    EXPECT_TRUE(PlayerPrefs::Flush());
-    EXPECT_EQ(PlayerPrefs::Commits(), 1);
+        Prefs::SetInt("SKINDefault", 1);
+    Prefs::DeleteKey("absent");
+    EXPECT_TRUE(Prefs::Flush());
+    EXPECT_EQ(Prefs::Commits(), 1);
     EXPECT_EQ(engine::Trace::Count("pref"), 2);
 
     // A type change or a negative zero is a change.
-    PlayerPrefs::SetFloat("SKINDefault", 1.0f);
-    EXPECT_TRUE(PlayerPrefs::Flush());
-    EXPECT_EQ(PlayerPrefs::Commits(), 2);
-    PlayerPrefs::Close();
-    ASSERT_TRUE(PlayerPrefs::Open(dir_));
-    EXPECT_EQ(PlayerPrefs::GetFloat("SKINDefault"), 1.0f);
-    EXPECT_EQ(PlayerPrefs::GetInt("LEVEL1"), 3);
+    Prefs::SetFloat("SKINDefault", 1.0f);
+    EXPECT_TRUE(Prefs::Flush());
+    EXPECT_EQ(Prefs::Commits(), 2);
+    Prefs::Close();
+    ASSERT_TRUE(Prefs::Open(dir_));
+    EXPECT_EQ(Prefs::GetFloat("SKINDefault"), 1.0f);
+    EXPECT_EQ(Prefs::GetInt("LEVEL1"), 3);
 }
 
 TEST_F(PrefsTest, FirstUseWithoutOpenUsesTheUserDataDirectory) {
-    PlayerPrefs::Close();
+    Prefs::Close();
     const std::string dataDir = dir_ + "/data";
     engine::Paths::SetUserDataDir(dataDir);
-    PlayerPrefs::SetInt("k", 4);
+    Prefs::SetInt("k", 4);
     engine::Paths::SetUserDataDir("");
-    EXPECT_EQ(PlayerPrefs::FilePath(), dataDir + "/prefs.sqlite");
-    PlayerPrefs::Close();
-    ASSERT_TRUE(PlayerPrefs::Open(dataDir));
-    EXPECT_EQ(PlayerPrefs::GetInt("k"), 4);
+    EXPECT_EQ(Prefs::FilePath(), dataDir + "/prefs.sqlite");
+    Prefs::Close();
+    ASSERT_TRUE(Prefs::Open(dataDir));
+    EXPECT_EQ(Prefs::GetInt("k"), 4);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 
 #include "engine/content/resources.h"
 #include "engine/object/game_object.h"
-#include "engine/platform/log.h"
-#include "engine/platform/paths.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"

@@ -6,7 +6,7 @@
 
 #include "engine/input/screen.h"
 #include "engine/object/game_object.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/frame_data.h"
 #include "engine/render/line_renderer.h"

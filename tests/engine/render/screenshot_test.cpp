@@ -11,7 +11,7 @@
 #include "engine/input/screen.h"
 #include "engine/object/game_object.h"
 #include "engine/platform/gl_context.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -23,6 +23,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui.h"
+#include "engine/world/host_pause.h"
 #include "engine/world/world.h"
 
 using namespace engine;
@@ -421,7 +422,7 @@ TEST(WindowTest, OffscreenWindowDrawsAndReadsBackAndTranslatesFingers) {
     std::vector<WindowInputEvent> got;
     window->SetInputSink([&](const WindowInputEvent& e) { got.push_back(e); });
     auto finger = [&](Kind kind, int64_t id, float x, float y) {
-        window->HandleSynthetic({.kind = kind, .touchId = 5, .fingerId = id, .x = x, .y = y}, &world);
+        window->HandleSynthetic({.kind = kind, .touchId = 5, .fingerId = id, .x = x, .y = y});
     };
     finger(Kind::FingerDown, 123456789, 0.5f, 0.25f);
     finger(Kind::FingerDown, 42, 0.1f, 0.1f);
@@ -439,8 +440,13 @@ TEST(WindowTest, OffscreenWindowDrawsAndReadsBackAndTranslatesFingers) {
     EXPECT_EQ(got[3].type, WindowInputEvent::Type::FingerUp);
     EXPECT_EQ(got[4].finger, 0);
 
-    // Focus loss and minimising pause the world until both are back; a pause the game set stays.
-    auto send = [&](Kind k) { window->HandleSynthetic({.kind = k}, &world); };
+    // Focus loss and minimising pause the world, through the loop's HostPause, until both are back;
+    // a pause the game set stays.
+    HostPause hostPause;
+    auto send = [&](Kind k) {
+        window->HandleSynthetic({.kind = k});
+        hostPause.Follow(world, window->wantsPause());
+    };
     send(Kind::FocusLost);
     EXPECT_TRUE(world.paused());
     EXPECT_EQ(got.back().type, WindowInputEvent::Type::CancelAllFingers) << "fingers down would never lift";
@@ -452,11 +458,11 @@ TEST(WindowTest, OffscreenWindowDrawsAndReadsBackAndTranslatesFingers) {
     world.SetPaused(true);
     send(Kind::FocusLost);
     send(Kind::FocusGained);
-    EXPECT_TRUE(world.paused()) << "the window only undoes its own pause";
+    EXPECT_TRUE(world.paused()) << "the loop only undoes its own pause";
     world.SetPaused(false);
-    EXPECT_TRUE(window->PollEvents(&world));
+    EXPECT_TRUE(window->PollEvents());
     send(Kind::Close);
-    EXPECT_FALSE(window->PollEvents(&world)) << "closing asks the loop to quit";
+    EXPECT_FALSE(window->PollEvents()) << "closing asks the loop to quit";
 
     // By default fingers and keys reach engine::Input, in Input's own coordinates (y up).
     window->SetInputSink(nullptr);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/time/time.h"
 #include "engine/world/world.h"
 

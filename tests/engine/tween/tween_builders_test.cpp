@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/object/game_object.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
 #include "engine/world/world.h"

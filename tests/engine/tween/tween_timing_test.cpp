@@ -3,7 +3,7 @@
 
 #include "engine/object/game_object.h"
 #include "engine/tween/tween.h"
-#include "engine/tween/tween_manager.h"
+#include "engine/tween/internal/tween_manager.h"
 #include "engine/world/world.h"
 
 namespace engine {
@@ -166,7 +166,7 @@ TEST_F(TweenTiming, DestroyedTargetEndsItsTweensWithoutCallbacks) {
     EXPECT_FALSE(moving.IsActive());
     EXPECT_FALSE(waiting.IsActive());
     EXPECT_FALSE(byValue.IsActive());
-    EXPECT_EQ(world.tweens().activeCount(), 0u);
+    EXPECT_EQ(world.GetSystem<engine::TweenManager>().activeCount(), 0u);
 }
 
 TEST_F(TweenTiming, HandlesAreWeak) {
@@ -201,7 +201,7 @@ TEST_F(TweenTiming, CallbacksMayKillTweens) {
     Frames(60);
     EXPECT_EQ(steps, 3);
     EXPECT_FALSE(pulse.IsActive());
-    EXPECT_EQ(world.tweens().activeCount(), 0u);
+    EXPECT_EQ(world.GetSystem<engine::TweenManager>().activeCount(), 0u);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "core/content_clips.h"
 #include "core/game_clips.h"
-#include "engine/platform/paths.h"
+#include "engine/base/paths.h"
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"
 

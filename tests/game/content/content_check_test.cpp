@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "engine/content/content_check.h"
-#include "engine/platform/paths.h"
+#include "engine/base/paths.h"
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"
 

@@ -16,15 +16,15 @@
 #include "enemies/enemy.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
-#include "engine/content/json.h"
+#include "engine/base/json.h"
 #include "engine/content/resources.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/object/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/platform/log.h"
-#include "engine/platform/paths.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
@@ -260,7 +260,7 @@ TEST_F(ContentTest, TheCatalogueHoldsEveryLevelAndNeverRedrawsATeachingMap) {
         EXPECT_EQ(map->name(), "MapBoss" + std::to_string(n));
     }
     auto mapFor = [&](int level) {
-        engine::PlayerPrefs::SetInt("LEVEL1", level);
+        engine::Prefs::SetInt("LEVEL1", level);
         rm->mapLast = nullptr;
         Quovar::Map* map = rm->GetMap();
         return map ? std::stoi(map->name().substr(3)) : -1;

@@ -4,7 +4,7 @@
 
 #include "support/game_fixture.h"
 
-using engine::PlayerPrefs;
+using engine::Prefs;
 using Quovar::DataManager;
 using Quovar::TypeRemoteButton;
 
@@ -27,13 +27,13 @@ TEST_F(DataManagerTest, FreshInstallDefaults) {
 
 TEST_F(DataManagerTest, NormalAndBossWins) {
     EXPECT_EQ(dm->NextLevel(), 2);
-    EXPECT_EQ(PlayerPrefs::GetInt("LEVEL1"), 2);
+    EXPECT_EQ(Prefs::GetInt("LEVEL1"), 2);
 
     dm->SetBool("BossReady", true);
     EXPECT_EQ(dm->NextLevel(), 2);  // a boss win keeps the level
-    EXPECT_EQ(PlayerPrefs::GetInt("LEVEL1"), 2);
-    EXPECT_EQ(PlayerPrefs::GetInt("LevelBoss1"), 1);
-    EXPECT_EQ(PlayerPrefs::GetInt("BossReady1", -1), 0);
+    EXPECT_EQ(Prefs::GetInt("LEVEL1"), 2);
+    EXPECT_EQ(Prefs::GetInt("LevelBoss1"), 1);
+    EXPECT_EQ(Prefs::GetInt("BossReady1", -1), 0);
 }
 
 TEST_F(DataManagerTest, PrevLevelNeverGoesBelowOne) {
@@ -44,22 +44,22 @@ TEST_F(DataManagerTest, PrevLevelNeverGoesBelowOne) {
 
 TEST_F(DataManagerTest, ButtonSetIsStoredAsItsIntegerText) {
     dm->SetButtonSave(TypeRemoteButton::Swap | TypeRemoteButton::Power | TypeRemoteButton::Plus);
-    EXPECT_EQ(PlayerPrefs::GetString("BUTTONUNLOCK1"), "14");
+    EXPECT_EQ(Prefs::GetString("BUTTONUNLOCK1"), "14");
     ASSERT_TRUE(dm->SaveButtonExist());
     EXPECT_EQ(dm->GetButton(), TypeRemoteButton(14));
 }
 
 TEST_F(DataManagerTest, DamagedButtonSetIsReportedNotTrusted) {
-    PlayerPrefs::SetString("BUTTONUNLOCK1", "{not json");
+    Prefs::SetString("BUTTONUNLOCK1", "{not json");
     engine::LogCapture log;
     EXPECT_FALSE(dm->GetButton().has_value());
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "BUTTONUNLOCK1"), 1);
 }
 
 TEST_F(DataManagerTest, BoolsReadTrueOnlyForExactlyOne) {
-    PlayerPrefs::SetInt("BossReady1", 2);
+    Prefs::SetInt("BossReady1", 2);
     EXPECT_FALSE(dm->GetBool("BossReady"));
-    PlayerPrefs::SetInt("BossReady1", 1);
+    Prefs::SetInt("BossReady1", 1);
     EXPECT_TRUE(dm->GetBool("BossReady"));
 }
 
@@ -84,33 +84,33 @@ TEST_F(DataManagerTest, StoredNumbersAtTheLimitsAreClampedWithALogLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
-        PlayerPrefs::DeleteAll();
-        PlayerPrefs::SetInt(std::string(c.key) + "1", c.stored);
+        Prefs::DeleteAll();
+        Prefs::SetInt(std::string(c.key) + "1", c.stored);
         engine::LogCapture log;
         EXPECT_EQ(dm->GetInt(c.key), c.read);
         EXPECT_EQ(dm->GetInt(c.key), c.read);
         EXPECT_EQ(log.Count(engine::LogLevel::Error, std::string(c.key) + "1"), 1);
     }
 
-    PlayerPrefs::SetInt("LEVEL1", kMax);
+    Prefs::SetInt("LEVEL1", kMax);
     EXPECT_EQ(dm->NextLevel(), DataManager::MAX_LEVEL);
-    PlayerPrefs::SetInt("LEVEL1", kMin);
+    Prefs::SetInt("LEVEL1", kMin);
     EXPECT_EQ(dm->GetLevel(), 1);
     EXPECT_EQ(dm->PrevLevel(), 1);
-    PlayerPrefs::SetInt("LevelBoss1", kMax);
+    Prefs::SetInt("LevelBoss1", kMax);
     dm->SetBool("BossReady", true);
     dm->NextLevel();
-    EXPECT_EQ(PlayerPrefs::GetInt("LevelBoss1"), DataManager::MAX_LEVEL);
+    EXPECT_EQ(Prefs::GetInt("LevelBoss1"), DataManager::MAX_LEVEL);
     // In range: untouched and silent.
     engine::LogCapture log;
-    PlayerPrefs::SetInt("LEVEL1", 12);
+    Prefs::SetInt("LEVEL1", 12);
     EXPECT_EQ(dm->GetLevel(), 12);
     EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(DataManagerTest, CharacterZeroIsAlwaysUnlocked) {
     EXPECT_TRUE(dm->IsUnlockNumCharacter(0));
-    EXPECT_EQ(PlayerPrefs::GetInt("NUMCHARACTER01"), 1);
+    EXPECT_EQ(Prefs::GetInt("NUMCHARACTER01"), 1);
     EXPECT_FALSE(dm->IsUnlockNumCharacter(3));
     dm->UnlockNumCharacter(3);
     EXPECT_TRUE(dm->IsUnlockNumCharacter(3));

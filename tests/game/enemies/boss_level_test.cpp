@@ -3,7 +3,7 @@
 #include "core/map.h"
 #include "enemies/boss.h"
 #include "enemies/enemy.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/graphic.h"
 #include "screens/menu_game.h"
@@ -19,7 +19,7 @@ namespace {
 // and an ally's blows reach the boss and its bar.
 class BossLevelTest : public testing_support::MainSceneFixture {
 protected:
-    BossLevelTest() { engine::PlayerPrefs::SetInt("BossReady1", 1); }
+    BossLevelTest() { engine::Prefs::SetInt("BossReady1", 1); }
     engine::LogCapture log;
 };
 

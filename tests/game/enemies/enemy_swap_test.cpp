@@ -2,7 +2,7 @@
 #include "engine/anim/animator.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/render/material.h"
 #include "engine/tween/tween.h"
 #include "support/robot_level.h"

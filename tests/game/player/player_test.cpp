@@ -151,7 +151,7 @@ TEST_F(PlayerTest, LockedAndNonePressesAndThePendingCompletion) {
 
 TEST_F(PlayerTest, PressWithoutATargetNeverVibratesAndPlusSoundsGrow) {
     player->AddButton(TypeRemoteButton::Plus);
-    EXPECT_EQ(engine::PlayerPrefs::GetString("BUTTONUNLOCK1"), "14");
+    EXPECT_EQ(engine::Prefs::GetString("BUTTONUNLOCK1"), "14");
     Trace::Clear();
     player->UseButton(TypeRemoteButton::Plus);
     EXPECT_EQ(Trace::Count("haptic"), 0);
@@ -194,7 +194,7 @@ TEST_F(PlayerTest, SkinChangeRestylesUnlockedKeysAfterATenthOfASecond) {
     EXPECT_EQ(swapIcon(), engine::Color::white());  // the template look for now
     Frames(6);
     EXPECT_EQ(swapIcon(), engine::Color::blue());
-    EXPECT_EQ(engine::PlayerPrefs::GetString("LASTSKIN1"), "Gold");
+    EXPECT_EQ(engine::Prefs::GetString("LASTSKIN1"), "Gold");
     EXPECT_EQ(player->character->name(), "Gold");
 }
 
@@ -221,8 +221,8 @@ TEST_F(PlayerTest, AFreshWorldRestoresTheStoredSkinAndUnlockedButtons) {
     player->ChangeSkin(catalogue->Skin[1].get());
     Frames(10);
     world.reset();
-    engine::PlayerPrefs::Close();
-    engine::PlayerPrefs::Open(GameFixture::data.path());
+    engine::Prefs::Close();
+    engine::Prefs::Open(GameFixture::data.path());
     world = std::make_unique<engine::World>();
     BuildScene(true);
     ASSERT_NE(player->character.get(), nullptr);

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "engine/content/json.h"
+#include "engine/base/json.h"
 #include "engine/content/resources.h"
 #include "engine/platform/connectivity.h"
 #include "engine/prefs/prefs.h"
@@ -17,7 +17,7 @@
 #include "services/texts.h"
 #include "support/main_scene.h"
 
-using engine::PlayerPrefs;
+using engine::Prefs;
 using Quovar::Game;
 using Quovar::GameUtils::AdsManager;
 using Quovar::GameUtils::AdsMode;
@@ -73,7 +73,7 @@ TEST_F(LanguageTest, TheLanguageButtonTurnsEveryScreenFrenchAndTheChoiceSurvives
     EXPECT_EQ(TextOf("bPlay"), "PLAY");
     Tap("bSetting");
     Tap("bLanguage");
-    EXPECT_EQ(PlayerPrefs::GetString("QV_LANGUAGE"), "fr");
+    EXPECT_EQ(Prefs::GetString("QV_LANGUAGE"), "fr");
     ExpectEveryVisibleTextFrench("home and settings", 8);
     EXPECT_EQ(TextOf("bPlay"), "JOUER");
     Tap("bPrivacy");
@@ -130,7 +130,7 @@ TEST_F(LanguageTest, TheLanguageButtonTurnsEveryScreenFrenchAndTheChoiceSurvives
     Tap("bSetting");
     Tap("bLanguage");
     EXPECT_EQ(TextOf("bPlay"), "PLAY");
-    EXPECT_EQ(PlayerPrefs::GetString("QV_LANGUAGE"), "en");
+    EXPECT_EQ(Prefs::GetString("QV_LANGUAGE"), "en");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "core/data_manager.h"
 #include "core/map.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/texture.h"
 #include "engine/ui/graphic.h"
@@ -140,8 +140,8 @@ TEST_F(PowerMenuTest, AClaimWithoutTheRewardChangesNothingAndWithItUnlocksSavesA
     Frames(2);
     EXPECT_EQ(game->state(), Game::States::Home);
     EXPECT_TRUE(player()->HaveButton(TypeRemoteButton::Plus));
-    EXPECT_EQ(engine::PlayerPrefs::GetString("BUTTONUNLOCK1"), "14");  // Swap, Power and Plus
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("LASTINDEXPOWER1", -1), 1);  // Minus is next
+    EXPECT_EQ(engine::Prefs::GetString("BUTTONUNLOCK1"), "14");  // Swap, Power and Plus
+    EXPECT_EQ(engine::Prefs::GetInt("LASTINDEXPOWER1", -1), 1);  // Minus is next
 }
 
 // Moving the offer on: the table in use is Plus, Minus, One ... Nine, Sound (12 entries).
@@ -174,7 +174,7 @@ TEST_P(PowerMenuMoveTest, TheOfferMovesToTheNextButtonNotOwned) {
         Tap("bLoseIt");
     }
     ASSERT_EQ(game->state(), Game::States::Home);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("LASTINDEXPOWER1", -1), c.stored);
+    EXPECT_EQ(engine::Prefs::GetInt("LASTINDEXPOWER1", -1), c.stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(

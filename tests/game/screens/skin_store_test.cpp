@@ -21,7 +21,7 @@ protected:
 
 TEST_F(SkinStoreTest, OpeningTheSkinScreenWritesItsDefaultSkinOnceInOneCommitPerFrame) {
     engine::Trace::Clear();
-    const int64_t before = engine::PlayerPrefs::Commits();
+    const int64_t before = engine::Prefs::Commits();
     Tap("bSkin");
     Frames(2);
     auto skinWrites = [] {
@@ -31,14 +31,14 @@ TEST_F(SkinStoreTest, OpeningTheSkinScreenWritesItsDefaultSkinOnceInOneCommitPer
         return n;
     };
     EXPECT_EQ(skinWrites(), 1);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("SKINDefault"), 1);
+    EXPECT_EQ(engine::Prefs::GetInt("SKINDefault"), 1);
     // No frame committed twice: every change of a frame carries that frame's one commit number.
     std::map<int64_t, std::set<int64_t>> commitsByFrame;
     for (const engine::TraceEvent& e : engine::Trace::Find("pref"))
         commitsByFrame[e.frame].insert(e["commit"].get<int64_t>());
     for (const auto& [frame, commits] : commitsByFrame)
         EXPECT_EQ(commits.size(), 1u) << "frame " << frame;
-    EXPECT_LE(engine::PlayerPrefs::Commits() - before, 4);  // the frames run: 2 by Tap, 2 above
+    EXPECT_LE(engine::Prefs::Commits() - before, 4);  // the frames run: 2 by Tap, 2 above
 }
 
 }  // namespace

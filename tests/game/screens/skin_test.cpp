@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/resources_manager.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
@@ -22,7 +22,7 @@
 #include "services/ads_manager.h"
 #include "support/main_scene.h"
 
-using engine::PlayerPrefs;
+using engine::Prefs;
 using Quovar::Game;
 using Quovar::SkinModule;
 using Quovar::TypeRemoteButton;
@@ -67,7 +67,7 @@ protected:
 };
 
 TEST_F(SkinTest, AFreshInstallShowsEverySkinWithTheFirstOneSelected) {
-    EXPECT_FALSE(PlayerPrefs::HasKey("SKIN"));
+    EXPECT_FALSE(Prefs::HasKey("SKIN"));
     Open();
     EXPECT_EQ(game->state(), Game::States::Home);  // opening the screen changes no state
 
@@ -78,7 +78,7 @@ TEST_F(SkinTest, AFreshInstallShowsEverySkinWithTheFirstOneSelected) {
     EXPECT_FLOAT_EQ(content->anchoredPosition.y, -532.5f);
 
     EXPECT_EQ(SkinModule::GetCurrentSkinKey(), "Default");
-    EXPECT_EQ(PlayerPrefs::GetInt("SKINDefault"), 1);  // the first skin says so in the store
+    EXPECT_EQ(Prefs::GetInt("SKINDefault"), 1);  // the first skin says so in the store
     EXPECT_TRUE(Highlighted("Default"));
     struct Look {
         const char* key;
@@ -101,9 +101,9 @@ TEST_F(SkinTest, AFreshInstallShowsEverySkinWithTheFirstOneSelected) {
 TEST_F(SkinTest, ChoosingAnUnlockedSkinStoresItAndDressesTheCharacterWithItsKeysRestyled) {
     Open();
     Tap("bSkinWood");
-    EXPECT_EQ(PlayerPrefs::GetString("SKIN"), "Wood");
-    EXPECT_EQ(PlayerPrefs::GetInt("SKINWood"), 1);
-    EXPECT_EQ(PlayerPrefs::GetString("LASTSKIN1"), "Wood");
+    EXPECT_EQ(Prefs::GetString("SKIN"), "Wood");
+    EXPECT_EQ(Prefs::GetInt("SKINWood"), 1);
+    EXPECT_EQ(Prefs::GetString("LASTSKIN1"), "Wood");
     EXPECT_TRUE(Highlighted("Wood"));
     EXPECT_FALSE(Highlighted("Default"));
     EXPECT_TRUE(Tile("Default")->bSelect->interactable);
@@ -129,7 +129,7 @@ TEST_F(SkinTest, ATileAdvertUnlocksAndSelectsItsSkinOnlyWithTheReward) {
     Tap("bRewardGold");
     Frames(2);
     EXPECT_TRUE(Locked("Gold"));
-    EXPECT_FALSE(PlayerPrefs::HasKey("SKINGold"));
+    EXPECT_FALSE(Prefs::HasKey("SKINGold"));
     EXPECT_EQ(Worn()->name(), "Default");
 
     AdsManager::mode = AdsMode::Instant;
@@ -138,7 +138,7 @@ TEST_F(SkinTest, ATileAdvertUnlocksAndSelectsItsSkinOnlyWithTheReward) {
     EXPECT_FALSE(Locked("Gold"));
     EXPECT_FALSE(static_cast<Quovar::RSkinButton*>(Tile("Gold"))->bReward->gameObject()->activeSelf());
     EXPECT_TRUE(Highlighted("Gold"));
-    EXPECT_EQ(PlayerPrefs::GetString("SKIN"), "Gold");
+    EXPECT_EQ(Prefs::GetString("SKIN"), "Gold");
     EXPECT_EQ(Worn()->name(), "Gold");
 }
 
@@ -151,7 +151,7 @@ TEST_F(SkinTest, TheRandomUnlockOffersOnlyLockedSkinsUntilNoneIsLeft) {
         ASSERT_FALSE(SkinModule::IsSkinUnlocked(offered->key)) << offered->key;
         Tap("bUnlockRandom");
         Frames(2);
-        EXPECT_EQ(PlayerPrefs::GetString("SKIN"), offered->key);
+        EXPECT_EQ(Prefs::GetString("SKIN"), offered->key);
         EXPECT_EQ(Worn()->name(), offered->key);
         EXPECT_TRUE(Highlighted(offered->key));
         unlockedByRandom.insert(offered->key);
@@ -186,7 +186,7 @@ TEST_F(SkinTest, TheRandomUnlockWithoutTheRewardUnlocksNothing) {
         Tap("bUnlockRandom");
         Frames(2);
         EXPECT_EQ(UnlockedKeys(), before) << Quovar::GameUtils::AdsModeName(mode);
-        EXPECT_FALSE(PlayerPrefs::HasKey("SKIN" + offered->key));
+        EXPECT_FALSE(Prefs::HasKey("SKIN" + offered->key));
         EXPECT_TRUE(Locked(offered->key));
         EXPECT_EQ(Worn()->name(), "Default");
         EXPECT_EQ(SkinModule::GetCurrentSkinKey(), "Default");
@@ -210,7 +210,7 @@ TEST_F(SkinTest, BackClosesTheScreenAfterTheAdvertAndReopeningKeepsTheTiles) {
 }
 
 TEST_F(SkinTest, AStoredKeyNamingNoSkinFallsBackToTheFirstSkin) {
-    PlayerPrefs::SetString("SKIN", "Chrome");
+    Prefs::SetString("SKIN", "Chrome");
     ASSERT_NE(SkinModule::GetSkin(), nullptr);
     EXPECT_EQ(SkinModule::GetSkin()->key, "Default");
     EXPECT_EQ(SkinModule::GetCurrentSkinKey(), "Chrome");

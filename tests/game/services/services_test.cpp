@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/platform/trace.h"
 #include "engine/time/time.h"
 #include "support/game_fixture.h"
@@ -216,11 +216,11 @@ TEST_F(ServicesTest, FocusLossPausesTimeAndTheAdvertsSavedTimeScaleSurvivesIt) {
 TEST_F(ServicesTest, LevelHooksPairUp) {
     s.qv->OnGameStarted(3);
     s.qv->OnGameStarted(4);  // ignored: the pair is open
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("QV_PLAYER_GAME_COUNT"), 1);
+    EXPECT_EQ(engine::Prefs::GetInt("QV_PLAYER_GAME_COUNT"), 1);
     s.qv->OnGameFinished(true, 0);
     s.qv->OnGameFinished(true, 0);  // ignored: nothing is open
     s.qv->OnGameStarted(5);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("QV_PLAYER_GAME_COUNT"), 2);
+    EXPECT_EQ(engine::Prefs::GetInt("QV_PLAYER_GAME_COUNT"), 2);
     auto reports = Trace::Values("report", "event");
     EXPECT_EQ(reports, (std::vector<engine::Json>{"launch", "started", "finished", "started"}));
 }
@@ -228,14 +228,14 @@ TEST_F(ServicesTest, LevelHooksPairUp) {
 // Stored counts at the limits: the largest stays put instead of wrapping (the sanitizer build aborts on
 // the overflow), a negative one counts again from 1 with an error line.
 TEST_F(ServicesTest, StoredCountsAtTheLimitsNeitherWrapNorStayNegative) {
-    engine::PlayerPrefs::SetInt("QV_PLAYER_GAME_COUNT", std::numeric_limits<int>::max());
+    engine::Prefs::SetInt("QV_PLAYER_GAME_COUNT", std::numeric_limits<int>::max());
     s.qv->OnGameStarted(1);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("QV_PLAYER_GAME_COUNT"), std::numeric_limits<int>::max());
+    EXPECT_EQ(engine::Prefs::GetInt("QV_PLAYER_GAME_COUNT"), std::numeric_limits<int>::max());
     s.qv->OnGameFinished(true, 0);
-    engine::PlayerPrefs::SetInt("QV_PLAYER_GAME_COUNT", -40);
+    engine::Prefs::SetInt("QV_PLAYER_GAME_COUNT", -40);
     engine::LogCapture log;
     s.qv->OnGameStarted(2);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("QV_PLAYER_GAME_COUNT"), 1);
+    EXPECT_EQ(engine::Prefs::GetInt("QV_PLAYER_GAME_COUNT"), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "QV_PLAYER_GAME_COUNT"), 1);
 }
 

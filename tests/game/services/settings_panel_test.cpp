@@ -15,7 +15,7 @@
 #include "services/vibration_manager.h"
 #include "support/main_scene.h"
 
-using engine::PlayerPrefs;
+using engine::Prefs;
 using engine::Trace;
 using Quovar::Game;
 using Quovar::GameUtils::AdsManager;
@@ -42,15 +42,15 @@ TEST_F(SettingsPanelTest, EachSwitchPersistsAndTakesEffectAtOnce) {
     ASSERT_TRUE(qv()->settingManager()->panel->activeSelf());
 
     Tap("bMusic");
-    EXPECT_EQ(PlayerPrefs::GetInt("SOUNDMUSIC1", 1), 0);
+    EXPECT_EQ(Prefs::GetInt("SOUNDMUSIC1", 1), 0);
     EXPECT_FALSE(Music()->isPlaying());
     Tap("bMusic");
-    EXPECT_EQ(PlayerPrefs::GetInt("SOUNDMUSIC1", 0), 1);
+    EXPECT_EQ(Prefs::GetInt("SOUNDMUSIC1", 0), 1);
     EXPECT_TRUE(Music()->isPlaying()) << "the music starts again";
 
     Trace::Clear();
     Tap("bSoundEffects");
-    EXPECT_EQ(PlayerPrefs::GetInt("SOUNDEFFECT1", 1), 0);
+    EXPECT_EQ(Prefs::GetInt("SOUNDEFFECT1", 1), 0);
     EXPECT_EQ(engine::UI::FindControl("tSound")->GetComponent<engine::Text>()->text, "Sound effects: OFF");
     PlayAndFeel();
     EXPECT_EQ(Trace::Count("sound"), 0);
@@ -58,7 +58,7 @@ TEST_F(SettingsPanelTest, EachSwitchPersistsAndTakesEffectAtOnce) {
 
     Trace::Clear();
     Tap("bVibration");  // off: the switch's own light impact is not felt
-    EXPECT_EQ(PlayerPrefs::GetInt("VIBRATION1", 1), 0);
+    EXPECT_EQ(Prefs::GetInt("VIBRATION1", 1), 0);
     EXPECT_EQ(Trace::Count("haptic"), 0);
     PlayAndFeel();
     EXPECT_EQ(Trace::Count("haptic"), 0);

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/platform/log.h"
-#include "engine/platform/paths.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "services/texts.h"
 #include "services/texts_check.h"
 #include "support/content_root.h"
@@ -37,7 +37,7 @@ TEST_F(TextsTest, AKeyMissingFromFrenchShowsItsEnglishTextWithOneErrorLine) {
     Texts::onLanguageChange().Subscribe([&] { ++changes; });
     Texts::SetLanguage("fr");
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(engine::PlayerPrefs::GetString("QV_LANGUAGE"), "fr");
+    EXPECT_EQ(engine::Prefs::GetString("QV_LANGUAGE"), "fr");
     EXPECT_EQ(Texts::Get("win.next"), "SUIVANT");
     EXPECT_EQ(Texts::Format("advert.closesIn", {{"n", "3"}}), "Fermeture dans 3");
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
@@ -66,10 +66,10 @@ TEST_F(TextsTest, AKeyMissingFromFrenchShowsItsEnglishTextWithOneErrorLine) {
 
 TEST_F(TextsTest, TheStoredChoiceIsReadAtFirstUseAndAnUnknownOneGivesEnglish) {
     WriteTables();
-    engine::PlayerPrefs::SetString("QV_LANGUAGE", "fr");
+    engine::Prefs::SetString("QV_LANGUAGE", "fr");
     EXPECT_EQ(Texts::Get("win.next"), "SUIVANT");
     Texts::Reset();
-    engine::PlayerPrefs::SetString("QV_LANGUAGE", "xx");
+    engine::Prefs::SetString("QV_LANGUAGE", "xx");
     engine::LogCapture log;
     EXPECT_EQ(Texts::Get("win.next"), "NEXT");
     EXPECT_EQ(log.Count(LogLevel::Error, "the stored language \"xx\" is unknown"), 1);
@@ -77,7 +77,7 @@ TEST_F(TextsTest, TheStoredChoiceIsReadAtFirstUseAndAnUnknownOneGivesEnglish) {
 
 TEST_F(TextsTest, AMissingTableShowsEnglishAndTheCheckReportsIt) {
     Write("Texts/English.json", R"({"win.next": "NEXT"})");
-    engine::PlayerPrefs::SetString("QV_LANGUAGE", "fr");
+    engine::Prefs::SetString("QV_LANGUAGE", "fr");
     engine::LogCapture log;
     EXPECT_EQ(Texts::Get("win.next"), "NEXT");
     EXPECT_GE(log.Count(LogLevel::Error, "Texts/French is not a table of texts"), 1);

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/platform/paths.h"
+#include "engine/base/paths.h"
 #include "engine/platform/trace.h"
 #include "engine/prefs/prefs.h"
 #include "engine/world/world.h"
@@ -17,11 +17,11 @@ class GameFixture : public ::testing::Test {
 protected:
     GameFixture() {
         engine::Paths::SetUserDataDir(data.path());  // saves and reports stay in the test's folder
-        engine::PlayerPrefs::Open(data.path());
+        engine::Prefs::Open(data.path());
     }
     ~GameFixture() override {
         world.reset();
-        engine::PlayerPrefs::Close();
+        engine::Prefs::Close();
         engine::Paths::SetUserDataDir("");
     }
     void Frames(int n, double dt = 1.0 / 60.0) {

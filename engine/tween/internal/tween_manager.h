@@ -1,6 +1,6 @@
-// TweenManager: the world's live tweens. The World owns one and calls Update once per frame (after
-// navigation agents, before animators) and Clear at shutdown. Internal to the engine: game code builds
-// and controls tweens through engine/tween/tween.h.
+// TweenManager: the world's live tweens, a frame system with its own phase (after navigation agents,
+// before animators), made with the first tween. Internal to the engine: game code builds and controls
+// tweens through engine/tween/tween.h.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,7 @@
 
 #include "engine/object/object.h"
 #include "engine/tween/tween.h"
+#include "engine/world/frame_system.h"
 
 namespace engine {
 
@@ -48,12 +49,19 @@ struct TweenRecord {
 
 }  // namespace detail
 
-class TweenManager {
+class World;
+
+class TweenManager : public FrameSystem {
 public:
-    TweenManager() = default;
-    ~TweenManager();
+    explicit TweenManager(World& world) : world_(world) {}
+    ~TweenManager() override;
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
+
+    // The Tweens phase: Update by the world's game and real deltas of this frame.
+    void RunPhase(FramePhase phase) override;
+    unsigned phases() const override { return PhaseBit(FramePhase::Tweens); }
+    void OnWorldShutdown() override { Clear(); }
 
     // Advances every tween that was live when the call began by its clock's delta (seconds).
     void Update(float deltaTime, float unscaledDeltaTime);
@@ -79,6 +87,7 @@ private:
     void Drop(detail::TweenRecord& r);  // ends without touching the value or calling back
     void Compact();
 
+    World& world_;
     std::vector<std::unique_ptr<detail::TweenRecord>> slots_;  // stable records: callbacks may add
     std::vector<uint32_t> freeSlots_;
     std::vector<uint32_t> order_;  // slots of live (or just ended) tweens in creation order

@@ -1,10 +1,10 @@
-#include "engine/platform/paths.h"
+#include "engine/base/paths.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 #ifndef ZAPPER_DEFAULT_RESOURCES
 #define ZAPPER_DEFAULT_RESOURCES "Src/Resources"

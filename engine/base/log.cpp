@@ -1,4 +1,4 @@
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>

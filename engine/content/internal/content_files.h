@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/content/json.h"
+#include "engine/base/json.h"
 
 namespace engine::content {
 

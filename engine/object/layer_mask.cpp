@@ -1,8 +1,8 @@
-#include "engine/physics/layer_mask.h"
+#include "engine/object/layer_mask.h"
 
 #include <array>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 namespace engine {
 namespace {
