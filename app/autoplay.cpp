@@ -28,7 +28,7 @@ using Quovar::Game;
 using Quovar::QVBehaviour;
 using Quovar::TypeRemoteButton;
 
-constexpr double kThinkSeconds = 1.0;       // a human pace between robots: find the next one and aim
+constexpr double kThinkSeconds = 1.0;        // a human pace between robots: find the next one and aim
 constexpr double kAimToPressSeconds = 0.35;  // from aiming to the press
 
 bool TapIfShown(const char* name) {

@@ -8,12 +8,18 @@ namespace Quovar {
 
 using engine::Prefs;
 
-bool ADataManager::HasKey(const std::string& key) const { return Prefs::HasKey(GetKey(key)); }
-void ADataManager::DeleteKey(const std::string& key) { Prefs::DeleteKey(GetKey(key)); }
+bool ADataManager::HasKey(const std::string& key) const {
+    return Prefs::HasKey(GetKey(key));
+}
+void ADataManager::DeleteKey(const std::string& key) {
+    Prefs::DeleteKey(GetKey(key));
+}
 void ADataManager::DeleteAll(bool forceDeletion) {
     if (forceDeletion) Prefs::DeleteAll();
 }
-void ADataManager::ForceSave() { Prefs::Save(); }
+void ADataManager::ForceSave() {
+    Prefs::Save();
+}
 
 int ADataManager::GetInt(const std::string& key, int defaultValue) const {
     int value = Prefs::GetInt(GetKey(key), defaultValue);
@@ -29,15 +35,21 @@ int ADataManager::GetInt(const std::string& key, int defaultValue) const {
 std::optional<std::pair<int, int>> ADataManager::Range(const std::string&) const {
     return std::nullopt;
 }
-void ADataManager::SetInt(const std::string& key, int value) { Prefs::SetInt(GetKey(key), value); }
+void ADataManager::SetInt(const std::string& key, int value) {
+    Prefs::SetInt(GetKey(key), value);
+}
 bool ADataManager::GetBool(const std::string& key, bool defaultValue) const {
     return Prefs::GetInt(GetKey(key), defaultValue ? 1 : 0) == 1;
 }
-void ADataManager::SetBool(const std::string& key, bool value) { Prefs::SetInt(GetKey(key), value ? 1 : 0); }
+void ADataManager::SetBool(const std::string& key, bool value) {
+    Prefs::SetInt(GetKey(key), value ? 1 : 0);
+}
 float ADataManager::GetFloat(const std::string& key, float defaultValue) const {
     return Prefs::GetFloat(GetKey(key), defaultValue);
 }
-void ADataManager::SetFloat(const std::string& key, float value) { Prefs::SetFloat(GetKey(key), value); }
+void ADataManager::SetFloat(const std::string& key, float value) {
+    Prefs::SetFloat(GetKey(key), value);
+}
 std::string ADataManager::GetString(const std::string& key, const std::string& value) const {
     return Prefs::GetString(GetKey(key), value);
 }

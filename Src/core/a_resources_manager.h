@@ -9,8 +9,8 @@
 
 #include "core/qv_behaviour.h"
 #include "engine/base/json.h"
-#include "engine/content/resources.h"
 #include "engine/base/log.h"
+#include "engine/content/resources.h"
 
 namespace Quovar {
 

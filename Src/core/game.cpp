@@ -24,16 +24,23 @@ void Game::Describe(engine::ClassBuilder<Game>& c) {
 
 const char* Game::StateName(States s) {
     switch (s) {
-        case States::None: return "None";
-        case States::Home: return "Home";
-        case States::Playing: return "Playing";
-        case States::Lose: return "Lose";
-        case States::Win: return "Win";
+        case States::None:
+            return "None";
+        case States::Home:
+            return "Home";
+        case States::Playing:
+            return "Playing";
+        case States::Lose:
+            return "Lose";
+        case States::Win:
+            return "Win";
     }
     return "None";
 }
 
-void Game::Start() { SetState(States::Home); }
+void Game::Start() {
+    SetState(States::Home);
+}
 
 namespace {
 GameUtils::SoundManager* Sounds() {
@@ -78,7 +85,8 @@ void Game::SetState(States value) {
             HideAllMenus();
             if (menuWin) menuWin->Display();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

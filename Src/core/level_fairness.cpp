@@ -13,9 +13,9 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/base/json.h"
+#include "engine/base/paths.h"
 #include "engine/content/resources.h"
 #include "engine/physics/primitive_colliders.h"
-#include "engine/base/paths.h"
 #include "player/type_remote_button.h"
 
 namespace Quovar {

@@ -37,14 +37,28 @@ void QVBehaviour::ResetRegistry() {
     CAM = nullptr;
 }
 
-Game* QVBehaviour::game() const { return GAME.get(); }
-DataManager* QVBehaviour::dataManager() const { return DATAMANAGER.get(); }
-ResourcesManager* QVBehaviour::resourcesManager() const { return RESOURCESMANAGER.get(); }
-GameUtils::QVManager* QVBehaviour::qvManager() const { return QVMANAGER.get(); }
-Player* QVBehaviour::player() const { return PLAYER.get(); }
-Cam* QVBehaviour::cam() const { return CAM.get(); }
+Game* QVBehaviour::game() const {
+    return GAME.get();
+}
+DataManager* QVBehaviour::dataManager() const {
+    return DATAMANAGER.get();
+}
+ResourcesManager* QVBehaviour::resourcesManager() const {
+    return RESOURCESMANAGER.get();
+}
+GameUtils::QVManager* QVBehaviour::qvManager() const {
+    return QVMANAGER.get();
+}
+Player* QVBehaviour::player() const {
+    return PLAYER.get();
+}
+Cam* QVBehaviour::cam() const {
+    return CAM.get();
+}
 
-bool QVBehaviour::IsInit() { return GAME && DATAMANAGER && RESOURCESMANAGER && PLAYER && CAM; }
+bool QVBehaviour::IsInit() {
+    return GAME && DATAMANAGER && RESOURCESMANAGER && PLAYER && CAM;
+}
 
 void QVBehaviour::FillRegistry() {
     QVMANAGER = GameUtils::QVManager::instance;
@@ -62,9 +76,13 @@ void QVBehaviour::FillRegistry() {
     }
 }
 
-void QVBehaviour::Awake() { FillRegistry(); }
+void QVBehaviour::Awake() {
+    FillRegistry();
+}
 
-void QVBehaviour::OnApplicationQuit() { isQuitting = true; }
+void QVBehaviour::OnApplicationQuit() {
+    isQuitting = true;
+}
 
 void QVBehaviour::OnDestroy() {
     if (!isQuitting) OnDestroyNotQuitting();
@@ -78,12 +96,17 @@ engine::Routine QVBehaviour::_InvokeCallback(float delay, std::function<void()> 
     if (lambda) lambda();
 }
 
-engine::RoutineHandle QVBehaviour::InvokeCallback(float delay, std::function<void()> lambda, bool unscaleTIme) {
+engine::RoutineHandle QVBehaviour::InvokeCallback(float delay, std::function<void()> lambda,
+                                                  bool unscaleTIme) {
     return StartCoroutine(_InvokeCallback(delay, std::move(lambda), unscaleTIme));
 }
 
-float QVBehaviour::ScreenScaleW() const { return float(engine::Screen::width()) / 1248.0f; }
-float QVBehaviour::ScreenScaleH() const { return float(engine::Screen::height()) / 2688.0f; }
+float QVBehaviour::ScreenScaleW() const {
+    return float(engine::Screen::width()) / 1248.0f;
+}
+float QVBehaviour::ScreenScaleH() const {
+    return float(engine::Screen::height()) / 2688.0f;
+}
 
 void QVBehaviour::OpenKeyboard(std::function<void(const std::string&)> action, const std::string&) {
     _keyboardAction = std::move(action);

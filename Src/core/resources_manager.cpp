@@ -5,8 +5,8 @@
 
 #include "core/data_manager.h"
 #include "core/map.h"
-#include "engine/content/resources.h"
 #include "engine/base/random.h"
+#include "engine/content/resources.h"
 #include "engine/render/texture.h"
 #include "engine/world/instantiate.h"
 #include "player/character.h"

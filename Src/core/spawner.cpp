@@ -7,9 +7,9 @@
 #include "enemies/boss.h"
 #include "enemies/enemy.h"
 #include "engine/anim/animator.h"
-#include "engine/nav/nav_mesh_agent.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/tween/tween.h"
 #include "engine/world/instantiate.h"
 

@@ -2,8 +2,8 @@
 
 #include "core/step.h"
 #include "enemies/enemy.h"
-#include "engine/physics/collider.h"
 #include "engine/object/layer_mask.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"

@@ -8,12 +8,12 @@
 #include "core/resources_manager.h"
 #include "enemies/enemy.h"
 #include "engine/anim/animator.h"
+#include "engine/base/random.h"
 #include "engine/input/gestures.h"
 #include "engine/input/screen.h"
-#include "engine/physics/collider.h"
 #include "engine/object/layer_mask.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "engine/base/random.h"
 #include "engine/platform/trace.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
@@ -240,8 +240,8 @@ void Player::UseButton(TypeRemoteButton button) {
     const RemoteButtonDef* row = FindRemoteButton(button);
     if (!row) return;  // None or a combination: nothing to do
     if (row->pressSound && QVMANAGER && QVMANAGER->soundManager())
-        QVMANAGER->soundManager()->PlayEffect(ClipName(*row->pressSound), 1, engine::Random::Range(0.8f, 1.2f),
-                                              "", 0.03f);
+        QVMANAGER->soundManager()->PlayEffect(ClipName(*row->pressSound), 1,
+                                              engine::Random::Range(0.8f, 1.2f), "", 0.03f);
     row->action(*this);
 }
 

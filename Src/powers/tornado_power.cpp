@@ -2,9 +2,9 @@
 
 #include "core/game_sounds.h"
 #include "enemies/enemy.h"
+#include "engine/base/random.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/base/random.h"
 #include "engine/render/particle_system.h"
 #include "engine/time/time.h"
 #include "engine/world/instantiate.h"

@@ -20,11 +20,16 @@ SoundManager* Sounds() {
 
 const char* AdsModeName(AdsMode m) {
     switch (m) {
-        case AdsMode::Watch: return "watch";
-        case AdsMode::Skip: return "skip";
-        case AdsMode::None: return "none";
-        case AdsMode::Fail: return "fail";
-        case AdsMode::Instant: return "instant";
+        case AdsMode::Watch:
+            return "watch";
+        case AdsMode::Skip:
+            return "skip";
+        case AdsMode::None:
+            return "none";
+        case AdsMode::Fail:
+            return "fail";
+        case AdsMode::Instant:
+            return "instant";
     }
     return "watch";
 }

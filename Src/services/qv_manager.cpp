@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "engine/platform/analytics.h"
 #include "engine/base/log.h"
+#include "engine/platform/analytics.h"
 #include "engine/prefs/prefs.h"
 #include "engine/world/instantiate.h"
 #include "services/ads_manager.h"
@@ -34,13 +34,27 @@ int CountOneMore(const std::string& key) {
 }
 }  // namespace
 
-SoundManager* QVManager::soundManager() const { return _soundManager.get(); }
-VibrationManager* QVManager::vibrationManager() const { return _vibrationManager.get(); }
-AdsManager* QVManager::adsManager() const { return _adsManager.get(); }
-SettingManager* QVManager::settingManager() const { return _settingManager.get(); }
-NoInternetManager* QVManager::noInternetManager() const { return _noInternetManager.get(); }
-QVDataManager* QVManager::dataManager() const { return _dataManager.get(); }
-QVConfig* QVManager::qvConfig() const { return _qvConfig.get(); }
+SoundManager* QVManager::soundManager() const {
+    return _soundManager.get();
+}
+VibrationManager* QVManager::vibrationManager() const {
+    return _vibrationManager.get();
+}
+AdsManager* QVManager::adsManager() const {
+    return _adsManager.get();
+}
+SettingManager* QVManager::settingManager() const {
+    return _settingManager.get();
+}
+NoInternetManager* QVManager::noInternetManager() const {
+    return _noInternetManager.get();
+}
+QVDataManager* QVManager::dataManager() const {
+    return _dataManager.get();
+}
+QVConfig* QVManager::qvConfig() const {
+    return _qvConfig.get();
+}
 
 void QVManager::Awake() {
     if (instance && instance.get() != this) {

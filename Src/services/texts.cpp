@@ -5,8 +5,8 @@
 #include <set>
 
 #include "engine/base/json.h"
-#include "engine/content/resources.h"
 #include "engine/base/log.h"
+#include "engine/content/resources.h"
 #include "engine/prefs/prefs.h"
 #include "engine/world/instantiate.h"
 

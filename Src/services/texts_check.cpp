@@ -25,8 +25,8 @@ void Use(Uses& uses, const std::string& key, const std::string& where) {
 // few levels of its own.
 constexpr int kMaxDepth = 256;
 
-void CollectKeys(const engine::Json& node, const std::string& file, Uses& uses, std::vector<std::string>& problems,
-                 int depth = 0) {
+void CollectKeys(const engine::Json& node, const std::string& file, Uses& uses,
+                 std::vector<std::string>& problems, int depth = 0) {
     if (depth > kMaxDepth) return;
     if (node.is_array()) {
         for (const auto& v : node)

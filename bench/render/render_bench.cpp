@@ -26,8 +26,8 @@
 #include "bench/render/bare_renderer.h"
 #include "bench/render/engine_scene.h"
 #include "bench/render/robots.h"
-#include "engine/platform/gl_context.h"
 #include "engine/base/log.h"
+#include "engine/platform/gl_context.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_system.h"
 

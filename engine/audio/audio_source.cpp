@@ -1,9 +1,9 @@
 #include "engine/audio/audio_source.h"
 
 #include "engine/audio/audio_system.h"
+#include "engine/base/log.h"
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
-#include "engine/base/log.h"
 #include "engine/world/world.h"
 
 namespace engine {

@@ -6,8 +6,8 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
-#include "engine/object/transform.h"
 #include "engine/base/log.h"
+#include "engine/object/transform.h"
 #include "engine/world/world.h"
 
 namespace engine {

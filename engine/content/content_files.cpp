@@ -7,8 +7,8 @@
 #include <sstream>
 #include <system_error>
 
-#include "engine/content/field_reader.h"
 #include "engine/base/paths.h"
+#include "engine/content/field_reader.h"
 #include "engine/content/text_position.h"
 
 namespace engine::content {

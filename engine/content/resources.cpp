@@ -5,15 +5,15 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/base/json.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "engine/content/asset_loader.h"
 #include "engine/content/field_reader.h"
 #include "engine/content/internal/content_files.h"
 #include "engine/content/internal/resource_cache.h"
-#include "engine/base/json.h"
 #include "engine/content/template_loader.h"
 #include "engine/content/text_asset.h"
-#include "engine/base/log.h"
-#include "engine/base/paths.h"
 #include "engine/render/texture.h"
 #include "engine/world/internal/world_access.h"
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/internal/nav_mesh_builder.h"
+#include "engine/nav/nav_mesh_agent.h"
 
 namespace engine::nav {
 namespace {

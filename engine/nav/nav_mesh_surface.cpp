@@ -2,16 +2,16 @@
 
 #include <utility>
 
-#include "engine/nav/nav_mesh_agent.h"
+#include "engine/base/log.h"
 #include "engine/nav/internal/nav_mesh_builder.h"
 #include "engine/nav/internal/nav_mesh_instance.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/object/game_object.h"
+#include "engine/object/layer_mask.h"
 #include "engine/object/scene.h"
 #include "engine/physics/collider.h"
-#include "engine/object/layer_mask.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/base/log.h"
 #include "engine/world/world.h"
 
 namespace engine {

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/nav/nav_mesh_agent.h"
+#include "engine/base/log.h"
 #include "engine/nav/internal/nav_mesh_builder.h"
 #include "engine/nav/internal/nav_mesh_instance.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/object/game_object.h"
-#include "engine/base/log.h"
 #include "engine/world/world.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/object/behaviour.h"
 
-#include "engine/object/game_object.h"
 #include "engine/base/log.h"
+#include "engine/object/game_object.h"
 #include "engine/world/world.h"
 
 namespace engine {

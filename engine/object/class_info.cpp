@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "engine/object/behaviour.h"
 #include "engine/base/log.h"
+#include "engine/object/behaviour.h"
 
 namespace engine {
 namespace {

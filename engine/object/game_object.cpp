@@ -1,8 +1,8 @@
 #include "engine/object/game_object.h"
 
+#include "engine/base/log.h"
 #include "engine/object/behaviour.h"
 #include "engine/object/scene.h"
-#include "engine/base/log.h"
 #include "engine/world/world.h"
 
 namespace engine {

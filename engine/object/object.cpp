@@ -11,7 +11,7 @@ namespace {
 
 struct ObjectTable {
     std::vector<detail::ObjectSlot> slots = std::vector<detail::ObjectSlot>(1);  // slot 0 stays empty
-    std::vector<std::string> lastNames = std::vector<std::string>(1);  // for dead-handle messages
+    std::vector<std::string> lastNames = std::vector<std::string>(1);            // for dead-handle messages
     std::vector<uint32_t> freeList;
     int live = 0;
 
@@ -73,9 +73,15 @@ Object::~Object() {
     --t.live;
 }
 
-const std::string& Object::name() const { return name_; }
-void Object::SetName(std::string name) { name_ = std::move(name); }
+const std::string& Object::name() const {
+    return name_;
+}
+void Object::SetName(std::string name) {
+    name_ = std::move(name);
+}
 
-int LiveObjectCount() { return Table().live; }
+int LiveObjectCount() {
+    return Table().live;
+}
 
 }  // namespace engine

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/object/behaviour.h"
 #include "engine/base/log.h"
+#include "engine/object/behaviour.h"
 #include "engine/world/world.h"
 
 namespace engine {

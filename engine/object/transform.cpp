@@ -1,8 +1,8 @@
 #include "engine/object/transform.h"
 
+#include "engine/base/log.h"
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
-#include "engine/base/log.h"
 
 namespace engine {
 namespace {

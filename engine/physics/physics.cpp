@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/base/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
-#include "engine/base/log.h"
 #include "engine/world/world.h"
 
 namespace engine {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/object/transform.h"
 #include "engine/base/log.h"
+#include "engine/object/transform.h"
 
 namespace engine {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/log.h"
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
 #include "engine/physics/bullet/world_impl.h"
 #include "engine/physics/physics_world.h"
-#include "engine/base/log.h"
 #include "engine/time/time.h"
 #include "engine/world/world.h"
 

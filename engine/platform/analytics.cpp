@@ -12,7 +12,9 @@ namespace {
 std::string g_file;
 }
 
-void SetFile(const std::string& path) { g_file = path; }
+void SetFile(const std::string& path) {
+    g_file = path;
+}
 
 void Report(const std::string& event, Json fields) {
     if (!fields.is_object()) fields = Json::object();

@@ -14,8 +14,8 @@
 #include <link.h>
 #endif
 
-#include "engine/input/screen.h"
 #include "engine/base/log.h"
+#include "engine/input/screen.h"
 
 namespace engine {
 namespace {

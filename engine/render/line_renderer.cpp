@@ -1,7 +1,7 @@
 #include "engine/render/line_renderer.h"
 
-#include "engine/object/game_object.h"
 #include "engine/base/log.h"
+#include "engine/object/game_object.h"
 #include "engine/render/render_system.h"
 
 namespace engine {

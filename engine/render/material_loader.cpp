@@ -4,11 +4,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/json.h"
+#include "engine/base/paths.h"
 #include "engine/content/asset_loader.h"
 #include "engine/content/field_reader.h"
-#include "engine/base/json.h"
 #include "engine/content/internal/resource_cache.h"
-#include "engine/base/paths.h"
 #include "engine/render/material.h"
 
 namespace engine {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/object/game_object.h"
 #include "engine/base/log.h"
+#include "engine/object/game_object.h"
 #include "engine/render/render_system.h"
 
 namespace engine {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/object/game_object.h"
 #include "engine/base/random.h"
+#include "engine/object/game_object.h"
 #include "engine/render/render_system.h"
 
 namespace engine {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/log.h"
 #include "engine/input/screen.h"
 #include "engine/object/game_object.h"
 #include "engine/platform/gl_context.h"
-#include "engine/base/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/frame_data.h"
 #include "engine/render/gl_renderer.h"

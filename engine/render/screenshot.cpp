@@ -1,6 +1,6 @@
+#include "engine/base/log.h"
 #include "engine/input/screen.h"
 #include "engine/platform/gl_context.h"
-#include "engine/base/log.h"
 #include "engine/render/render_system.h"
 #include "engine/world/world.h"
 

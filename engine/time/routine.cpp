@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/object/behaviour.h"
 #include "engine/base/log.h"
+#include "engine/object/behaviour.h"
 #include "engine/time/internal/routine_scheduler.h"
 #include "engine/time/time.h"
 

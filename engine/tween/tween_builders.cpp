@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/math/quaternion.h"
-#include "engine/object/transform.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
-#include "engine/tween/tween.h"
+#include "engine/math/quaternion.h"
+#include "engine/object/transform.h"
 #include "engine/tween/internal/tween_manager.h"
+#include "engine/tween/tween.h"
 #include "engine/world/world.h"
 
 namespace engine {

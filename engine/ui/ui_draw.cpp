@@ -6,10 +6,10 @@
 #include "engine/render/font.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/internal/ui_tree.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_system.h"
-#include "engine/ui/internal/ui_tree.h"
 #include "engine/world/world.h"
 
 namespace engine::UI {

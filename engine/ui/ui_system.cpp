@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/log.h"
 #include "engine/input/input_system.h"
 #include "engine/input/screen.h"
 #include "engine/object/game_object.h"
-#include "engine/base/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/internal/ui_tree.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui.h"
-#include "engine/ui/internal/ui_tree.h"
 #include "engine/world/world.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/world/instantiate.h"
+#include "engine/base/log.h"
 #include "engine/object/behaviour.h"
 #include "engine/object/field_copy.h"
-#include "engine/base/log.h"
 #include "engine/world/internal/world_access.h"
 
 namespace engine {

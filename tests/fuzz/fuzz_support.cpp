@@ -1,9 +1,9 @@
 #include "fuzz_support.h"
 
 #include "engine/audio/audio_system.h"
-#include "engine/input/screen.h"
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
+#include "engine/input/screen.h"
 
 namespace fuzz_support {
 

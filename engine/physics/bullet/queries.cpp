@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/log.h"
 #include "engine/object/game_object.h"
 #include "engine/physics/bullet/world_impl.h"
-#include "engine/base/log.h"
 
 namespace engine::physics_internal {
 namespace {

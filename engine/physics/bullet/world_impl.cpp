@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/object/game_object.h"
 #include "engine/base/log.h"
+#include "engine/object/game_object.h"
 #include "engine/world/world.h"
 
 namespace engine::physics_internal {

@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "engine/anim/animator.h"
-#include "engine/object/game_object.h"
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
+#include "engine/object/game_object.h"
 #include "engine/time/time.h"
 #include "engine/world/world.h"
 #include "support/content_root.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
-#include "engine/object/game_object.h"
 #include "engine/base/log.h"
+#include "engine/object/game_object.h"
 #include "engine/time/time.h"
 #include "engine/world/world.h"
 

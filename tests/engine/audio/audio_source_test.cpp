@@ -12,9 +12,9 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_system.h"
+#include "engine/base/log.h"
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
-#include "engine/base/log.h"
 #include "engine/time/time.h"
 #include "engine/world/world.h"
 #include "test_clips.h"

@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "content_fixture.h"
-#include "engine/content/content_check.h"
 #include "engine/base/paths.h"
 #include "engine/base/random.h"
+#include "engine/content/content_check.h"
 #include "engine/world/world.h"
 
 using content_test::ContentTest;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "content_fixture.h"
+#include "engine/base/log.h"
 #include "engine/content/asset_loader.h"
 #include "engine/content/internal/content_files.h"
 #include "engine/content/resources.h"
-#include "engine/base/log.h"
 
 using content_test::ContentTest;
 namespace Resources = engine::Resources;

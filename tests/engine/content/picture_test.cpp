@@ -2,8 +2,8 @@
 #include <stb/stb_image_write.h>
 
 #include "content_fixture.h"
-#include "engine/content/resources.h"
 #include "engine/base/log.h"
+#include "engine/content/resources.h"
 #include "probe_classes.h"
 
 using content_test::ContentTest;

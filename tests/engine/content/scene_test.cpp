@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "content_fixture.h"
-#include "engine/content/resources.h"
 #include "engine/base/log.h"
+#include "engine/content/resources.h"
 #include "probe_classes.h"
 
 using content_test::AwakeLog;

@@ -2,9 +2,9 @@
 
 #include "content_fixture.h"
 #include "engine/base/json.h"
+#include "engine/base/log.h"
 #include "engine/content/resources.h"
 #include "engine/content/text_asset.h"
-#include "engine/base/log.h"
 #include "probe_classes.h"
 
 using content_test::ContentTest;

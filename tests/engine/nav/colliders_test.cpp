@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/base/log.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/base/log.h"
 #include "nav_scene.h"
 
 using namespace nav_test;

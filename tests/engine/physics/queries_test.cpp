@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/object/layer_mask.h"
 #include "engine/base/log.h"
+#include "engine/object/layer_mask.h"
 #include "physics_fixture.h"
 
 using namespace physics_test;

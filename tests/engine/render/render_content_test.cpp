@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/content/resources.h"
-#include "engine/object/game_object.h"
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
+#include "engine/content/resources.h"
+#include "engine/object/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "engine/base/log.h"
 #include "engine/input/screen.h"
 #include "engine/object/game_object.h"
-#include "engine/base/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/frame_data.h"
 #include "engine/render/line_renderer.h"

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/base/log.h"
 #include "engine/input/input.h"
 #include "engine/input/screen.h"
 #include "engine/object/game_object.h"
 #include "engine/platform/gl_context.h"
-#include "engine/base/log.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"

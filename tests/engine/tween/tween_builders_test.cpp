@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/object/game_object.h"
 #include "engine/base/log.h"
+#include "engine/object/game_object.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
 #include "engine/world/world.h"

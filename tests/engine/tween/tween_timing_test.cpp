@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/object/game_object.h"
-#include "engine/tween/tween.h"
 #include "engine/tween/internal/tween_manager.h"
+#include "engine/tween/tween.h"
 #include "engine/world/world.h"
 
 namespace engine {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/log.h"
 #include "engine/input/input.h"
 #include "engine/input/screen.h"
 #include "engine/object/game_object.h"
-#include "engine/base/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"

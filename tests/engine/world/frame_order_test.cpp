@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/anim/animator.h"
+#include "engine/base/paths.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/object/game_object.h"
-#include "engine/base/paths.h"
 #include "engine/time/routine.h"
 #include "engine/tween/tween.h"
 #include "engine/world/world.h"

@@ -2,8 +2,8 @@
 // while a game's misuse of Destroy still only logs.
 #include <gtest/gtest.h>
 
-#include "engine/object/game_object.h"
 #include "engine/base/log.h"
+#include "engine/object/game_object.h"
 #include "engine/world/internal/world_access.h"
 #include "engine/world/world.h"
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/content/content_check.h"
 #include "engine/base/paths.h"
+#include "engine/content/content_check.h"
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"
 

@@ -53,7 +53,8 @@ TEST_F(GameTest, LosePausesTheDrumsBeforeTheLoseSound) {
     game->Lose();
     std::vector<std::string> order;
     for (const engine::TraceEvent& e : Trace::Events())
-        if (e.kind == "pause" || e.kind == "sound") order.push_back(e.kind + ":" + e["name"].get<std::string>());
+        if (e.kind == "pause" || e.kind == "sound")
+            order.push_back(e.kind + ":" + e["name"].get<std::string>());
     EXPECT_EQ(order, (std::vector<std::string>{"pause:RythmDrums", "sound:Lose"}));
     EXPECT_TRUE(menus[2]->gameObject()->activeSelf());
     EXPECT_EQ(data->GetLevel(), 1);
@@ -80,7 +81,8 @@ TEST_F(GameTest, ResetCancelsGamesRoutinesTweensAndANamedWinOfTheLevelLeft) {
     game->SetState(States::Playing);
     bool callback = false;
     game->InvokeCallback(0.5f, [&] { callback = true; });
-    engine::Tween t = engine::Tweens::To(game, [] { return 0.0f; }, [](float) {}, 1.0f, 1.0f);
+    engine::Tween t = engine::Tweens::To(
+        game, [] { return 0.0f; }, [](float) {}, 1.0f, 1.0f);
     game->Invoke("Win", 1.0f);
     game->Reset();
     EXPECT_FALSE(t.IsActive());

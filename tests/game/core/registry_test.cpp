@@ -89,7 +89,8 @@ TEST_F(RegistryTest, InvokeCallbackWaitsInTheClockItWasAskedFor) {
     auto* b = GameObject::Create("B")->AddComponent<QVBehaviour>();
     int game = 0, real = 0;
     b->InvokeCallback(1.0f, [&] { ++game; });
-    b->InvokeCallback(1.0f, [&] { ++real; }, true);
+    b->InvokeCallback(
+        1.0f, [&] { ++real; }, true);
     EXPECT_EQ(game + real, 0);  // never inside the call
     engine::Time::SetTimeScale(0);
     Frames(61);

@@ -100,7 +100,8 @@ TEST_F(PlayerTest, TargetIsTheNearestRobotUnderTheRayAndWallsHideRobots) {
     engine::GameObject* wall = WallAhead(3);
     Frames(1);
     EXPECT_EQ(player->target(), nullptr);
-    EXPECT_NEAR((line->GetPosition(1) - player->aimStartPos()->position()).magnitude(), player->range(), 1e-3);
+    EXPECT_NEAR((line->GetPosition(1) - player->aimStartPos()->position()).magnitude(), player->range(),
+                1e-3);
     EXPECT_EQ(line->colorGradient(), player->aimNull);
     engine::Destroy(wall);
     Frames(2);

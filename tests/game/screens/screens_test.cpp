@@ -44,7 +44,8 @@ protected:
     Quovar::MenuGame* InGame() { return static_cast<Quovar::MenuGame*>(game->menuGame.get()); }
     int LitMarks() {
         int lit = 0;
-        for (auto* mark : InGame()->bossSteps->GetComponentsInChildren<Quovar::BossStep>()) lit += mark->isOn();
+        for (auto* mark : InGame()->bossSteps->GetComponentsInChildren<Quovar::BossStep>())
+            lit += mark->isOn();
         return lit;
     }
     int Marks() { return int(InGame()->bossSteps->GetComponentsInChildren<Quovar::BossStep>().size()); }

@@ -25,7 +25,8 @@ protected:
         engine::Paths::SetUserDataDir("");
     }
     void Frames(int n, double dt = 1.0 / 60.0) {
-        for (int i = 0; i < n; ++i) world->RunFrame(dt);
+        for (int i = 0; i < n; ++i)
+            world->RunFrame(dt);
     }
 
     TempDir data;

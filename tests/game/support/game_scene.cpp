@@ -5,8 +5,8 @@
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_system.h"
-#include "engine/physics/primitive_colliders.h"
 #include "engine/base/paths.h"
+#include "engine/physics/primitive_colliders.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
