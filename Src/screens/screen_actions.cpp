@@ -2,6 +2,8 @@
 
 #include "core/data_manager.h"
 #include "core/map.h"
+#include "engine/ui/button.h"
+#include "screens/level_stars.h"
 #include "services/ads_manager.h"
 #include "services/qv_manager.h"
 #include "services/texts.h"
@@ -38,6 +40,18 @@ std::string LevelLabel(bool wonLevel) {
     int level = dm ? dm->GetLevel() : DataManager::DEFAULT_LEVEL;
     if (wonLevel) level -= 1;
     return GameUtils::Texts::Format("level.number", {{"n", std::to_string(std::max(level, 1))}});
+}
+
+void SkipWithRewardedAdvert() {
+    AfterRewarded([](bool earned) {
+        if (!earned) return;
+        LevelStars::Skipped();
+        SetState(Game::States::Win);
+    });
+}
+
+void OnClick(engine::Ref<engine::Button>& b, const engine::Object* owner, std::function<void()> action) {
+    if (b) b->onClick.AddListener(owner, std::move(action));
 }
 
 }  // namespace Quovar::ScreenActions

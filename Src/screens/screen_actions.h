@@ -5,6 +5,11 @@
 #include <string>
 
 #include "core/game.h"
+#include "engine/object/object.h"
+
+namespace engine {
+class Button;
+}
 
 namespace Quovar::GameUtils {
 class AdsManager;
@@ -20,6 +25,10 @@ void AfterInterstitial(std::function<void()> then);
 // Shows a rewarded advert; `onResult(true)` when the reward was earned, `onResult(false)` when closed
 // early, unavailable, or there is no advert service.
 void AfterRewarded(std::function<void(bool)> onResult);
+// Skipping a level: a rewarded advert, and a win only when the reward was earned (one star).
+void SkipWithRewardedAdvert();
+// Adds `action` to the button's click listeners, owned by `owner` (nothing for a missing button).
+void OnClick(engine::Ref<engine::Button>& b, const engine::Object* owner, std::function<void()> action);
 // Sets the registered Game's state (nothing without a Game).
 void SetState(Game::States s);
 // "LEVEL n" for the level of the current map, or the boss line on a boss level. A won normal level has

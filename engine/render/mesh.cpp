@@ -176,7 +176,7 @@ struct Library {
         add(MakeSphere());
         add(MakeCylinder());
         add(MakeCapsule());
-        // Unity-sized plane: 10 m, one quad (lighting is per pixel, so no subdivision is needed).
+        // A 10 m ground plane, one quad (lighting is per pixel, so no subdivision is needed).
         add(MakeFlat("Plane", {10, 0, 0}, {0, 0, 10}, {0, 1, 0}));
         add(MakeFlat("Quad", {1, 0, 0}, {0, 1, 0}, {0, 0, -1}));
         add(MakeCone());

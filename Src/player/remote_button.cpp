@@ -1,32 +1,16 @@
-// The remote's small parts: the press event, the on-screen buttons, the 3D keys and the character.
-#include "core/cam.h"
+#include "player/remote_button.h"
+
 #include "core/game.h"
-#include "core/game_clips.h"
-#include "engine/base/random.h"
-#include "engine/render/camera.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/base/log.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
-#include "engine/world/instantiate.h"
-#include "player/button_id.h"
-#include "player/character.h"
 #include "player/player.h"
 #include "player/power_menu.h"
-#include "player/remote_button.h"
 #include "player/remove_event.h"
-#include "services/qv_manager.h"
-#include "services/sound_manager.h"
 #include "services/texts.h"
 
 namespace Quovar {
-
-engine::Event<TypeRemoteButton> RemoveEvent::onPressButton;
-
-namespace {
-[[maybe_unused]] const bool resetPress =
-    engine::OnResetClassState(+[] { RemoveEvent::onPressButton.Clear(); });
-}
 
 void RemoteButton::Start() {
     engine::Button* button = GetComponent<engine::Button>();
@@ -90,34 +74,6 @@ void RemoteButton::Update() {
     if (iLock) iLock->SetActive(!unlocked);
 }
 
-void ButtonId::ActiveButton(engine::Material* mat, engine::Color imageColor) {
-    if (auto* renderer = GetComponent<engine::MeshRenderer>(); renderer && mat) renderer->SetMaterial(mat);
-    if (auto* icon = GetComponentInChildren<engine::Image>(true)) icon->color = imageColor;
-}
-
-void Character::Describe(engine::ClassBuilder<Character>& c) {
-    c.Field("buttonPowerObject", &Character::buttonPowerObject);
-    c.Field("tPowerLimit", &Character::tPowerLimit);
-    c.Field("matActiveButton", &Character::matActiveButton);
-    c.Field("colorActiveIcon", &Character::colorActiveIcon);
-    c.Field("lasterActif", &Character::lasterActif);
-    c.Operation("SoundPushButton", &Character::SoundPushButton);
-}
-
-void Character::Start() {
-    if (!CAM) return;
-    CAM->qvCamera = GetComponentInChildren<engine::Camera>();
-    CAM->UpdateCam();
-}
-
-void Character::SoundPushButton() {
-    if (QVMANAGER && QVMANAGER->soundManager())
-        QVMANAGER->soundManager()->PlayEffect(ClipName(GameClip::PushOnOff), 1,
-                                              engine::Random::Range(0.8f, 1.2f), "", 0.03f);
-}
-
 ENGINE_REGISTER_CLASS(RemoteButton);
-ENGINE_REGISTER_CLASS(ButtonId);
-ENGINE_REGISTER_CLASS(Character);
 
 }  // namespace Quovar

@@ -1,0 +1,51 @@
+#include "screens/menu_home.h"
+
+#include "core/data_manager.h"
+#include "core/game.h"
+#include "core/map.h"
+#include "core/resources_manager.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "screens/level_stars.h"
+#include "screens/screen_actions.h"
+#include "services/ads_manager.h"
+#include "services/no_internet_manager.h"
+#include "services/qv_manager.h"
+#include "services/setting_manager.h"
+
+namespace Quovar {
+
+using ScreenActions::Ads;
+using ScreenActions::AfterInterstitial;
+using ScreenActions::OnClick;
+using ScreenActions::SetState;
+using ScreenActions::SkipWithRewardedAdvert;
+
+void MenuHome::Describe(engine::ClassBuilder<MenuHome>& c) {
+    c.Field("bPlay", &MenuHome::bPlay);
+    c.Field("bSetting", &MenuHome::bSetting);
+    c.Field("bSkin", &MenuHome::bSkin);
+    c.Field("menuSkin", &MenuHome::menuSkin);
+}
+
+void MenuHome::Start() {
+    OnClick(bPlay, this, [] { AfterInterstitial([] { SetState(Game::States::Playing); }); });
+    OnClick(bSetting, this, [] {
+        if (GameUtils::QVManager* qv = QVMANAGER.get(); qv && qv->settingManager())
+            qv->settingManager()->Show();
+    });
+    OnClick(bSkin, this, [this] {
+        if (menuSkin) menuSkin->SetActive(true);
+    });
+}
+
+void MenuHome::LateUpdate() {
+    GameUtils::AdsManager* ads = Ads();
+    if (ads && (ads->rewardedVisible || ads->interstitialVisible)) return;
+    if (GameUtils::QVManager* qv = QVMANAGER.get(); qv && qv->noInternetManager())
+        qv->noInternetManager()->CheckInternet();
+}
+
+ENGINE_REGISTER_CLASS(MenuHome);
+
+}  // namespace Quovar

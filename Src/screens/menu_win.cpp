@@ -1,0 +1,111 @@
+#include "screens/menu_win.h"
+
+#include "core/data_manager.h"
+#include "core/game.h"
+#include "core/map.h"
+#include "core/resources_manager.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "player/power_menu.h"
+#include "screens/level_stars.h"
+#include "screens/screen_actions.h"
+#include "services/ads_manager.h"
+
+namespace Quovar {
+
+using ScreenActions::Ads;
+using ScreenActions::AfterInterstitial;
+using ScreenActions::OnClick;
+using ScreenActions::SetState;
+using ScreenActions::SkipWithRewardedAdvert;
+
+void MenuWin::Describe(engine::ClassBuilder<MenuWin>& c) {
+    c.Field("bNext", &MenuWin::bNext);
+    c.Field("bLoseIt", &MenuWin::bLoseIt);
+    c.Field("tLevel", &MenuWin::tLevel);
+    c.Field("stars", &MenuWin::stars);
+    c.Field("starOn", &MenuWin::starOn);
+    c.Field("starOff", &MenuWin::starOff);
+    c.Operation("DisplayLoseIt", &MenuWin::DisplayLoseIt);
+}
+
+void MenuWin::Awake() {
+    AMenu::Awake();
+    powerMenu = GetComponentInChildren<PowerMenu>(true);
+    if (bLoseIt) bLoseIt->gameObject()->SetActive(false);
+}
+
+void MenuWin::OnEnable() {
+    if (tLevel) tLevel->text = ScreenActions::LevelLabel(true);
+    ShowStars();
+    // Boss cadence: the saved level has already advanced; boss levels do not count.
+    Game* g = GAME.get();
+    DataManager* dm = DATAMANAGER.get();
+    if (!g || !dm || (g->map && g->map->IsBossLevel())) return;
+    int next = dm->GetInt("NextBoss") + 1;
+    if (next > Game::STEP_BEFORE_BOSS) {
+        dm->SetBool("BossReady", true);
+        next = 0;
+    }
+    dm->SetInt("NextBoss", next);
+}
+
+void MenuWin::ShowStars() {
+    Game* g = GAME.get();
+    DataManager* dm = DATAMANAGER.get();
+    if (!g || !g->map) return;
+    LevelOutcome outcome = LevelStars::Outcome(*g->map);
+    _starsShown = LevelStars::StarsFor(outcome);
+    // The saved level has already moved past a won normal level; a boss win has raised the boss count.
+    int number = !dm ? 0 : outcome.boss ? dm->GetInt("LevelBoss") : dm->GetLevel() - 1;
+    LevelStars::Keep(LevelStars::StoreKey(number, outcome.boss), _starsShown);
+    for (size_t i = 0; i < stars.size(); ++i)
+        if (stars[i]) stars[i]->color = int(i) < _starsShown ? starOn : starOff;
+}
+
+void MenuWin::Start() {
+    OnClick(bNext, this, [] { AfterInterstitial([] { SetState(Game::States::Home); }); });
+    OnClick(bLoseIt, this, [self = engine::Ref<MenuWin>(this)] {
+        AfterInterstitial([self] {
+            SetState(Game::States::Home);
+            // The declined power is passed over: the next one becomes the goal.
+            if (self && self->powerMenu) self->powerMenu->UpdateIndex();
+        });
+    });
+}
+
+void MenuWin::Display() {
+    AMenu::Display();
+    // The panel chooses the layout (plain or offer); without it the plain one.
+    if (powerMenu)
+        powerMenu->Display();
+    else
+        SetClassicNext();
+}
+
+void MenuWin::Hide() {
+    AMenu::Hide();
+    // A lose-it button still due from this display must not show up at the start of the next one.
+    CancelInvoke("DisplayLoseIt");
+    if (powerMenu) powerMenu->Hide();
+}
+
+void MenuWin::SetClassicNext() {
+    if (bLoseIt) bLoseIt->gameObject()->SetActive(false);
+    if (bNext) bNext->gameObject()->SetActive(true);
+}
+
+void MenuWin::SetLoseItNext() {
+    if (bNext) bNext->gameObject()->SetActive(false);
+    // Still shown from the last offer (a boss win offers the same power again): not tappable at once.
+    if (bLoseIt) bLoseIt->gameObject()->SetActive(false);
+    Invoke("DisplayLoseIt", 2);
+}
+
+void MenuWin::DisplayLoseIt() {
+    if (bLoseIt) bLoseIt->gameObject()->SetActive(true);
+}
+
+ENGINE_REGISTER_CLASS(MenuWin);
+
+}  // namespace Quovar
