@@ -96,9 +96,7 @@ void PowerMenu::UnlockPower() {
     auto fillTo = [gauge](float end) {
         if (!gauge) return;
         engine::Tweens::Kill(gauge);
-        engine::Tweens::To(
-            gauge, [gauge] { return gauge->fillAmount; }, [gauge](float v) { gauge->fillAmount = v; }, end,
-            1);
+        engine::Tweens::To(gauge, &engine::Image::fillAmount, end, 1);
     };
     if (p != 0) {
         if (button) button->gameObject()->SetActive(false);
