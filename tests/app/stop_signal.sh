@@ -26,12 +26,12 @@ cube = lambda i: {"name": f"Block{i}", "transform": {"position": [(i % 300) * 0.
 level["children"].append({"name": "Rubble", "children": [cube(i) for i in range(150000)]})
 json.dump(level, open(path, "w"))
 PY
-"$zapper" --headless --frames 100000000 --resources "$tmp/Resources" --data-dir "$tmp/data2" >"$tmp/out2.txt" 2>&1 &
+"$zapper" --headless --frames 100000000 --resources "$tmp/Resources" --data-dir "$tmp/data2" --trace "$tmp/t2.jsonl" \
+    >"$tmp/out2.txt" 2>&1 &
 pid=$!
-# Wait until it is well into the long first frame (1.5 s of processor time: starting takes a fraction of
-# that), whatever the load on the machine.
-cpu() { awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null || echo 0; }
-for i in $(seq 300); do [ "$(cpu)" -ge $((3 * $(getconf CLK_TCK) / 2)) ] && break; sleep 0.1; done
+# Home is traced just before its map is built: from then on the run is inside the long frame.
+for i in $(seq 600); do grep -q '"state":"Home"' "$tmp/t2.jsonl" 2>/dev/null && break; sleep 0.1; done
+sleep 0.3
 start=$(date +%s)
 kill -TERM $pid
 wait $pid
