@@ -16,11 +16,8 @@
 
 namespace Quovar {
 
-using ScreenActions::Ads;
-using ScreenActions::AfterInterstitial;
-using ScreenActions::OnClick;
-using ScreenActions::SetState;
-using ScreenActions::SkipWithRewardedAdvert;
+// The steps every screen shares: adverts before a change of state, the change, button wiring.
+using namespace ScreenActions;
 
 void MenuGame::Describe(engine::ClassBuilder<MenuGame>& c) {
     c.Field("bBack", &MenuGame::bBack);

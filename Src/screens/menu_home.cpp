@@ -15,11 +15,8 @@
 
 namespace Quovar {
 
-using ScreenActions::Ads;
-using ScreenActions::AfterInterstitial;
-using ScreenActions::OnClick;
-using ScreenActions::SetState;
-using ScreenActions::SkipWithRewardedAdvert;
+// The steps every screen shares: adverts before a change of state, the change, button wiring.
+using namespace ScreenActions;
 
 void MenuHome::Describe(engine::ClassBuilder<MenuHome>& c) {
     c.Field("bPlay", &MenuHome::bPlay);
