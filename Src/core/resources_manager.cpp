@@ -7,7 +7,7 @@
 #include "core/map.h"
 #include "engine/base/random.h"
 #include "engine/content/resources.h"
-#include "engine/render/texture.h"
+#include "engine/content/texture.h"
 #include "engine/world/instantiate.h"
 #include "player/character.h"
 

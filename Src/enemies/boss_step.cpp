@@ -1,6 +1,6 @@
 #include "enemies/boss_step.h"
 
-#include "engine/render/texture.h"
+#include "engine/content/texture.h"
 
 namespace Quovar {
 

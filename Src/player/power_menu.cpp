@@ -5,7 +5,7 @@
 #include "core/data_manager.h"
 #include "core/game.h"
 #include "engine/base/log.h"
-#include "engine/render/texture.h"
+#include "engine/content/texture.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"

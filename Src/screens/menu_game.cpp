@@ -6,7 +6,7 @@
 #include "core/resources_manager.h"
 #include "enemies/boss.h"
 #include "enemies/boss_step.h"
-#include "engine/render/texture.h"
+#include "engine/content/texture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/world/instantiate.h"

@@ -1,6 +1,6 @@
 #include "screens/skin.h"
 
-#include "engine/render/texture.h"
+#include "engine/content/texture.h"
 
 namespace Quovar {
 

@@ -1,6 +1,6 @@
 #include "screens/skin_button.h"
 
-#include "engine/render/texture.h"
+#include "engine/content/texture.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/render/texture.h"
+#include "engine/content/texture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "services/ads_manager.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "bench/render/robots.h"
+#include "engine/content/font.h"
 #include "engine/render/camera.h"
-#include "engine/render/font.h"
 #include "engine/render/mesh.h"
 
 namespace bench {

@@ -2,7 +2,7 @@
 #include <stb_image.h>
 
 #include "engine/content/asset_loader.h"
-#include "engine/render/texture.h"
+#include "engine/content/texture.h"
 
 namespace engine {
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/content/internal/resource_cache.h"
 #include "engine/content/template_loader.h"
 #include "engine/content/text_asset.h"
-#include "engine/render/texture.h"
+#include "engine/content/texture.h"
 #include "engine/world/internal/world_access.h"
 
 namespace engine {

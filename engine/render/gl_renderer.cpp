@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/base/log.h"
+#include "engine/content/texture.h"
 #include "engine/render/pass_timer.h"
-#include "engine/render/texture.h"
 
 namespace engine {
 namespace {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/content/texture.h"
 #include "engine/object/class_info.h"
-#include "engine/render/texture.h"
 
 namespace engine {
 

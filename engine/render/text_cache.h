@@ -1,4 +1,4 @@
-// TextCache: text runs rasterised once with SDL_ttf (DejaVu Sans) into white-on-transparent textures,
+// TextCache: text runs rasterised once (content/font.h) into white-on-transparent textures,
 // kept while they are drawn and dropped after a while unused (renderer internals; no GL here).
 #pragma once
 
@@ -8,8 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/font.h"
-#include "engine/render/texture.h"
+#include "engine/content/texture.h"
 
 namespace engine {
 
@@ -33,11 +32,5 @@ private:
     std::unordered_map<std::string, Entry> entries_;
     int64_t frame_ = 0;
 };
-
-namespace detail {
-// SDL_ttf rasterisation shared by the cache and MeasureText: RGBA pixels (white, alpha = coverage).
-bool RasteriseText(const std::string& text, int pixelSize, bool bold, int wrapWidth, int hAlign, int& w,
-                   int& h, std::vector<uint8_t>* rgba);
-}  // namespace detail
 
 }  // namespace engine

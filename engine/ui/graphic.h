@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "engine/content/texture.h"
 #include "engine/object/behaviour.h"
-#include "engine/render/texture.h"
 #include "engine/ui/rect.h"
 
 namespace engine {

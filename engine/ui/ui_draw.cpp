@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/font.h"
 #include "engine/object/game_object.h"
-#include "engine/render/font.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/internal/ui_tree.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/texture.h"
 #include "engine/object/behaviour.h"
 #include "engine/object/game_object.h"
-#include "engine/render/texture.h"
 
 namespace content_test {
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "engine/render/font.h"
-#include "engine/render/texture.h"
+#include "engine/content/font.h"
+#include "engine/content/texture.h"
 #include "engine/ui/layout_group.h"
 #include "ui_fixture.h"
 

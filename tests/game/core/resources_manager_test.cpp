@@ -2,7 +2,7 @@
 
 #include "core/map.h"
 #include "engine/content/resources.h"
-#include "engine/render/texture.h"
+#include "engine/content/texture.h"
 #include "support/game_scene.h"
 
 using Quovar::Map;

@@ -1,5 +1,5 @@
-// Texture2D: an RGBA8 picture in memory (decoded from PNG or made at run time); the renderer uploads it
-// on first use. Sprite: a rectangle of a texture as the UI draws it.
+// Texture2D: an RGBA8 picture in memory (decoded from PNG by the content loaders, or made at run time);
+// the renderer uploads it on first use. Sprite: a rectangle of a texture as the UI draws it.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/render/texture.h"
+#include "engine/content/texture.h"
 
 #include <algorithm>
 
