@@ -18,7 +18,7 @@
 namespace Quovar {
 class Enemy;
 }
-#include "engine/world/census.h"
+#include "engine/census/census.h"
 
 namespace app {
 

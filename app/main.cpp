@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/options.h"
-#include "engine/platform/window.h"
+#include "engine/window/window.h"
 
 int main(int argc, char** argv) {
     app::Options o;

@@ -39,6 +39,7 @@
 #include "engine/platform/gl_context.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_system.h"
+#include "engine/window/offscreen_surface.h"
 #include "engine/world/world.h"
 #include "player/player.h"
 #include "player/type_remote_button.h"

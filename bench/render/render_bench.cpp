@@ -28,8 +28,8 @@
 #include "bench/render/robots.h"
 #include "engine/base/log.h"
 #include "engine/platform/gl_context.h"
-#include "engine/platform/window.h"
 #include "engine/render/render_system.h"
+#include "engine/window/window.h"
 
 extern char** environ;
 

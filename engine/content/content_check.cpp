@@ -4,8 +4,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/anim/animator.h"
-#include "engine/anim/animator_controller.h"
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
 #include "engine/content/asset_loader.h"
@@ -22,29 +20,20 @@ namespace {
 
 using File = content::ContentFile;
 
-// Animation controllers are read by the animator, not the template loader: parse each here so a
-// broken one is a content error rather than a robot that silently stands still.
-void CheckController(const Json& doc, const std::string& path) {
-    std::vector<std::string> problems;
-    std::shared_ptr<const AnimatorController> controller = ParseAnimatorController(doc, path, problems);
-    for (const std::string& p : problems)
-        Log::Error("[ANIM] " + path + ".json: " + p);
-    if (!controller && problems.empty()) Log::Error("[ANIM] " + path + ".json: not a usable controller");
+std::vector<ContentCheckExtension>& Extensions() {
+    static std::vector<ContentCheckExtension> extensions;
+    return extensions;
 }
 
-// Every animator names a controller file that exists (its contents are checked on their own).
-void CheckAnimators(GameObject* root, const std::string& file) {
+void CheckObjects(GameObject* root, const std::string& file) {
     if (!root) return;
-    for (Animator* a : root->GetComponentsInChildren<Animator>(true)) {
-        const std::string& path = a->controller;
-        if (path.empty())
-            Log::Error("[ANIM] " + file + ": the Animator of " + a->gameObject()->name() +
-                       " names no controller");
-        else if (!content::IsSafeResourcePath(path) ||
-                 !content::IsRegularFile(content::ResourceFile(path, ".json")))
-            Log::Error("[ANIM] " + file + ": the Animator of " + a->gameObject()->name() +
-                       " names the controller \"" + path + "\", which is not there");
-    }
+    for (const ContentCheckExtension& e : Extensions())
+        if (e.checkObjects) e.checkObjects(root, file);
+}
+
+void CheckData(const Json& doc, const std::string& path) {
+    for (const ContentCheckExtension& e : Extensions())
+        if (e.checkData && !e.dataFolder.empty() && path.rfind(e.dataFolder, 0) == 0) e.checkData(doc, path);
 }
 
 void CheckFile(const File& f, Scene& scratch, ContentReport& report) {
@@ -67,7 +56,7 @@ void CheckFile(const File& f, Scene& scratch, ContentReport& report) {
                 {
                     GameObject* root = Resources::Load<GameObject>(f.path);
                     content::CheckFieldRules({root}, file, true);
-                    CheckAnimators(root, file);
+                    CheckObjects(root, file);
                 }
                 break;
             case content::DocumentKind::Scene:
@@ -77,12 +66,12 @@ void CheckFile(const File& f, Scene& scratch, ContentReport& report) {
                     std::vector<GameObject*> roots = content::BuildScene(doc, file, scratch);
                     content::CheckFieldRules(roots, file, false);
                     for (GameObject* root : roots)
-                        CheckAnimators(root, file);
+                        CheckObjects(root, file);
                 }
                 break;
             case content::DocumentKind::Data:
                 ++report.dataFiles;
-                if (f.path.rfind("Controllers/", 0) == 0) CheckController(doc, f.path);
+                CheckData(doc, f.path);
                 break;
         }
         return;
@@ -106,6 +95,11 @@ void CheckFile(const File& f, Scene& scratch, ContentReport& report) {
 }
 
 }  // namespace
+
+bool AddContentCheck(ContentCheckExtension extension) {
+    Extensions().push_back(std::move(extension));
+    return true;
+}
 
 ContentReport CheckContent(const std::string& root) {
     ContentReport report;

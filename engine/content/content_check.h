@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/json.h"
+
 namespace engine {
+
+class GameObject;
 
 struct ContentReport {
     std::vector<std::string> problems;  // one error line each, in file order
@@ -23,5 +27,17 @@ struct ContentReport {
 
 // Checks the content under `root` (the resources directory is switched to it for the run and restored).
 ContentReport CheckContent(const std::string& root);
+
+// A check that a concept standing on content adds for what it reads itself (the animator adds its
+// controllers this way, so content needs to know nothing of animation). CheckContent hands it every data
+// document whose path begins with `dataFolder`, and the roots of every template and scene; the check
+// reports problems as error lines. Add it from a static initialiser in the concept's own file.
+struct ContentCheckExtension {
+    std::string dataFolder;  // e.g. "Controllers/"; empty: no data documents
+    void (*checkData)(const Json& doc, const std::string& path) = nullptr;
+    void (*checkObjects)(GameObject* root, const std::string& file) = nullptr;
+};
+// Returns true, so the call can initialise a static.
+bool AddContentCheck(ContentCheckExtension extension);
 
 }  // namespace engine

@@ -263,12 +263,15 @@ std::vector<Object*> LoadAll(std::string_view folder, const ClassInfo& type) {
 }
 
 bool Exists(std::string_view path) {
-    const std::string p(path);
-    if (!content::IsSafeResourcePath(p)) return false;
-    if (content::IsRegularFile(content::ResourceFile(p, ".json"))) return true;
+    if (FileExists(path, ".json")) return true;
     for (const AssetLoader& l : AssetLoaders())
-        if (content::IsRegularFile(content::ResourceFile(p, l.extension))) return true;
+        if (FileExists(path, l.extension)) return true;
     return false;
+}
+
+bool FileExists(std::string_view path, std::string_view extension) {
+    return content::IsSafeResourcePath(path) &&
+           content::IsRegularFile(content::ResourceFile(path, extension));
 }
 
 nlohmann::json LoadJson(std::string_view path) {

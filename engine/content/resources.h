@@ -53,6 +53,8 @@ std::vector<T*> LoadAll(std::string_view folder) {
 // True when a file for `path` exists with any extension the content knows (.json, .png, .wav...).
 // Reads no file.
 bool Exists(std::string_view path);
+// True when `path` is a content path and <path><extension> is a file under the content root. Reads no file.
+bool FileExists(std::string_view path, std::string_view extension);
 
 // The text resource <path>.json parsed. Missing: null, and the information line
 // "[ JSON: <path> not found !". Malformed: null and an error line with the line and column.

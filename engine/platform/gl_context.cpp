@@ -7,7 +7,6 @@
 #include <SDL.h>
 
 #include "engine/base/log.h"
-#include "engine/platform/window.h"
 
 namespace engine {
 namespace {
@@ -132,20 +131,6 @@ void OffscreenGLContext::Resize(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-}
-
-std::unique_ptr<GLSurface> CreateOffscreenSurface(int width, int height, std::string& error) {
-    std::string eglError;
-    if (auto egl = OffscreenGLContext::Create(width, height, eglError)) return egl;
-    WindowDef def;
-    def.width = width;
-    def.height = height;
-    def.offscreen = true;
-    def.vsync = false;
-    std::string sdlError;
-    if (auto w = Window::Create(def, sdlError)) return w;
-    error = "EGL surfaceless: " + eglError + "; SDL offscreen: " + sdlError;
-    return nullptr;
 }
 
 }  // namespace engine

@@ -61,8 +61,4 @@ private:
     int width_ = 0, height_ = 0;
 };
 
-// The best offscreen surface available: EGL surfaceless, else an SDL window under the offscreen video
-// driver. Null (and `error` set) when neither gives a GL 3.3 core context.
-std::unique_ptr<GLSurface> CreateOffscreenSurface(int width, int height, std::string& error);
-
 }  // namespace engine

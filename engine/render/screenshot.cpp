@@ -2,6 +2,7 @@
 #include "engine/input/screen.h"
 #include "engine/platform/gl_context.h"
 #include "engine/render/render_system.h"
+#include "engine/window/offscreen_surface.h"
 #include "engine/world/world.h"
 
 namespace engine {

@@ -12,7 +12,6 @@
 #include "engine/input/screen.h"
 #include "engine/object/game_object.h"
 #include "engine/platform/gl_context.h"
-#include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
@@ -23,6 +22,8 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui.h"
+#include "engine/window/offscreen_surface.h"
+#include "engine/window/window.h"
 #include "engine/world/host_pause.h"
 #include "engine/world/world.h"
 

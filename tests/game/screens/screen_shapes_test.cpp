@@ -16,6 +16,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/window/offscreen_surface.h"
 #include "player/character.h"
 #include "player/player.h"
 #include "player/remote_button.h"

@@ -1,4 +1,4 @@
-#include "engine/world/census.h"
+#include "engine/census/census.h"
 
 #include <unistd.h>
 

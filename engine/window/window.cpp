@@ -1,7 +1,7 @@
 #include <epoxy/gl.h>
 // epoxy first: it must precede any other GL header.
 
-#include "engine/platform/window.h"
+#include "engine/window/window.h"
 
 #include <SDL.h>
 

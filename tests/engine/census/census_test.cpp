@@ -1,5 +1,5 @@
 // The census counts what a world holds, and a subtree left out is left out entirely.
-#include "engine/world/census.h"
+#include "engine/census/census.h"
 
 #include <gtest/gtest.h>
 
