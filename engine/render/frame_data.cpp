@@ -1,4 +1,4 @@
-#include "engine/render/frame_data.h"
+#include "engine/render/internal/frame_data.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include <epoxy/gl.h>
 // epoxy first: it must precede any other GL header.
 
-#include "engine/render/gl_renderer.h"
+#include "engine/render/internal/gl_renderer.h"
 
 #include <cstddef>
 #include <cstring>
@@ -10,7 +10,7 @@
 
 #include "engine/base/log.h"
 #include "engine/content/texture.h"
-#include "engine/render/pass_timer.h"
+#include "engine/render/internal/pass_timer.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/render/text_cache.h"
+#include "engine/render/internal/text_cache.h"
 
 #include "engine/content/font.h"
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Game code (Src/, app/) reaches the engine through its public headers only: no header under an
-# engine concept's internal/ folder, none of the renderer's or the physics backend's own, and no
+# engine concept's internal/ folder, none of the physics backend's own, and no
 # third-party library header. Each offending line is printed as file:line: include.
 # Game files (Src/) also leave the World to the program: they include engine/world/instantiate.h.
 # The one exception: app/main.cpp parses the command line with CLI11 (only the program has a command
@@ -10,7 +10,7 @@ set -u
 root=${1:?usage: game_includes.sh REPO_ROOT}
 cd "$root" || exit 2
 
-internal='engine/[a-z_]+/internal/|engine/physics/bullet/|engine/render/(frame_data|gl_renderer|text_cache|ui_geometry)\.h'
+internal='engine/[a-z_]+/internal/|engine/physics/bullet/'
 library='SDL[0-9]?|GL/|epoxy/|EGL/|bt[A-Z]|Bullet|LinearMath/|btBulletDynamicsCommon|Recast|Detour|DetourCrowd|sqlite3|spdlog/|nlohmann/|stb_|stb/|CLI/|glm/'
 pattern="^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"](${internal}|(${library}))"
 

@@ -8,7 +8,7 @@
 #include "engine/input/screen.h"
 #include "engine/object/game_object.h"
 #include "engine/render/camera.h"
-#include "engine/render/frame_data.h"
+#include "engine/render/internal/frame_data.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/frame_data.h"
 #include "engine/render/frame_pixels.h"
+#include "engine/render/internal/frame_data.h"
 #include "engine/render/render_system.h"
 
 namespace engine {

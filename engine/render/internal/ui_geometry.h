@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "engine/render/frame_data.h"
-#include "engine/render/text_cache.h"
+#include "engine/render/internal/frame_data.h"
+#include "engine/render/internal/text_cache.h"
 #include "engine/ui/ui.h"
 
 namespace engine {
