@@ -8,6 +8,7 @@
 #include "engine/base/random.h"
 #include "engine/content/content_check.h"
 #include "engine/world/world.h"
+#include "support/temp_dir.h"
 
 using content_test::ContentTest;
 
@@ -115,8 +116,8 @@ int g_classWideSlot = 0;
 // The checker builds its own World: inside a running game it must leave the game's class-wide slots
 // and random sequence alone, and the running world must still reset them when it ends.
 TEST(ContentCheckInAGame, LeavesTheRunningWorldsClassStateAndRandomSequenceAlone) {
-    std::string root = (std::filesystem::temp_directory_path() / "zapper-nested-XXXXXX").string();
-    ASSERT_NE(mkdtemp(root.data()), nullptr);
+    testing_support::TempDir temp;
+    const std::string& root = temp.path();
     std::filesystem::create_directories(root + "/Prefabs");
     std::ofstream(root + "/Prefabs/Good.json") << R"({"components": [{"type": "Target", "hits": 1}]})";
     uint32_t expected = 0;
@@ -136,5 +137,4 @@ TEST(ContentCheckInAGame, LeavesTheRunningWorldsClassStateAndRandomSequenceAlone
         EXPECT_EQ(engine::World::Current(), &game);
     }
     EXPECT_EQ(g_classWideSlot, 0);
-    std::filesystem::remove_all(root);
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,20 +9,15 @@
 #include <string>
 
 #include "engine/prefs/prefs.h"
+#include "support/temp_dir.h"
 
 class PrefsTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zapper-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         file_ = dir_ + "/prefs.sqlite";
         ASSERT_TRUE(engine::Prefs::Open(dir_));
     }
-    void TearDown() override {
-        engine::Prefs::Close();
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { engine::Prefs::Close(); }
 
     static void WriteFile(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
@@ -33,6 +27,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    std::string dir_;
+    testing_support::TempDir temp_;
+    const std::string dir_ = temp_.path();
     std::string file_;
 };

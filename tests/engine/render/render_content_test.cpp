@@ -1,13 +1,8 @@
 // Render components and materials as content describes them: templates name shared materials by path,
 // and every field the renderer reads comes through the field tables (loading and cloning alike).
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
 
 #include "engine/base/log.h"
-#include "engine/base/paths.h"
 #include "engine/content/resources.h"
 #include "engine/object/game_object.h"
 #include "engine/render/camera.h"
@@ -15,6 +10,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/world/world.h"
+#include "support/content_root.h"
 
 using namespace engine;
 
@@ -22,25 +18,9 @@ namespace {
 
 class RenderContentTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = Paths::ResourcesDir();
-        std::string pattern = (std::filesystem::temp_directory_path() / "zapper-render-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        Paths::SetResourcesDir(root_);
-    }
-    void TearDown() override {
-        Paths::SetResourcesDir(previous_);
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    void Write(const std::string& path, const std::string& text) {
-        std::filesystem::path full = std::filesystem::path(root_) / path;
-        std::filesystem::create_directories(full.parent_path());
-        std::ofstream(full, std::ios::binary) << text;
-    }
+    void Write(const std::string& path, const std::string& text) { root_.Write(path, text); }
+    testing_support::ContentRoot root_;
     World world;
-    std::string root_, previous_;
 };
 
 TEST_F(RenderContentTest, TemplatesNameSharedMaterialsAndEveryCloneTintsItsOwnCopy) {
