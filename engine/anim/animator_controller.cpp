@@ -383,8 +383,8 @@ std::shared_ptr<const AnimatorController> ParseAnimatorController(const Json& js
 }
 
 std::shared_ptr<const AnimatorController> LoadAnimatorController(const std::string& path) {
-    // TODO(resources): switch to engine::Resources once it loads controllers; until then the file is read
-    // here, and cached by its full path (failures too, so a missing file is reported once).
+    // A controller is data the animator reads, not an asset of the World's cache: it is parsed once per
+    // file for the process and shared by every animator (failures too, so a missing file is reported once).
     static std::map<std::string, std::shared_ptr<const AnimatorController>> cache;
     const std::string full = Paths::ResourcesDir() + "/" + path + ".json";
     if (auto it = cache.find(full); it != cache.end()) return it->second;
