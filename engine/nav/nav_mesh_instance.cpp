@@ -47,19 +47,23 @@ int MeshInstance::polygonCount() const {
     return n;
 }
 
-bool MeshInstance::FindNearest(const float pos[3], const float ext[3], dtPolyRef& ref, float out[3]) const {
+bool MeshInstance::FindNearest(Vector3 point, const float ext[3], dtPolyRef& ref, float out[3]) const {
     ref = 0;
+    const float pos[3] = {point.x, point.y + heightOffset_, point.z};
     const dtNavMeshQuery* q = crowd_->getNavMeshQuery();
     return dtStatusSucceed(q->findNearestPoly(pos, ext, crowd_->getFilter(0), &ref, out)) && ref != 0;
 }
 
-bool MeshInstance::Place(NavMeshAgent& a, Vector3 feet) {
+bool MeshInstance::FindAgentSpot(const NavMeshAgent& a, Vector3 feet, dtPolyRef& ref, float out[3]) const {
     float ext[3];
     PlacementExtents(a.radius, a.height, ext);
-    const float pos[3] = {feet.x, feet.y + heightOffset_, feet.z};
+    return FindNearest(feet, ext, ref, out);
+}
+
+bool MeshInstance::Place(NavMeshAgent& a, Vector3 feet) {
     dtPolyRef ref;
     float snapped[3];
-    if (!FindNearest(pos, ext, ref, snapped)) return false;
+    if (!FindAgentSpot(a, feet, ref, snapped)) return false;
     if (count_ == int(slots_.size())) Grow();
     dtCrowdAgentParams p;
     FillAgentParams(p, a.radius, a.height, a.isStopped ? 0 : a.speed, a.acceleration);
@@ -80,12 +84,9 @@ bool MeshInstance::Place(NavMeshAgent& a, Vector3 feet) {
 }
 
 bool MeshInstance::Reposition(NavMeshAgent& a, Vector3 feet) {
-    float ext[3];
-    PlacementExtents(a.radius, a.height, ext);
-    const float pos[3] = {feet.x, feet.y + heightOffset_, feet.z};
     dtPolyRef ref;
     float snapped[3];
-    if (!FindNearest(pos, ext, ref, snapped)) return false;
+    if (!FindAgentSpot(a, feet, ref, snapped)) return false;
     // What addAgent does to a fresh slot, done in place so the slot (and its order) is kept.
     dtCrowdAgent* ag = crowd_->getEditableAgent(a.slot_);
     ag->corridor.reset(ref, snapped);
@@ -122,10 +123,9 @@ void MeshInstance::Remove(NavMeshAgent& a) {
 bool MeshInstance::RequestTarget(NavMeshAgent& a, Vector3 target) {
     float ext[3];
     DestinationExtents(ext);
-    const float pos[3] = {target.x, target.y + heightOffset_, target.z};
     dtPolyRef ref;
     float snapped[3];
-    if (!FindNearest(pos, ext, ref, snapped)) return false;
+    if (!FindNearest(target, ext, ref, snapped)) return false;
     const dtCrowdAgent* ag = crowd_->getAgent(a.slot_);
     // The same point again (a robot told every frame to walk to a standing target) keeps the path.
     if (a.hasTarget_ && ref == a.targetRef_ && snapped[0] == a.target_.x && snapped[1] == a.target_.y &&

@@ -49,7 +49,10 @@ public:
     const std::vector<NavMeshAgent*>& slots() const { return slots_; }
 
 private:
-    bool FindNearest(const float pos[3], const float ext[3], dtPolyRef& ref, float out[3]) const;
+    // The mesh point nearest `point` (engine coordinates) within `ext`, and its polygon.
+    bool FindNearest(Vector3 point, const float ext[3], dtPolyRef& ref, float out[3]) const;
+    // The same for an agent standing at `feet`, searched within its own size.
+    bool FindAgentSpot(const NavMeshAgent& a, Vector3 feet, dtPolyRef& ref, float out[3]) const;
     void Grow();
 
     dtNavMesh* mesh_ = nullptr;
