@@ -1,10 +1,8 @@
 #include "screens/skin_button.h"
 
 #include "engine/content/texture.h"
-#include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/rect_transform.h"
 #include "player/character.h"
 #include "player/player.h"
 #include "screens/screen_actions.h"
@@ -59,38 +57,6 @@ void SkinButton::ApplyChoice() {
     if (PLAYER) PLAYER->ChangeSkin(skin->GetComponent<Character>());
 }
 
-// ---- reward tile --------------------------------------------------------------------------------------
-
-void RSkinButton::Describe(engine::ClassBuilder<RSkinButton>& c) {
-    c.Field("bReward", &RSkinButton::bReward);
-    c.Field("iReward", &RSkinButton::iReward);
-}
-
-void RSkinButton::UpdateUI() {
-    SkinButton::UpdateUI();
-    if (!data) return;
-    bool locked = !SkinModule::IsSkinUnlocked(data->key);
-    if (bReward) bReward->gameObject()->SetActive(locked);
-    if (iReward) iReward->gameObject()->SetActive(locked);
-}
-
-void RSkinButton::Start() {
-    if (iReward) {
-        engine::Transform* icon = iReward->transform();
-        engine::Tweens::ShakeRotation(icon, 1, engine::Vector3{0, 0, 45}, 10, 90, true)
-            .SetLoops(-1, engine::LoopType::Restart);
-        engine::Tweens::PunchScale(icon, engine::Vector3{0.1f, 0.1f, 0.1f}, 1, 10, 1)
-            .SetLoops(-1, engine::LoopType::Restart);
-    }
-    if (bReward)
-        bReward->onClick.AddListener(this, [this] {
-            ScreenActions::AfterRewarded([self = engine::Ref<RSkinButton>(this)](bool earned) {
-                if (earned && self) self->ApplyChoice();
-            });
-        });
-}
-
 ENGINE_REGISTER_CLASS(SkinButton);
-ENGINE_REGISTER_CLASS(RSkinButton);
 
 }  // namespace Quovar

@@ -1,7 +1,7 @@
 // SkinButton: one tile of the skin screen: the skin's picture, a lock while it is locked, and a
 // highlight (colorActive) on the selected skin, whose tile cannot be pressed again. Pressing an
-// unlocked tile selects its skin and puts it on the character. RSkinButton adds a rewarded-advert
-// button on locked tiles: watching the advert unlocks and selects the skin.
+// unlocked tile selects its skin and puts it on the character.
+// (RSkinButton adds the rewarded unlock.)
 #pragma once
 
 #include "core/qv_behaviour.h"
@@ -40,18 +40,6 @@ class SkinButton : public QVBehaviour {
 protected:
     // Store the choice, refresh every tile, dress the character.
     void ApplyChoice();
-};
-
-class RSkinButton : public SkinButton {
-    ENGINE_CLASS(RSkinButton, SkinButton)
-
-    engine::Ref<engine::Button> bReward;
-    engine::Ref<engine::RectTransform> iReward;  // the advert icon, shaken and punched without end
-
-    void UpdateUI() override;  // the base look; bReward and iReward only while locked
-
-    void Start() override;
-    static void Describe(engine::ClassBuilder<RSkinButton>& c);
 };
 
 }  // namespace Quovar

@@ -1,7 +1,7 @@
 // SkinMenu: the skin screen, opened from the home screen. At its first enable it builds one tile per
 // skin of the catalogue, two per row in a container sized to fit them (355 units a row); its back
-// button closes it after an interstitial. SMUnlockRandom adds a button that unlocks a locked skin
-// drawn in advance, for a rewarded advert, and hides itself once every skin is unlocked.
+// button closes it after an interstitial.
+// (SMUnlockRandom adds the random unlock.)
 #pragma once
 
 #include <vector>
@@ -37,20 +37,6 @@ class SkinMenu : public AMenu {
     // The start step: SetupUI, collect the tiles, connect bBack.
     void Start() override;
     static void Describe(engine::ClassBuilder<SkinMenu>& c);
-};
-
-class SMUnlockRandom : public SkinMenu {
-    ENGINE_CLASS(SMUnlockRandom, SkinMenu)
-
-    engine::Ref<engine::Button> bUnlock;
-    engine::Ref<Skin> _toUnlock;  // what bUnlock will unlock, drawn at the start and after each unlock
-
-    void SetupUnlockRandomSkin();
-    // Draws the next skin to offer; hides bUnlock when none is locked.
-    void CheckRandom();
-
-    void Start() override;
-    static void Describe(engine::ClassBuilder<SMUnlockRandom>& c);
 };
 
 }  // namespace Quovar

@@ -5,6 +5,7 @@
 #include "engine/world/instantiate.h"
 #include "services/advert_card.h"
 #include "services/qv_config.h"
+#include "services/qv_manager.h"
 #include "services/sound_manager.h"
 
 namespace Quovar::GameUtils {

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "services/qv_manager.h"
+#include "services/base_manager.h"
 
 namespace Quovar::GameUtils {
 

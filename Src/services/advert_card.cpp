@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "services/ads_manager.h"
+#include "services/qv_manager.h"
 #include "services/texts.h"
 
 namespace Quovar::GameUtils {

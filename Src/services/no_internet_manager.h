@@ -2,7 +2,7 @@
 // every frame; the answer is cached by the platform, so asking is cheap.
 #pragma once
 
-#include "services/qv_manager.h"
+#include "services/base_manager.h"
 
 namespace Quovar::GameUtils {
 

@@ -90,7 +90,6 @@ void QVManager::OnGameFinished(bool levelComplete, float score) {
     engine::Analytics::Report("finished", {{"completion", levelComplete}, {"score", score}});
 }
 
-ENGINE_REGISTER_CLASS(BaseManager);
 ENGINE_REGISTER_CLASS(QVManager);
 ENGINE_REGISTER_CLASS(QVConfig);
 ENGINE_REGISTER_CLASS(QVDataManager);

@@ -2,7 +2,7 @@
 // settings, connectivity). One persistent instance: a second one destroys its own object at once.
 #pragma once
 
-#include "core/qv_behaviour.h"
+#include "services/base_manager.h"
 
 namespace Quovar::GameUtils {
 
@@ -13,10 +13,6 @@ class SettingManager;
 class NoInternetManager;
 class QVDataManager;
 class QVConfig;
-
-class BaseManager : public QVBehaviour {
-    ENGINE_CLASS(BaseManager, QVBehaviour)
-};
 
 class QVManager : public BaseManager {
     ENGINE_CLASS(QVManager, BaseManager)

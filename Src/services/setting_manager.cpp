@@ -3,6 +3,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "services/qv_data_manager.h"
+#include "services/qv_manager.h"
 #include "services/sound_manager.h"
 #include "services/texts.h"
 #include "services/vibration_manager.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "services/qv_manager.h"
+#include "services/base_manager.h"
 
 namespace engine {
 class Button;

@@ -6,16 +6,9 @@
 #include "engine/time/time.h"
 #include "services/qv_config.h"
 #include "services/qv_data_manager.h"
+#include "services/qv_manager.h"
 
 namespace Quovar::GameUtils {
-
-void SoundResourcesManager::Awake() {
-    AResourcesManager::Awake();
-    for (auto& [name, clip] : LoadDictionary<engine::AudioClip>("Sounds/Effects"))
-        effects[name] = clip;
-    for (auto& [name, clip] : LoadDictionary<engine::AudioClip>("Sounds/Musics"))
-        musics[name] = clip;
-}
 
 void SoundManager::Awake() {
     BaseManager::Awake();
@@ -191,7 +184,6 @@ void SoundManager::RefreshMusic() {
         StopMusic();
 }
 
-ENGINE_REGISTER_CLASS(SoundResourcesManager);
 ENGINE_REGISTER_CLASS(SoundManager);
 
 }  // namespace Quovar::GameUtils

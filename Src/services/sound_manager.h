@@ -6,9 +6,9 @@
 #include <map>
 #include <string>
 
-#include "core/a_resources_manager.h"
-#include "services/qv_manager.h"
+#include "services/base_manager.h"
 #include "services/sound_manager_footsteps.h"
+#include "services/sound_resources_manager.h"
 
 namespace engine {
 class AudioClip;
@@ -33,15 +33,6 @@ struct SoundEffectSetup {
 struct SoundElement {
     engine::Ref<engine::AudioSource> audioSource;
     float time = 0;
-};
-
-class SoundResourcesManager : public AResourcesManager {
-    ENGINE_CLASS(SoundResourcesManager, AResourcesManager)
-
-    std::map<std::string, engine::Ref<engine::AudioClip>> effects;
-    std::map<std::string, engine::Ref<engine::AudioClip>> musics;
-
-    void Awake() override;
 };
 
 class SoundManager : public BaseManager {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/platform/haptics.h"
-#include "services/qv_manager.h"
+#include "services/base_manager.h"
 
 namespace Quovar::GameUtils {
 

@@ -15,10 +15,12 @@
 #include "player/player.h"
 #include "player/power_menu.h"
 #include "screens/menu_home.h"
+#include "screens/r_skin_button.h"
 #include "screens/skin.h"
 #include "screens/skin_button.h"
 #include "screens/skin_menu.h"
 #include "screens/skin_module.h"
+#include "screens/sm_unlock_random.h"
 #include "services/ads_manager.h"
 #include "support/main_scene.h"
 
