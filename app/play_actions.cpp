@@ -7,7 +7,6 @@
 #include "engine/input/screen.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/button.h"
-#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui.h"
 #include "engine/world/world.h"

@@ -7,7 +7,7 @@
 #include "engine/anim/animator.h"
 #include "engine/content/texture.h"
 #include "engine/render/particle_system.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/world/instantiate.h"
 #include "screens/juice.h"
 #include "screens/menu_game.h"

@@ -1,7 +1,7 @@
 #include "player/button_id.h"
 
 #include "engine/render/mesh_renderer.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 
 namespace Quovar {
 

@@ -5,7 +5,7 @@
 #include "engine/base/random.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
 #include "services/qv_manager.h"
 #include "services/sound_manager.h"
 

@@ -18,7 +18,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/tween/tween.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
 #include "engine/world/instantiate.h"
 #include "player/button_action.h"
 #include "player/button_id.h"

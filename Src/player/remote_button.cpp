@@ -4,7 +4,7 @@
 #include "engine/base/log.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
 #include "player/player.h"
 #include "player/power_menu.h"
 #include "player/remove_event.h"

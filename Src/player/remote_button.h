@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/qv_behaviour.h"
+#include "engine/ui/text.h"
 #include "player/type_remote_button.h"
 
 namespace engine {

@@ -5,7 +5,6 @@
 #include "core/map.h"
 #include "core/resources_manager.h"
 #include "engine/ui/button.h"
-#include "engine/ui/graphic.h"
 #include "screens/level_stars.h"
 #include "screens/screen_actions.h"
 #include "services/ads_manager.h"

@@ -2,7 +2,7 @@
 
 #include "engine/content/texture.h"
 #include "engine/ui/button.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "player/character.h"
 #include "player/player.h"
 #include "screens/screen_actions.h"

@@ -4,7 +4,8 @@
 
 #include "engine/content/texture.h"
 #include "engine/ui/button.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "services/ads_manager.h"
 #include "services/qv_manager.h"
 #include "services/texts.h"

@@ -1,7 +1,7 @@
 #include "services/localized_text.h"
 
 #include "engine/base/log.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
 #include "services/texts.h"
 
 namespace Quovar::GameUtils {

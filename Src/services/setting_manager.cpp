@@ -1,7 +1,7 @@
 #include "services/setting_manager.h"
 
 #include "engine/ui/button.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
 #include "services/qv_data_manager.h"
 #include "services/qv_manager.h"
 #include "services/sound_manager.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/object/behaviour.h"
-#include "engine/ui/graphic.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/text_anchor.h"
 
 namespace engine {
 

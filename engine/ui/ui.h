@@ -16,7 +16,9 @@
 
 #include "engine/math/quaternion.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/text.h"
 
 namespace engine {
 

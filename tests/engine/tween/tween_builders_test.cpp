@@ -7,7 +7,7 @@
 #include "engine/base/log.h"
 #include "engine/object/game_object.h"
 #include "engine/tween/tween.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/world/world.h"
 
 namespace engine {

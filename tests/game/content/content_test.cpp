@@ -30,6 +30,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "player/button_id.h"
 #include "player/character.h"
 #include "player/player.h"

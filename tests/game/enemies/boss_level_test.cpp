@@ -5,7 +5,7 @@
 #include "enemies/enemy.h"
 #include "engine/base/log.h"
 #include "engine/prefs/prefs.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "screens/menu_game.h"
 #include "services/ads_manager.h"
 #include "support/main_scene.h"

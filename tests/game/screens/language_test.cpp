@@ -11,7 +11,7 @@
 #include "engine/content/resources.h"
 #include "engine/platform/connectivity.h"
 #include "engine/prefs/prefs.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
 #include "screens/menu_home.h"
 #include "services/ads_manager.h"
 #include "services/texts.h"

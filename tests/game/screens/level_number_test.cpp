@@ -1,7 +1,7 @@
 #include "core/data_manager.h"
 #include "core/map.h"
 #include "enemies/boss_step.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
 #include "screens/menu_game.h"
 #include "screens/menu_lose.h"
 #include "screens/menu_win.h"

@@ -1,7 +1,7 @@
 #include "screens/level_stars.h"
 
 #include "core/data_manager.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "screens/menu_win.h"
 #include "services/ads_manager.h"
 #include "support/main_scene.h"

@@ -1,6 +1,6 @@
 #include "core/map.h"
 #include "enemies/enemy.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
 #include "player/player.h"
 #include "player/remote_button.h"
 #include "services/ads_manager.h"

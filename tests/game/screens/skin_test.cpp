@@ -8,7 +8,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "player/button_id.h"
 #include "player/character.h"
