@@ -2,11 +2,9 @@
 # `cmake --install` into a temporary prefix gives bin/zapper, share/zapper (the content), a desktop entry
 # and an icon; the installed program, run from elsewhere, finds its content under the prefix: it passes
 # --check-content and plays a headless level from there. --resources still wins over the prefix.
-set -u
-zapper=$1 source=$2
+. "$(dirname "${BASH_SOURCE[0]}")/prologue.sh"
+source=$2
 build=$(dirname "$zapper")
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
 prefix="$tmp/prefix"
 
 cmake --install "$build" --prefix "$prefix" >"$tmp/install.txt" 2>&1 ||
