@@ -116,6 +116,8 @@ TEST(NavMeshSurface, HugeOrNonFiniteGeometryIsRefusedWithAReason) {
                                                     {0, 1, 2, 0, 2, 3});
         NavMeshSurface* surface = MakeMap("Floor", {}, false);
         EXPECT_EQ(surface->BuildNavMesh({source}), c.reason == nullptr);
-        if (c.reason) EXPECT_EQ(log.Count(LogLevel::Error, c.reason), 1);
+        if (c.reason) {
+            EXPECT_EQ(log.Count(LogLevel::Error, c.reason), 1);
+        }
     }
 }
