@@ -1,12 +1,10 @@
 #include "engine/audio/audio_source.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -17,6 +15,7 @@
 #include "engine/object/transform.h"
 #include "engine/time/time.h"
 #include "engine/world/world.h"
+#include "support/temp_dir.h"
 #include "test_clips.h"
 
 using namespace engine;
@@ -269,9 +268,8 @@ TEST(AudioDevice, NoDeviceFallsBackToTheSilentBackend) {
 TEST(AudioDevice, DeviceThreadMixesWhatSourcesPlay) {
     const char* before = std::getenv("SDL_AUDIODRIVER");
     std::string saved = before ? before : "";
-    const std::string raw =
-        (std::filesystem::temp_directory_path() / ("zapper_disk_audio_" + std::to_string(getpid()) + ".raw"))
-            .string();
+    testing_support::TempDir temp;
+    const std::string raw = temp / "disk_audio.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
     {
@@ -295,7 +293,6 @@ TEST(AudioDevice, DeviceThreadMixesWhatSourcesPlay) {
     float f;
     while (in.read(reinterpret_cast<char*>(&f), sizeof f))
         samples.push_back(f);
-    std::filesystem::remove(raw);
     EXPECT_EQ(std::count(samples.begin(), samples.end(), 0.5f), 2 * 2400);
     unsetenv("SDL_DISKAUDIOFILE");
     if (before)

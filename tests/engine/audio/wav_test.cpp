@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/content/asset_loader.h"
+#include "support/source_tree.h"
+#include "support/temp_dir.h"
 #include "test_clips.h"
 
 using engine::AudioClip;
@@ -16,22 +16,14 @@ namespace {
 
 class WavFiles : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("zapper_wav_" + std::to_string(::getpid()) + "_" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-        auto path = (dir_ / name).string();
+        std::string path = dir_ / name;
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return path;
     }
 
-    std::filesystem::path dir_;
+    testing_support::TempDir dir_;
 };
 
 }  // namespace
@@ -81,7 +73,7 @@ TEST_F(WavFiles, DamagedOrMissingFilesGiveAnErrorNotAClip) {
         EXPECT_FALSE(error.empty());
     }
     std::string error;
-    EXPECT_FALSE(AudioClip::LoadWav((dir_ / "Missing.wav").string(), error));
+    EXPECT_FALSE(AudioClip::LoadWav(dir_ / "Missing.wav", error));
     EXPECT_FALSE(error.empty());
 }
 
@@ -101,9 +93,7 @@ TEST_F(WavFiles, WavFilesAreRegisteredAsClipAssets) {
 
 // The shipped sounds: every file decodes and holds a sensible clip.
 TEST(SoundContent, EveryShippedClipDecodes) {
-    // Tests run from the repository root; ZAPPER_SOURCE_DIR says so explicitly when it is set.
-    const char* root = std::getenv("ZAPPER_SOURCE_DIR");
-    const auto sounds = std::filesystem::path(root ? root : ".") / "Src/Resources/Sounds";
+    const auto sounds = std::filesystem::path(testing_support::SourceResources()) / "Sounds";
     ASSERT_TRUE(std::filesystem::is_directory(sounds)) << sounds;
     int clips = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(sounds)) {

@@ -1,7 +1,6 @@
 #include "engine/platform/trace.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "engine/base/log.h"
 #include "engine/time/time.h"
 #include "engine/world/world.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -24,11 +24,6 @@ std::vector<std::string> ReadLines(const std::string& path) {
     for (std::string l; std::getline(in, l);)
         lines.push_back(l);
     return lines;
-}
-
-std::string TempPath(const char* name) {
-    return (std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid())))
-        .string();
 }
 
 TEST(Trace, EventsCarryTheFrameAndBothClocks) {
@@ -106,7 +101,8 @@ TEST(Trace, LogLinesAtInfoAndAboveArriveAsLogEvents) {
 }
 
 TEST(Trace, FileHoldsOneJsonObjectPerLineWrittenAsEventsHappen) {
-    const std::string path = TempPath("zapper-trace.jsonl");
+    testing_support::TempDir temp;
+    const std::string path = temp / "zapper-trace.jsonl";
     ASSERT_TRUE(Trace::OpenFile(path));
     engine::World world;
     world.RunFrame(1.0 / 60);
@@ -138,7 +134,6 @@ TEST(Trace, FileHoldsOneJsonObjectPerLineWrittenAsEventsHappen) {
     EXPECT_EQ(parsed[1]["kind"], "log");
     EXPECT_EQ(parsed[1]["text"], "hello \"quoted\"\nsecond line");
     EXPECT_EQ(parsed[2]["value"], 0.5);
-    std::filesystem::remove(path);
 }
 
 TEST(Trace, UnwritableFileIsAnErrorAndNothingListens) {
@@ -161,10 +156,10 @@ TEST(Trace, AFileThatStopsTakingLinesIsLoggedOnceAndCloseReportsIt) {
     EXPECT_FALSE(Trace::Close());
     EXPECT_FALSE(Trace::FileError().empty());
 
-    const std::string path = TempPath("zapper-trace-ok.jsonl");
+    testing_support::TempDir temp;
+    const std::string path = temp / "zapper-trace-ok.jsonl";
     ASSERT_TRUE(Trace::OpenFile(path));  // a new file starts clean
     Trace::Record("state", {{"state", "Home"}});
     EXPECT_TRUE(Trace::Close());
     EXPECT_TRUE(Trace::FileError().empty());
-    std::filesystem::remove(path);
 }

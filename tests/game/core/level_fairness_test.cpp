@@ -3,21 +3,14 @@
 #include <filesystem>
 
 #include "support/game_scene.h"
+#include "support/source_tree.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Small one-step maps written as Maps/Map0, each with one thing that makes it unfair (or none).
 class LevelFairnessTest : public testing_support::GameSceneFixture {
 protected:
-    LevelFairnessTest() {
-        const char* src = std::getenv("ZAPPER_SOURCE_DIR");
-        const std::string resources = (src ? std::string(src) : std::string(".")) + "/Src/Resources";
-        std::error_code ec;
-        for (const char* linked : {"Prefabs", "Materials"})
-            fs::create_directory_symlink(fs::absolute(resources + "/" + linked, ec), content / linked, ec);
-    }
+    LevelFairnessTest() { testing_support::LinkShippedContent(content.path(), {"Prefabs", "Materials"}); }
 
     // The step stands at the origin; `robots` and `extra` are JSON objects, `mapFields` JSON members.
     void WriteMap(const std::string& mapFields, const std::string& robots, const std::string& extra) {

@@ -17,23 +17,15 @@
 #include "engine/ui/text.h"
 #include "engine/world/world.h"
 #include "player/button_id.h"
+#include "support/source_tree.h"
 
 namespace testing_support {
-namespace fs = std::filesystem;
 
-namespace {
-std::string SourceResources() {
-    const char* src = std::getenv("ZAPPER_SOURCE_DIR");
-    return (src ? std::string(src) : std::string(".")) + "/Src/Resources";
-}
-}  // namespace
+namespace {}  // namespace
 
 GameSceneFixture::GameSceneFixture() {
     engine::AudioSystem::SetHeadless(true);
-    std::error_code ec;
-    for (const char* linked : {"Sounds", "Controllers", "Sprites"})
-        fs::create_directory_symlink(fs::absolute(SourceResources() + "/" + linked, ec), content / linked,
-                                     ec);
+    LinkShippedContent(content.path(), {"Sounds", "Controllers", "Sprites"});
     WriteContent("Maps/Map0.json", R"({"components": [{"type": "Map", "powerLimit": 3}]})");
     WriteContent("Maps/Map1.json", R"({"components": [{"type": "Map", "powerLimit": 2}]})");
     WriteContent("MapsBoss/MapBoss0.json", R"({"components": [{"type": "Map", "boss": {"ref": "Boss"}}],

@@ -4,15 +4,11 @@
 
 #include "engine/content/resources.h"
 #include "engine/world/world.h"
+#include "support/source_tree.h"
 
 namespace testing_support {
-namespace fs = std::filesystem;
 
 namespace {
-std::string SourceResources() {
-    const char* src = std::getenv("ZAPPER_SOURCE_DIR");
-    return (src ? std::string(src) : std::string(".")) + "/Src/Resources";
-}
 
 std::string Vec(engine::Vector3 v) {
     return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]";
@@ -28,10 +24,7 @@ std::string RobotJson(const RobotDef& r, engine::Vector3 parent) {
 }  // namespace
 
 RobotLevelFixture::RobotLevelFixture() {
-    std::error_code ec;
-    for (const char* linked : {"Prefabs", "Materials"})
-        fs::create_directory_symlink(fs::absolute(SourceResources() + "/" + linked, ec), content / linked,
-                                     ec);
+    LinkShippedContent(content.path(), {"Prefabs", "Materials"});
     Quovar::Player::unlockAllForRun = true;
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 
+#include "support/source_tree.h"
 #include "tools/soundgen/clips.h"
 #include "tools/soundgen/measure.h"
 
@@ -169,10 +170,8 @@ bool ReadWav16(const std::string& path, std::vector<int16_t>& samples, int& rate
 
 TEST(SoundgenClips, TheShippedFilesAreWhatTheRecipesMake) {
     for (const Made& m : AllMade()) {
-        // Tests run from the repository root; ZAPPER_SOURCE_DIR says so explicitly when it is set.
-        const char* root = std::getenv("ZAPPER_SOURCE_DIR");
-        const std::string path = std::string(root ? root : ".") + "/Src/Resources/Sounds/" + m.recipe.folder +
-                                 "/" + m.recipe.name + ".wav";
+        const std::string path =
+            testing_support::SourceResources() + "/Sounds/" + m.recipe.folder + "/" + m.recipe.name + ".wav";
         std::vector<int16_t> shipped;
         int rate = 0;
         ASSERT_TRUE(ReadWav16(path, shipped, rate)) << path;
