@@ -31,9 +31,10 @@ void RemoteButton::ShowLocked() {
     engine::Transform* t = transform();
     engine::Tweens::Kill(t);
     t->SetLocalEulerAngles(engine::Vector3::zero());
-    engine::Tweens::ShakeRotation(t, 0.35f, engine::Vector3{0, 0, 28}, 14).OnComplete([t] {
-        t->SetLocalEulerAngles(engine::Vector3::zero());
-    });
+    engine::Tweens::ShakeRotation(t, 0.35f, engine::Vector3{0, 0, 28}, 14)
+        .OnComplete([shaken = engine::Ref<engine::Transform>(t)] {
+            if (shaken) shaken->SetLocalEulerAngles(engine::Vector3::zero());
+        });
     if (!tHint) return;
     tHint->text = UnlockHint(typeButton);
     tHint->gameObject()->SetActive(true);
