@@ -19,9 +19,6 @@ class PlayingOnlyCanvas : public QVBehaviour {
     void Awake() override;
     void Start() override;
 
-    // No fields: the canvas it switches is the one on its own object.
-    static void Describe(engine::ClassBuilder<PlayingOnlyCanvas>&) {}
-
 private:
     void Apply();
 };
