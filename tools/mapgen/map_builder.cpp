@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 namespace mapgen {
 namespace {
@@ -32,6 +33,16 @@ const Palette kPalettes[] = {
     {"night", "FloorNight", "FloorNightSide", "WallDark", {"crystal", "cone", "barrel"}},
     {"candy", "FloorCandy", "FloorCandySide", "Wall", {"cone", "barrel", "tree"}},
 };
+
+}  // namespace
+
+bool KnownPalette(const std::string& name) {
+    for (const Palette& p : kPalettes)
+        if (name == p.name) return true;
+    return false;
+}
+
+namespace {
 
 const Palette& PaletteNamed(const std::string& name) {
     for (const Palette& p : kPalettes)
@@ -190,6 +201,10 @@ Json RobotNode(char letter, const std::string& name, float x, float z) {
         case 'P':
             node["template"] = "Prefabs/RobotSpawner";
             break;
+        case 'H':
+            node["template"] = "Prefabs/RobotSpawner";
+            node["overrides"] = {{"", {{"Spawner", {{"hardSpawner", true}}}}}};
+            break;
         case 'X':
             node["template"] = "Prefabs/RobotSpider";
             break;
@@ -226,6 +241,14 @@ Json StepNode(int i, const StepRecipe& step) {
                                        {"children", robots}}})}};
 }
 
+// The step as built: newcomers land up to 7 units sideways, so a spawner (and the boss, which spawns)
+// needs a wide island to throw them onto.
+StepRecipe Shaped(const StepRecipe& step, bool boss) {
+    StepRecipe shaped = step;
+    if (boss || step.robots.find_first_of("PH") != std::string::npos) shaped.shape = Shape::Wide;
+    return shaped;
+}
+
 struct BossLook {
     const char* body;
     const char* accent;
@@ -239,6 +262,14 @@ const BossLook kBossLooks[] = {
     {"BossBodyGrey", "BossAccentOrange", "BossScreenYellow", true, {0.35f, 2.2f, 0.35f}},
     {"BossBodyGreen", "BossAccentWhite", "BossScreenCyan", true, {1.6f, 0.7f, 1.6f}},
 };
+
+}  // namespace
+
+int BossLookCount() {
+    return int(std::size(kBossLooks));
+}
+
+namespace {
 
 Json BossNode(const BossRecipe& boss) {
     const BossLook& look = kBossLooks[boss.look];
@@ -336,9 +367,7 @@ nlohmann::ordered_json BuildMap(const MapRecipe& recipe, const std::string& name
         // A boss island is deep enough for the boss behind its robots.
         const float depth = boss ? 24 : kIslandDepth;
         const float zCentre = kStepSpacing * float(i) + (boss ? 10 : 7);
-        StepRecipe shaped = step;
-        // Newcomers land up to 7 units sideways: a spawner needs a wide island to throw them onto.
-        if (boss || step.robots.find('P') != std::string::npos) shaped.shape = Shape::Wide;
+        const StepRecipe shaped = Shaped(step, boss);
         islands.push_back(Island(i, shaped, palette, dice, depth, zCentre));
         int k = 0;
         for (char c : step.robots) {
@@ -363,9 +392,7 @@ nlohmann::ordered_json BuildMap(const MapRecipe& recipe, const std::string& name
 
     Json steps = Json::array();
     for (int i = 0; i < n; ++i) {
-        StepRecipe shaped = recipe.steps[size_t(i)];
-        if (boss || shaped.robots.find('P') != std::string::npos) shaped.shape = Shape::Wide;
-        steps.push_back(StepNode(i, shaped));
+        steps.push_back(StepNode(i, Shaped(recipe.steps[size_t(i)], boss)));
     }
 
     Json map = {{"type", "Map"},

@@ -10,6 +10,10 @@
 
 namespace mapgen {
 
+// The names a recipe's "palette" may take, and how many boss looks there are (0 .. count - 1).
+bool KnownPalette(const std::string& name);
+int BossLookCount();
+
 // `name` is the template's root name ("Map3", "MapBoss1"); `level` is shown in the file's comment.
 nlohmann::ordered_json BuildMap(const MapRecipe& recipe, const std::string& name, const std::string& title);
 

@@ -3,19 +3,41 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
+
+#include "tools/mapgen/map_builder.h"
 
 namespace mapgen {
 namespace {
 
 constexpr const char* kRobotLetters = "RDSPXHa";
-constexpr const char* kPalettes[] = {"teal", "sand", "purple", "grass", "ice", "lava", "night", "candy"};
 
-bool KnownPalette(const std::string& name) {
-    for (const char* p : kPalettes)
-        if (name == p) return true;
-    return false;
+// An optional field of the kind asked for: true when it is absent (out keeps its default) or of that kind;
+// false, with `error` naming the field, when it holds something else.
+template <class T>
+bool ReadOptional(const nlohmann::json& j, const char* key, T& out, std::string& error) {
+    auto it = j.find(key);
+    if (it == j.end()) return true;
+    const char* kind = "a number";
+    bool ok = it->is_number();
+    if constexpr (std::is_same_v<T, bool>) {
+        kind = "true or false";
+        ok = it->is_boolean();
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        kind = "a text";
+        ok = it->is_string();
+    } else if constexpr (std::is_integral_v<T>) {
+        kind = "a whole number";
+        ok = it->is_number_integer();
+    }
+    if (!ok) {
+        error = std::string("\"") + key + "\" must be " + kind;
+        return false;
+    }
+    out = it->get<T>();
+    return true;
 }
 
 std::optional<StepRecipe> ReadStep(const std::string& text, std::string& error) {
@@ -58,8 +80,12 @@ std::optional<MapRecipe> ReadMap(const nlohmann::json& j, bool boss, std::string
         error = "a recipe is an object";
         return std::nullopt;
     }
-    m.about = j.value("about", "");
-    m.palette = j.value("palette", "teal");
+    m.palette = "teal";
+    bool addSono = false;
+    if (!ReadOptional(j, "about", m.about, error) || !ReadOptional(j, "palette", m.palette, error) ||
+        !ReadOptional(j, "addSono", addSono, error))
+        return std::nullopt;
+    if (j.contains("addSono")) m.addSono = addSono;
     if (!KnownPalette(m.palette)) {
         error = "unknown palette \"" + m.palette + "\"";
         return std::nullopt;
@@ -69,7 +95,6 @@ std::optional<MapRecipe> ReadMap(const nlohmann::json& j, bool boss, std::string
         return std::nullopt;
     }
     m.charges = j["charges"].get<int>();
-    if (j.contains("addSono")) m.addSono = j["addSono"].get<bool>();
     if (!j.contains("steps") || !j["steps"].is_array() || j["steps"].empty()) {
         error = "\"steps\" must list at least one step";
         return std::nullopt;
@@ -90,12 +115,15 @@ std::optional<MapRecipe> ReadMap(const nlohmann::json& j, bool boss, std::string
         }
         const nlohmann::json& b = j["boss"];
         BossRecipe r;
-        r.look = b.value("look", 0);
-        r.hp = b.value("hp", 10);
-        r.firstSpawn = b.value("firstSpawn", 6.0f);
-        r.spawnEvery = b.value("spawnEvery", 7.0f);
-        if (r.look < 0 || r.look > 3 || r.hp < 1 || r.spawnEvery <= 0 || r.firstSpawn < 0) {
-            error = "boss: look 0..3, hp at least 1, spawnEvery above 0, firstSpawn at least 0";
+        if (!ReadOptional(b, "look", r.look, error) || !ReadOptional(b, "hp", r.hp, error) ||
+            !ReadOptional(b, "firstSpawn", r.firstSpawn, error) ||
+            !ReadOptional(b, "spawnEvery", r.spawnEvery, error)) {
+            error = "boss: " + error;
+            return std::nullopt;
+        }
+        if (r.look < 0 || r.look >= BossLookCount() || r.hp < 1 || r.spawnEvery <= 0 || r.firstSpawn < 0) {
+            error = "boss: look 0.." + std::to_string(BossLookCount() - 1) +
+                    ", hp at least 1, spawnEvery above 0, firstSpawn at least 0";
             return std::nullopt;
         }
         m.boss = r;

@@ -7,7 +7,7 @@
 // letter a robot, in the order they stand left to right:
 //   R  hostile robot            D  danger robot (starts in the danger state: twice as fast)
 //   S  sound-system robot       P  spawner robot (throws more robots in while it is hostile)
-//   X  spider robot             H  spider spawner (throws danger robots)
+//   X  spider robot             H  hard spawner robot (throws danger robots)
 //   a  stray robot beside the step, outside the fight: Power recruits it as an ally
 // A boss recipe adds "boss": {"look": 0..3, "hp": N, "firstSpawn": s, "spawnEvery": s}.
 #pragma once
