@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(file.parent_path());
         std::ofstream out(file, std::ios::binary);
         out << text;
+        out.close();  // a full disk shows at the flush, not at the write
         if (!out) {
             std::fprintf(stderr, "mapgen: cannot write %s\n", file.string().c_str());
             ++differing;

@@ -307,6 +307,7 @@ bool WriteWav16(const std::string& path, const Samples& s, std::string& error, i
         const long v = std::lround(std::clamp(x, -1.0f, 1.0f) * 32767.0f);
         u16(uint32_t(uint16_t(int16_t(v))));
     }
+    f.close();  // a full disk shows at the flush, not at the write
     if (!f) {
         error = "write failed for " + path;
         return false;
