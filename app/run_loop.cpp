@@ -41,13 +41,14 @@ extern "C" void OnStopSignal(int signal) {
 
 // The loop only looks at the stop request between frames. A frame that does not end (a content loop,
 // a huge build) would make the run deaf to it, so a watchdog ends the process if the run has not
-// finished a few seconds after the signal. The store commits each write as it is made and the trace
-// flushes each line, so leaving without the quit hooks loses nothing acknowledged.
+// finished a few seconds after the signal. The store commits a frame's changes at its end and the trace
+// flushes each line, so leaving without the quit hooks drops only the changes of the frame that did not
+// end (and any still waiting for a retry): nothing the trace acknowledged as saved is lost.
 class StopWatchdog {
 public:
     static constexpr auto kGrace = std::chrono::seconds(3);
 
-    StopWatchdog() : thread_([this] { Watch(); }) {}
+    StopWatchdog() : thread_([this] { Watch(); }) {}  // the watching runs on its own thread
     ~StopWatchdog() {
         done_ = true;
         thread_.join();

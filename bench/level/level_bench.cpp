@@ -24,8 +24,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-
 #include "core/data_manager.h"
 #include "core/game.h"
 #include "core/map.h"
@@ -35,6 +33,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
+#include "engine/census/census.h"
 #include "engine/content/resources.h"
 #include "engine/platform/gl_context.h"
 #include "engine/prefs/prefs.h"
@@ -320,9 +319,7 @@ int main(int argc, char** argv) {
         for (T b : {T::One, T::Two, T::Three, T::Four, T::Five, T::Six, T::Seven, T::Eight, T::Nine})
             RunPower(b);
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak_rss_mb=%.1f\n", double(usage.ru_maxrss) / 1024.0);
+    std::printf("peak_rss_mb=%.1f\n", double(engine::PeakResidentMemoryBytes()) / (1024.0 * 1024.0));
     engine::Prefs::Close();
     std::filesystem::remove_all(dir);
     return 0;
