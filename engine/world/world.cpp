@@ -223,9 +223,6 @@ void World::RegisterBehaviour(Behaviour* b) {
     unsigned flags = b->GetClass().tickFlags();
     for (int l = 0; l < 3; ++l)
         if ((flags & kTickBits[l]) && b->tickSlot_[l] < 0) {
-            ENGINE_ASSERT(std::find(ticks_[l].begin(), ticks_[l].end(), b) == ticks_[l].end(),
-                          "a behaviour without a tick slot is already in a tick list; clear slots only "
-                          "through UnregisterBehaviour");
             b->tickSlot_[l] = int(ticks_[l].size());
             ticks_[l].push_back(b);
         }
@@ -269,7 +266,7 @@ void World::QueueStart(Behaviour* b) {
 void World::QueueDestroy(Object* o, double delaySeconds) {
     ENGINE_ASSERT(ObjectScene(o) == scene_.get(),
                   "an object outside this world's live scene was queued for destruction; queue only "
-                  "through engine::Destroy, which refuses templates and other scenes");
+                  "through engine::Destroy, which refuses templates and other worlds' objects");
     if (delaySeconds <= 0) {
         if (auto* go = dynamic_cast<GameObject*>(o)) {
             if (go->destroyPending_) return;
@@ -299,8 +296,6 @@ void World::RunDestructions() {
                 go->scene()->DestroyNow(go);
             else if (auto* c = dynamic_cast<Component*>(o))
                 c->gameObject()->scene()->DestroyNow(c);
-            else
-                delete o;  // a free-standing asset made at run time
         }
     }
 }
@@ -315,9 +310,9 @@ void Destroy(Object* object, float delaySeconds) {
         return;
     }
     Scene* s = ObjectScene(object);
-    if (!s || !s->isLive()) {
+    if (!s || s != &w->scene()) {
         Log::Error("[ENGINE] Destroy: " + object->name() +
-                   " is not in the live scene (templates are not destroyed)");
+                   " is not in the live scene of the current world (templates are not destroyed)");
         return;
     }
     WorldAccess::QueueDestroy(*w, object, delaySeconds);

@@ -55,4 +55,20 @@ TEST(Invariants, DestroyingATemplateLogsAndKeepsIt) {
     EXPECT_EQ(world.assets().FindObject("Proto"), proto);
 }
 
+// A nested world (the content check runs one inside a game) is current while it lives: an object of the
+// outer world is not its to destroy, and stays.
+TEST(Invariants, DestroyingAnotherWorldsObjectLogsAndKeepsIt) {
+    World outer;
+    engine::Ref<GameObject> kept = GameObject::Create("Kept");
+    {
+        World nested;
+        engine::LogCapture log;
+        engine::Destroy(kept.get());
+        nested.RunFrame(1.0 / 60);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, "is not in the live scene"), 1);
+    }
+    outer.RunFrame(1.0 / 60);
+    EXPECT_TRUE(kept);
+}
+
 }  // namespace
