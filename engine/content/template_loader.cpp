@@ -167,7 +167,7 @@ void Builder::ApplyObjectKeys(GameObject* go, const Json& node, const std::strin
 
 void Builder::ApplyLayer(GameObject* go, const Json& v, const std::string& where) {
     if (v.is_string()) {
-        int layer = ResolveLayerName(v.get<std::string>());
+        int layer = LayerMask::NameToLayer(v.get<std::string>());
         if (layer < 0)
             Error(where, "unknown layer \"" + v.get<std::string>() + "\"");
         else
@@ -462,12 +462,6 @@ DocumentKind ClassifyDocument(const Json& doc) {
         if (!IsComment(key) && !IsOneOf(key, {"name", "active", "layer"})) onlyNodeKeys = false;
     }
     return structural || onlyNodeKeys ? DocumentKind::Template : DocumentKind::Data;
-}
-
-int ResolveLayerName(std::string_view name) {
-    int layer = LayerMask::NameToLayer(name);
-    if (layer >= 0) return layer;
-    return name == "Default" ? 0 : -1;
 }
 
 }  // namespace engine::content

@@ -99,9 +99,5 @@ std::vector<GameObject*> BuildScene(const Json& doc, const std::string& file, Sc
 enum class DocumentKind { Template, Scene, Data };
 DocumentKind ClassifyDocument(const Json& doc);
 
-// Layer names in "layer", by the engine's layer table (engine/object/layer_mask.h): the layer's
-// index, or -1 when no layer has that name.
-int ResolveLayerName(std::string_view name);
-
 }  // namespace content
 }  // namespace engine

@@ -15,7 +15,6 @@
 //   ENGINE_REGISTER_CLASS(Enemy)   // in the .cpp: templates may name it
 #pragma once
 
-#include <cassert>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -23,6 +22,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/base/assert.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "engine/object/object.h"
@@ -319,7 +319,7 @@ public:
 
 private:
     FieldInfo& LastField() {
-        assert(!info_.fields_.empty() && "declare the field before its content rules");
+        ENGINE_ASSERT(!info_.fields_.empty(), "declare the field before its content rules");
         return info_.fields_.back();
     }
 

@@ -54,7 +54,7 @@ struct PrefEntry {
 class Prefs {
 public:
     // Reads: the stored value, or `defaultValue` when the key is absent or holds another type.
-    // A prepared SQLite look-up: about 4 us.
+    // Read from the in-memory copy: no file access.
     static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
@@ -91,9 +91,9 @@ public:
     // opens Paths::UserDataDir(), and so does the first use after Close. Reads the whole file once to
     // check it: open and close take about 0.4 ms with 500 keys.
     static bool Open(const std::string& directory);
-    // Commits what is waiting (waiting up to 2 s for another process's lock) and closes. Returns false,
-    // with one error line, when some change could not be stored; UnsavedChanges and SaveError still
-    // tell after it.
+    // Commits what is waiting (waiting up to 2 s for another process's lock) and closes. Returns false
+    // when some change could not be stored (a file store also writes one error line; a store kept in
+    // memory said why when it opened); UnsavedChanges and SaveError still tell after it.
     static bool Close();
 
     static bool IsOpen();

@@ -163,7 +163,6 @@ SqliteStore::OpenResult SqliteStore::Prepare(bool create) {
         sqlite3_stmt** stmt;
         const char* sql;
     } statements[] = {
-        {&select_, "SELECT value FROM prefs WHERE key = ?1"},
         {&upsert_,
          "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
          "excluded.value"},
@@ -208,7 +207,7 @@ SqliteStore::OpenResult SqliteStore::ReadMeta(bool create) {
 }
 
 void SqliteStore::Close() {
-    for (sqlite3_stmt** s : {&select_, &upsert_, &delete_, &deleteAll_, &list_, &count_}) {
+    for (sqlite3_stmt** s : {&upsert_, &delete_, &deleteAll_, &list_, &count_}) {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
@@ -241,15 +240,6 @@ std::optional<Value> SqliteStore::ReadValue(sqlite3_stmt* stmt, int column) {
         default:
             return std::nullopt;
     }
-}
-
-std::optional<Value> SqliteStore::Get(std::string_view key) {
-    if (!db_ || !select_) return std::nullopt;
-    BindKey(select_, key);
-    std::optional<Value> v;
-    if (sqlite3_step(select_) == SQLITE_ROW) v = ReadValue(select_, 0);
-    Finish(select_);
-    return v;
 }
 
 std::vector<std::pair<std::string, Value>> SqliteStore::List() {

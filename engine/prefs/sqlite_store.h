@@ -58,8 +58,7 @@ public:
     // How long a commit waits for another process's write lock; 0 returns Busy at once.
     void SetBusyTimeout(int milliseconds);
 
-    // Absent keys, and values of a type the store does not write (tampered files), read as nullopt.
-    std::optional<Value> Get(std::string_view key);
+    // Every key with its value; values of a type the store does not write (tampered files) are left out.
     std::vector<std::pair<std::string, Value>> List();
 
     // The random name given to the store when it was created ("" for a store older than the name),
@@ -80,7 +79,6 @@ private:
     bool Apply(const Changes& changes, std::string& error);
 
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
