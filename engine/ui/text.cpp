@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/content/font.h"
+
 namespace engine {
 
 ENGINE_REGISTER_CLASS(Text);
@@ -20,6 +22,24 @@ float Text::EstimateWidth() const {
     }
     longest = std::max(longest, current);
     return float(longest) * fontSize * (bold ? 0.66f : 0.6f);
+}
+
+float Text::LongestWordFit(float boxWidth) const {
+    if (boxWidth <= 0) return 1;
+    WordFit& f = wordFit_;
+    if (f.boxWidth == boxWidth && f.fontSize == fontSize && f.bold == bold && f.text == text) return f.factor;
+    float widest = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of(" \n", start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start)
+            widest = std::max(widest, MeasureText(text.substr(start, end - start), fontSize, bold).x);
+        start = end + 1;
+    }
+    // A little room for the hinting at the drawn size.
+    f = {text, fontSize, bold, boxWidth, widest > boxWidth ? boxWidth * 0.97f / widest : 1};
+    return f.factor;
 }
 
 }  // namespace engine

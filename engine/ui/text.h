@@ -24,12 +24,27 @@ class Text final : public Graphic {
     // the renderer's measurement is the real one.
     float EstimateWidth() const;
 
+    // The wrapping breaks a word wider than its box in the middle ("SUIVA / NT"): such a text is drawn
+    // smaller instead, by this factor (1 when every word fits `boxWidth` canvas units). Measured with the
+    // real font, and only again when the text, its size, its boldness or the box changes.
+    float LongestWordFit(float boxWidth) const;
+
     static void Describe(ClassBuilder<Text>& c) {
         c.Field("text", &Text::text);
         c.Field("fontSize", &Text::fontSize);
         c.Field("alignment", &Text::alignment);
         c.Field("bold", &Text::bold);
     }
+
+private:
+    struct WordFit {
+        std::string text;
+        float fontSize = 0;
+        bool bold = false;
+        float boxWidth = -1;
+        float factor = 1;
+    };
+    mutable WordFit wordFit_;  // what LongestWordFit measured last
 };
 
 }  // namespace engine

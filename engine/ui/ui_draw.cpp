@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/content/font.h"
 #include "engine/object/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -70,25 +69,6 @@ struct Mapper {
     }
 };
 
-// The wrapping breaks a word wider than its box in the middle ("SUIVA / NT"): such a text is drawn
-// smaller instead, so that its longest word fits the box's width (a translated label longer than
-// the one its button was made for). Words are measured at the text's own size, in canvas units.
-float FitLongestWord(const Text& text, float boxWidth) {
-    if (boxWidth <= 0) return 1;
-    float widest = 0;
-    size_t start = 0;
-    const std::string& s = text.text;
-    while (start < s.size()) {
-        size_t end = s.find_first_of(" \n", start);
-        if (end == std::string::npos) end = s.size();
-        if (end > start)
-            widest = std::max(widest, MeasureText(s.substr(start, end - start), text.fontSize, text.bold).x);
-        start = end + 1;
-    }
-    // A little room for the hinting at the drawn size.
-    return widest > boxWidth ? boxWidth * 0.97f / widest : 1;
-}
-
 }  // namespace
 
 void BuildDrawList(std::vector<UICanvasDraw>& out) {
@@ -145,7 +125,7 @@ void BuildDrawList(std::vector<UICanvasDraw>& out) {
                     item.kind = UIDrawItem::Kind::Text;
                     item.text = &text->text;
                     float nodeScale = std::sqrt(std::fabs(n.toCanvas.determinant()));
-                    item.fontSize = text->fontSize * unitScale * nodeScale * FitLongestWord(*text, r.width);
+                    item.fontSize = text->fontSize * unitScale * nodeScale * text->LongestWordFit(r.width);
                     item.alignment = text->alignment;
                     item.bold = text->bold;
                 } else {
