@@ -45,6 +45,25 @@ bool IsOneOf(const std::string& key, std::initializer_list<const char*> keys) {
     return false;
 }
 
+// The nesting level of the node being built, in the file being built.
+thread_local int t_depth = 0;
+
+// A file's build starts at level 0 and gives the level back when it ends (a nested template's own build
+// runs inside the build of the file that first names it).
+struct FileDepth {
+    int saved = t_depth;
+    FileDepth() { t_depth = 0; }
+    ~FileDepth() { t_depth = saved; }
+};
+
+// Levels of a built tree, its root counted: at most kMaxNesting, as it was built under the cap.
+int Height(const Transform* t) {
+    int below = 0;
+    for (int i = 0; i < t->childCount(); ++i)
+        below = std::max(below, Height(t->GetChild(i)));
+    return below + 1;
+}
+
 class Builder {
 public:
     Builder(const std::string& file, Scene& scene) : file_(file), scene_(scene), reader_(file, refs_) {}
@@ -82,17 +101,17 @@ private:
 GameObject* Builder::BuildNode(const Json& node, Transform* parent, const std::string& parentPath,
                                const std::string& slot, bool templateRoot, const std::string& stem,
                                const std::function<void(GameObject*)>& onRoot) {
-    // Counted across nested templates too: every level is a few frames of stack, here and in every
-    // walk over the finished tree.
-    static thread_local int depth = 0;
-    if (depth >= kMaxNesting) {
+    // Every level is a few frames of stack, here and in every walk over the finished tree. A file counts
+    // its own levels (a nested template is built, and cached, whole); its copies are counted where they
+    // are placed (BuildNested).
+    if (t_depth >= kMaxNesting) {
         Error(slot, "objects nest deeper than " + std::to_string(kMaxNesting) +
                         " levels (children and nested templates): this node and all below it are skipped");
         return nullptr;
     }
     struct Level {
-        Level() { ++depth; }
-        ~Level() { --depth; }
+        Level() { ++t_depth; }
+        ~Level() { --t_depth; }
     } level;
     if (!node.is_object()) {
         Error(slot, std::string("expected an object node, got ") + JsonKindName(node));
@@ -134,6 +153,12 @@ GameObject* Builder::BuildNested(const Json& node, Transform* parent, const std:
     GameObject* original = NestedTemplate(source, error);
     if (!original) {
         if (!error.empty()) Error(Display(templateRoot ? "" : Join(parentPath, guess)), error);
+        return nullptr;
+    }
+    // This node is at level t_depth; the copy's deepest object lands height - 1 levels below it.
+    if (t_depth - 1 + Height(original->transform()) > kMaxNesting) {
+        Error(slot, "objects nest deeper than " + std::to_string(kMaxNesting) +
+                        " levels (children and nested templates): this node and all below it are skipped");
         return nullptr;
     }
     GameObject* go = detail::CloneTreeUnwoken(scene_, original, parent);
@@ -404,6 +429,7 @@ GameObject* BuildTemplate(const Json& doc, const std::string& file, const std::s
         ReportError(file, "", "this is a scene file (\"roots\"): load it with Resources::LoadScene");
         return nullptr;
     }
+    FileDepth fileDepth;
     Builder builder(file, scene);
     GameObject* root = builder.BuildNode(doc, nullptr, "", "(root)", true, stem, onRoot);
     if (!root) return nullptr;
@@ -426,6 +452,7 @@ std::vector<GameObject*> BuildScene(const Json& doc, const std::string& file, Sc
     for (auto& [key, value] : doc.items())
         if (key != "roots" && !IsComment(key))
             ReportError(file, key, "unknown key; a scene file has \"roots\"");
+    FileDepth fileDepth;
     Builder builder(file, scene);
     std::vector<Ref<GameObject>> roots;
     const Json& list = doc["roots"];

@@ -220,6 +220,32 @@ TEST_F(ContentTest, EachKindOfBadContentGivesOneErrorLineAndNoCrash) {
     }
 }
 
+// Each file counts its own levels, and a copy counts where it is placed: a template first met deep inside
+// another is still built whole, and chaining templates does not get past the cap.
+TEST_F(ContentTest, NestedTemplatesCountTheirLevelsWhereTheyArePlaced) {
+    Write("Prefabs/Deep.json", Nested(39));  // 40 levels
+    Write("Maps/Outer.json", R"({"children": [{"children": [{"template": "Prefabs/Deep"}]}]})");
+    std::string chain = R"({"template": "Prefabs/Deep"})";
+    for (int i = 0; i < 30; ++i)
+        chain = R"({"children": [)" + chain + "]}";
+    Write("Maps/Chained.json", chain);  // 30 levels, then Deep's 40
+    LogCapture log;
+    // Chained is the first to name Deep: Deep is built whole, and Chained's copy of it is too deep.
+    ASSERT_NE(Resources::Load<GameObject>("Maps/Chained"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Maps/Chained.json"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "objects nest deeper than 64 levels"), 1);
+    GameObject* deep = Resources::Load<GameObject>("Prefabs/Deep");
+    ASSERT_NE(deep, nullptr);
+    int levels = 0;
+    for (engine::Transform* t = deep->transform(); t; t = t->childCount() ? t->GetChild(0) : nullptr)
+        ++levels;
+    EXPECT_EQ(levels, 40);
+    // Placed shallow, the same template fits.
+    ASSERT_NE(Resources::Load<GameObject>("Maps/Outer"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
 TEST_F(ContentTest, LoadingGoesOnPastBadParts) {
     Write("Maps/M.json", R"({
       "components": [
