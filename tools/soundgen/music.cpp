@@ -13,11 +13,13 @@ constexpr double kBpm = 120;
 constexpr double kBeat = 60.0 / kBpm;  // seconds
 constexpr double kStep = kBeat / 4;    // a sixteenth
 
-// A pattern line: one character per sixteenth; 'x' strong, 'o' soft, '.' rest.
-void Pattern(Samples& out, const char* steps, const Samples& sound, float gain, double startSeconds = 0) {
+// A pattern line: one character per sixteenth (`step` seconds); 'x' strong, 'o' soft, '.' rest. `wrap`
+// carries a tail past the end over to the start (for loops).
+void Pattern(Samples& out, const char* steps, const Samples& sound, float gain, double startSeconds = 0,
+             double step = kStep, bool wrap = true) {
     for (int i = 0; steps[i]; ++i) {
         if (steps[i] == '.') continue;
-        MixInto(out, sound, startSeconds + i * kStep, steps[i] == 'x' ? gain : gain * 0.5f, true);
+        MixInto(out, sound, startSeconds + i * step, steps[i] == 'x' ? gain : gain * 0.5f, wrap);
     }
 }
 
@@ -45,7 +47,7 @@ Samples RythmDrums() {
 }
 
 // A bar of disco for a dancing robot, each take its own groove: a classic four-on-the-floor with an
-// octave bass (A minor), a faster half-time funk with a scratchy guitar and a snare roll (D minor),
+// octave bass (A minor), a faster half-time funk with a scratchy guitar and a clap roll (D minor),
 // and a slower clap-and-strings strut ending on a tom fill (F major).
 Samples DiscoSound(int take) {
     Rng rng("DiscoSound", take);
@@ -89,14 +91,10 @@ Samples DiscoSound(int take) {
     Samples out = Silence(16 * step + 0.35);
     const Samples kick = Kick(140, 50, 0.3), clap = Clap(rng), open = HiHat(rng, true),
                   closed = HiHat(rng, false);
-    auto pattern = [&](const char* steps, const Samples& sound, float gain) {
-        for (int i = 0; steps[i]; ++i)
-            if (steps[i] != '.') MixInto(out, sound, i * step, steps[i] == 'x' ? gain : gain * 0.5f);
-    };
-    pattern(g.kick, kick, 1.0f);
-    pattern(g.clap, clap, 0.45f);
-    pattern(g.openHat, open, 0.3f);
-    pattern(g.closedHat, closed, 0.16f);
+    Pattern(out, g.kick, kick, 1.0f, 0, step, false);
+    Pattern(out, g.clap, clap, 0.45f, 0, step, false);
+    Pattern(out, g.openHat, open, 0.3f, 0, step, false);
+    Pattern(out, g.closedHat, closed, 0.16f, 0, step, false);
     for (int i = 0; g.bass[i]; ++i) {
         if (g.bass[i] == '.') continue;
         const int note = g.root + (take == 1 && i % 4 == 2 ? 12
