@@ -1,4 +1,4 @@
-// The program's command line, parsed once in main() (CLI11 stays there: it is slow to compile).
+// The program's command line, parsed once in main() with engine::CommandLine.
 #pragma once
 
 #include <cstdint>

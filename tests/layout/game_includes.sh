@@ -3,8 +3,7 @@
 # engine concept's internal/ folder, none of the physics backend's own, and no
 # third-party library header. Each offending line is printed as file:line: include.
 # Game files (Src/) also leave the World to the program: they include engine/world/instantiate.h.
-# The one exception: app/main.cpp parses the command line with CLI11 (only the program has a command
-# line, so the engine has nothing to wrap).
+# No exception: even the command line goes through the engine (engine/platform/command_line.h).
 # Usage: game_includes.sh REPO_ROOT
 set -u
 root=${1:?usage: game_includes.sh REPO_ROOT}
@@ -14,8 +13,7 @@ internal='engine/[a-z_]+/internal/|engine/physics/bullet/'
 library='SDL[0-9]?|GL/|epoxy/|EGL/|bt[A-Z]|Bullet|LinearMath/|btBulletDynamicsCommon|Recast|Detour|DetourCrowd|sqlite3|spdlog/|nlohmann/|stb_|stb/|CLI/|glm/'
 pattern="^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"](${internal}|(${library}))"
 
-found=$(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.inl' "$pattern" Src app |
-        grep -vE '^app/main\.cpp:[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*<CLI/')
+found=$(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.inl' "$pattern" Src app)
 world=$(grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"engine/world/world\.h"' Src)
 found=$(printf '%s\n%s' "$found" "$world" | sed '/^$/d')
 if [ -n "$found" ]; then
