@@ -26,17 +26,6 @@ using engine::LogCapture;
 using engine::LogLevel;
 using engine::Prefs;
 
-sqlite3* RawOpen(const std::string& path) {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    return db;
-}
-
-void Exec(sqlite3* db, const char* sql) {
-    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK)
-        << sql << ": " << sqlite3_errmsg(db);
-}
-
 // Every regular file under `dir`, read whole.
 std::vector<std::string> Contents(const std::string& dir) {
     std::vector<std::string> out;
@@ -225,9 +214,8 @@ TEST_F(PrefsDamageTest, EveryDamagedStoreStartsSaysSoOnceAndKeepsItsBytes) {
          7},
         {"a foreign database",
          [](PrefsDamageTest&, const std::string& d) {
-             sqlite3* db = RawOpen(d + "/prefs.sqlite");
-             Exec(db, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);");
-             sqlite3_close(db);
+             MakeSqlite(d + "/prefs.sqlite",
+                        "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);");
              return d;
          },
          {""},
@@ -238,9 +226,7 @@ TEST_F(PrefsDamageTest, EveryDamagedStoreStartsSaysSoOnceAndKeepsItsBytes) {
         {"a newer format version",
          [](PrefsDamageTest&, const std::string& d) {
              CleanStore(d, 7);
-             sqlite3* db = RawOpen(d + "/prefs.sqlite");
-             Exec(db, "PRAGMA user_version = 2;");
-             sqlite3_close(db);
+             MakeSqlite(d + "/prefs.sqlite", "PRAGMA user_version = 2;");
              return d;
          },
          {""},

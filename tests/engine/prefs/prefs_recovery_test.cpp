@@ -2,7 +2,6 @@
 // was committed.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,13 +19,6 @@ namespace fs = std::filesystem;
 using engine::LogCapture;
 using engine::LogLevel;
 using engine::Prefs;
-
-void MakeSqlite(const std::string& path, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
-}
 
 std::vector<std::string> AsideFiles(const std::string& dir) {
     std::vector<std::string> out;
