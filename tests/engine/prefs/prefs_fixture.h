@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/prefs/prefs.h"
 #include "support/temp_dir.h"
@@ -26,6 +27,15 @@ protected:
     static std::string ReadFile(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // The files a damaged store was moved aside to in `dir`.
+    static std::vector<std::string> AsideFiles(const std::string& dir) {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.path().filename().string().rfind("prefs.sqlite.damaged-", 0) == 0)
+                out.push_back(e.path().string());
+        return out;
     }
 
     // A connection of the test's own to a database file, as another program would hold it.
