@@ -51,7 +51,7 @@ broken "enum integer out of range" "RemoteButton.typeButton: the value 99999" \
     'sed -i "0,/\"typeButton\": \"Power\"/s//\"typeButton\": 99999/" Prefabs/Characters/Default.json'
 broken "float overflowing to infinity" "Map.powerLimit" \
     'sed -i "s/\"powerLimit\": [0-9]*/\"powerLimit\": 1e39/" Maps/Map0.json'
-broken "float overflowing to infinity" "does not fit in a float" \
+broken "agentRadius overflowing to infinity" "does not fit in a float" \
     'sed -i "s/\"agentRadius\": 0.35/\"agentRadius\": 1e39/" Maps/Map0.json'
 broken "robot carrying a Game" "Prefabs/Robot.json: carries Game" \
     'sed -i "0,/\"components\": \\[/s//\"components\": [{\"type\": \"Game\"},/" Prefabs/Robot.json'

@@ -9,9 +9,7 @@ for run in 1 2; do
     [ $status -eq 0 ] || { echo "run $run: exit $status"; tail -20 "$tmp/out$run.txt"; exit 1; }
     grep -q "\"key\":\"QV_PLAYER_LAUNCH_COUNT\",\"value\":$run" "$tmp/t$run.jsonl" ||
         { echo "run $run: no launch count $run in the trace"; grep '"pref"' "$tmp/t$run.jsonl" | head; exit 1; }
-    if grep '"kind":"log"' "$tmp/t$run.jsonl" | grep -q '"level":"error"'; then
-        echo "run $run logged errors:"; grep '"level":"error"' "$tmp/t$run.jsonl" | head; exit 1
-    fi
+    expect_no_errors "$tmp/t$run.jsonl" "run $run"
 done
 [ -f "$tmp/data/prefs.sqlite" ] || { echo "no store under the data directory"; exit 1; }
 

@@ -30,9 +30,7 @@ grep -q "under $prefix/share/zapper " "$tmp/check.txt" ||
 status=$?
 [ $status -eq 0 ] || { echo "installed headless level: exit $status"; tail -20 "$tmp/run.txt"; exit 1; }
 grep -q '"state":"Playing"' "$tmp/trace.jsonl" || { echo "the installed program never entered play"; exit 1; }
-if grep '"kind":"log"' "$tmp/trace.jsonl" | grep -q '"level":"error"'; then
-    echo "the installed run logged errors:"; grep '"level":"error"' "$tmp/trace.jsonl" | head; exit 1
-fi
+expect_no_errors "$tmp/trace.jsonl" "the installed run"
 
 # --resources wins over the prefix: a broken copy fails the check.
 cp -r "$prefix/share/zapper" "$tmp/broken"

@@ -11,17 +11,14 @@ cat >"$tmp/script.json" <<'JSON'
 ]
 JSON
 run_headless --ads none --no-teaching --script "$tmp/script.json" --trace "$tmp/t.jsonl" --dump "$tmp/dump.json"
-states=$(grep -o '"kind":"state","state":"[A-Za-z]*"' "$tmp/t.jsonl" | sed 's/.*"state":"//; s/"//' | tr '\n' ' ')
+states=$(trace_states "$tmp/t.jsonl")
 [ "$states" = "Home Playing Lose " ] || { echo "states: $states (wanted Home Playing Lose)"; exit 1; }
 grep -q '"strength":"heavy"' "$tmp/t.jsonl" || { echo "no heavy haptic for the blow"; exit 1; }
-if grep '"kind":"log"' "$tmp/t.jsonl" | grep -q '"level":"error"'; then
-    echo "the run logged errors:"; grep '"level":"error"' "$tmp/t.jsonl" | head; exit 1
-fi
+expect_no_errors "$tmp/t.jsonl" "the run"
 grep -q '"LEVEL1": *1' "$tmp/dump.json" || ! grep -q '"LEVEL1"' "$tmp/dump.json" ||
     { echo "a loss must not advance the level"; grep LEVEL "$tmp/dump.json"; exit 1; }
 "$zapper" --headless --ads none --script "$tmp/script.json" --trace "$tmp/new.jsonl" --data-dir "$tmp/new" \
     >"$tmp/new.txt" 2>&1 || { echo "the new player's run failed"; tail -20 "$tmp/new.txt"; exit 1; }
-states=$(grep -o '"kind":"state","state":"[A-Za-z]*"' "$tmp/new.jsonl" | sed 's/.*"state":"//; s/"//' | tr '
-' ' ')
+states=$(trace_states "$tmp/new.jsonl")
 [ "$states" = "Home Playing " ] || { echo "a new idle player: $states (wanted Home Playing)"; exit 1; }
 echo "play to a loss: ok"

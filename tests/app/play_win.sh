@@ -20,10 +20,8 @@ cat >"$tmp/script.json" <<'JSON'
 ]
 JSON
 run_headless --ads none --script "$tmp/script.json" --trace "$tmp/t.jsonl" --dump "$tmp/dump.json"
-states=$(grep -o '"kind":"state","state":"[A-Za-z]*"' "$tmp/t.jsonl" | sed 's/.*"state":"//; s/"//' | tr '\n' ' ')
+states=$(trace_states "$tmp/t.jsonl")
 [ "$states" = "Home Playing Win " ] || { echo "states: $states (wanted Home Playing Win)"; exit 1; }
-if grep '"kind":"log"' "$tmp/t.jsonl" | grep -q '"level":"error"'; then
-    echo "the run logged errors:"; grep '"level":"error"' "$tmp/t.jsonl" | head; exit 1
-fi
+expect_no_errors "$tmp/t.jsonl" "the run"
 grep -q '"LEVEL1": *2' "$tmp/dump.json" || { echo "the saved level did not advance"; grep LEVEL "$tmp/dump.json"; exit 1; }
 echo "play to a win: ok"

@@ -1,6 +1,6 @@
 # Sourced first by every tests/app/*.sh, which ctest runs as `bash <test>.sh <program> <source tree>`:
 # $zapper is the program, $tmp a fresh folder removed on exit (made writable first, for the tests that
-# lock folders), and run_headless the usual run.
+# lock folders), run_headless the usual run, and trace_states and expect_no_errors read its trace.
 set -u
 zapper=$1
 tmp=$(mktemp -d)
@@ -13,4 +13,17 @@ run_headless() {
     ${run_seconds:+timeout "$run_seconds"} "$zapper" --headless --data-dir "$tmp/data" "$@" >"$tmp/out.txt" 2>&1
     local status=$?
     [ $status -eq 0 ] || { echo "exit $status"; tail -20 "$tmp/out.txt"; exit 1; }
+}
+
+# The states a trace FILE went through, each followed by a space ("Home Playing Win ").
+trace_states() {
+    grep -o '"kind":"state","state":"[A-Za-z]*"' "$1" | sed 's/.*"state":"//; s/"//' | tr '\n' ' '
+}
+
+# Fails the test, showing the lines, when the trace FILE holds a logged error; LABEL names the run in
+# the message ("the run logged errors:").
+expect_no_errors() {
+    if grep '"kind":"log"' "$1" | grep -q '"level":"error"'; then
+        echo "$2 logged errors:"; grep '"level":"error"' "$1" | head; exit 1
+    fi
 }

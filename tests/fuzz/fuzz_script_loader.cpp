@@ -1,7 +1,5 @@
 // Fuzz target: a --script file read through the program's loading entry point, then every step run
 // once in an empty world (no game: each step finds nothing to act on and must say so, not crash).
-#include <unistd.h>
-
 #include <fstream>
 
 #include "app/script_runner.h"
@@ -10,12 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_support::InitOnce();
-    static const std::string path = [] {
-        char name[] = "/tmp/zapper-fuzz-script-XXXXXX";
-        int fd = mkstemp(name);
-        if (fd >= 0) close(fd);
-        return std::string(name);
-    }();
+    static const std::string path = fuzz_support::TempFile("zapper-fuzz-script");
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     engine::World world;

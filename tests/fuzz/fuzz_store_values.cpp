@@ -2,7 +2,7 @@
 // stored keys and values (integers wrap to 32 bits, as a foreign or damaged store could hold them);
 // the shipped main scene then starts over that store and runs its first frames: the catalogue picks
 // the level's map, the player restores buttons and skin, the screens show the progress.
-#include <unistd.h>
+#include <cstdlib>
 
 #include "engine/base/json.h"
 #include "engine/content/resources.h"
@@ -30,8 +30,12 @@ void Store(const std::string& key, const engine::Json& v) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_support::InitOnce();
     static const bool opened = [] {
-        char dir[] = "/tmp/zapper-fuzz-store-XXXXXX";
-        return mkdtemp(dir) && engine::Prefs::Open(dir);
+        const std::string dir = fuzz_support::TempFolder("zapper-fuzz-store");
+        if (dir.empty()) return false;
+        const bool file = engine::Prefs::Open(dir);
+        // Registered after the store's state was built, so it runs first, then the folder goes.
+        std::atexit([] { engine::Prefs::Close(); });
+        return file;
     }();
     (void)opened;
     engine::Json doc = engine::Json::parse(fuzz_support::Text(data, size), nullptr, false, true);

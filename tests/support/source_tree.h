@@ -14,5 +14,9 @@ std::string SourceResources();  // SourceDir() + "/Src/Resources"
 // Links the shipped content folders named in `folders` (e.g. "Prefabs") into `contentRoot`, so a small test
 // map can use the real prefabs, sounds or sprites.
 void LinkShippedContent(const std::filesystem::path& contentRoot, std::initializer_list<const char*> folders);
+// Links every entry of the shipped content but those named in `except` into `contentRoot`, for a test
+// that writes its own version of those.
+void LinkShippedContentExcept(const std::filesystem::path& contentRoot,
+                              std::initializer_list<const char*> except);
 
 }  // namespace testing_support

@@ -26,17 +26,6 @@ using engine::LogCapture;
 using engine::LogLevel;
 using engine::Prefs;
 
-sqlite3* RawOpen(const std::string& path) {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    return db;
-}
-
-void Exec(sqlite3* db, const char* sql) {
-    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK)
-        << sql << ": " << sqlite3_errmsg(db);
-}
-
 // Every regular file under `dir`, read whole.
 std::vector<std::string> Contents(const std::string& dir) {
     std::vector<std::string> out;
@@ -113,6 +102,9 @@ struct DamageCase {
     int errors;                        // error lines at start-up
     bool persistent;                   // a file store afterwards (else in memory)
     int level;                         // LEVEL1 read after start-up
+    // The file alone was moved aside, under a name its one error line gives with the file's, and an
+    // empty store took its place.
+    bool movedAside = false;
 };
 
 TEST_F(PrefsDamageTest, EveryDamagedStoreStartsSaysSoOnceAndKeepsItsBytes) {
@@ -137,7 +129,8 @@ TEST_F(PrefsDamageTest, EveryDamagedStoreStartsSaysSoOnceAndKeepsItsBytes) {
          {""},
          1,
          true,
-         1},
+         1,
+         true},
         {"random bytes",
          [](PrefsDamageTest&, const std::string& d) {
              std::string bytes;
@@ -152,7 +145,8 @@ TEST_F(PrefsDamageTest, EveryDamagedStoreStartsSaysSoOnceAndKeepsItsBytes) {
          {""},
          1,
          true,
-         1},
+         1,
+         true},
         // The journal holds every page the truncation took: the progress is rebuilt from it.
         {"truncated main with a journal",
          [](PrefsDamageTest&, const std::string& d) {
@@ -225,22 +219,20 @@ TEST_F(PrefsDamageTest, EveryDamagedStoreStartsSaysSoOnceAndKeepsItsBytes) {
          7},
         {"a foreign database",
          [](PrefsDamageTest&, const std::string& d) {
-             sqlite3* db = RawOpen(d + "/prefs.sqlite");
-             Exec(db, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);");
-             sqlite3_close(db);
+             MakeSqlite(d + "/prefs.sqlite",
+                        "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);");
              return d;
          },
          {""},
          1,
          true,
-         1},
+         1,
+         true},
         // Left in place for the build that wrote it; this run cannot read it and saves nothing.
         {"a newer format version",
          [](PrefsDamageTest&, const std::string& d) {
              CleanStore(d, 7);
-             sqlite3* db = RawOpen(d + "/prefs.sqlite");
-             Exec(db, "PRAGMA user_version = 2;");
-             sqlite3_close(db);
+             MakeSqlite(d + "/prefs.sqlite", "PRAGMA user_version = 2;");
              return d;
          },
          {""},
@@ -299,6 +291,20 @@ TEST_F(PrefsDamageTest, EveryDamagedStoreStartsSaysSoOnceAndKeepsItsBytes) {
             EXPECT_NE(line.text.find("[PREFS]"), std::string::npos) << line.text;
         EXPECT_EQ(Prefs::IsPersistent(), c.persistent);
         EXPECT_EQ(Prefs::GetInt("LEVEL1", 1), c.level);
+        if (c.errors == 0) {
+            EXPECT_TRUE(AsideFiles(data).empty());
+        }
+        if (c.movedAside) {
+            const std::vector<std::string> aside = AsideFiles(data);
+            EXPECT_EQ(aside.size(), 1u);
+            if (!aside.empty() && !log.lines().empty()) {
+                EXPECT_EQ(ReadFile(aside[0]), damaged[0]);
+                const std::string& text = log.lines()[0].text;
+                EXPECT_NE(text.find(data + "/prefs.sqlite "), std::string::npos) << text;
+                EXPECT_NE(text.find(aside[0]), std::string::npos) << text;
+            }
+            EXPECT_TRUE(Prefs::AllEntries().empty());
+        }
 
         // The store takes new progress, and keeps it when it is a file.
         Prefs::SetInt("NextBoss1", 3);
@@ -310,6 +316,7 @@ TEST_F(PrefsDamageTest, EveryDamagedStoreStartsSaysSoOnceAndKeepsItsBytes) {
             Prefs::Close();
         }
         EXPECT_EQ(log.Count(LogLevel::Error), c.errors);
+        EXPECT_EQ(log.lines().size(), size_t(c.errors));  // nothing more said, not even a warning
 
         const std::vector<std::string> after = Contents(base);
         for (size_t i = 0; i < damaged.size(); ++i)

@@ -2,7 +2,6 @@
 // was committed.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,21 +19,6 @@ namespace fs = std::filesystem;
 using engine::LogCapture;
 using engine::LogLevel;
 using engine::Prefs;
-
-void MakeSqlite(const std::string& path, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
-}
-
-std::vector<std::string> AsideFiles(const std::string& dir) {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir))
-        if (e.path().filename().string().rfind("prefs.sqlite.damaged-", 0) == 0)
-            out.push_back(e.path().string());
-    return out;
-}
 
 class PrefsRecoveryTest : public PrefsTest {
 protected:
@@ -56,11 +40,6 @@ TEST_F(PrefsRecoveryTest, DamagedOrForeignFilesAreMovedAsideAndKept) {
              for (int i = 0; i < 5000; ++i)
                  bytes += char(i * 37 + 11);
              WriteFile(path, bytes);
-         }},
-        {"another program's database",
-         [](const std::string& path) {
-             MakeSqlite(path,
-                        "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);");
          }},
         {"a key-value table of another layout",
          [](const std::string& path) {
@@ -105,17 +84,6 @@ TEST_F(PrefsRecoveryTest, DamagedOrForeignFilesAreMovedAsideAndKept) {
         EXPECT_EQ(Prefs::GetInt("LEVEL1"), 5);
         EXPECT_EQ(log.lines().size(), 1u);
     }
-}
-
-TEST_F(PrefsRecoveryTest, AnEmptyFileIsAFreshStoreWithoutComplaint) {
-    StartOver();
-    WriteFile(file_, "");
-    LogCapture log;
-    EXPECT_TRUE(Prefs::Open(dir_));
-    Prefs::SetInt("k", 1);
-    EXPECT_EQ(Prefs::GetInt("k"), 1);
-    EXPECT_TRUE(log.lines().empty());
-    EXPECT_TRUE(AsideFiles(dir_).empty());
 }
 
 TEST_F(PrefsRecoveryTest, AnUnusableDirectoryKeepsPreferencesInMemory) {

@@ -228,9 +228,17 @@ TEST_F(PrefsTest, OneCommitPerFrameAndNoneForAnUnchangedValue) {
     Prefs::SetFloat("SKINDefault", 1.0f);
     EXPECT_TRUE(Prefs::Flush());
     EXPECT_EQ(Prefs::Commits(), 2);
+    Prefs::SetFloat("Volume", 0.0f);
+    EXPECT_TRUE(Prefs::Flush());
+    EXPECT_EQ(Prefs::Commits(), 3);
+    Prefs::SetFloat("Volume", -0.0f);
+    EXPECT_TRUE(Prefs::Flush());
+    EXPECT_EQ(Prefs::Commits(), 4);
+    EXPECT_TRUE(std::signbit(Prefs::GetFloat("Volume")));
     Prefs::Close();
     ASSERT_TRUE(Prefs::Open(dir_));
     EXPECT_EQ(Prefs::GetFloat("SKINDefault"), 1.0f);
+    EXPECT_TRUE(std::signbit(Prefs::GetFloat("Volume")));
     EXPECT_EQ(Prefs::GetInt("LEVEL1"), 3);
 }
 

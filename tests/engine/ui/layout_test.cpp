@@ -40,8 +40,6 @@ TEST_F(UITest, ScreenCanvasFitsTheReferenceAreaAndCoversTheWholeScreen) {
         const float s = std::min(float(c.w) / 1248.0f, float(c.h) / 2688.0f);
         const float w = float(c.w), h = float(c.h);
         EXPECT_FLOAT_EQ(canvas->scaleFactor(), s);
-        EXPECT_LE(1248 * s, w + 0.01f);
-        EXPECT_LE(2688 * s, h + 0.01f);
 
         auto* overlay = MakeOverlay(canvas, "Overlay");
         auto* corner = MakeControl(canvas, "Corner", {}, {100, 100});

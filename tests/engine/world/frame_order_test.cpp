@@ -1,15 +1,12 @@
-// One frame's order, written once in World::RunFrame and in the architecture page: fixed steps, Update,
+// One frame's order, written once at World::RunFrame (engine/world/world.h): fixed steps, Update,
 // routines waiting a frame, due named calls, agents, tweens, animator events, LateUpdate, routines
 // waiting for the end of the frame, destructions. Every phase leaves one line per frame here.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/anim/animator.h"
-#include "engine/base/paths.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/object/game_object.h"

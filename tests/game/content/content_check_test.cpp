@@ -9,6 +9,7 @@
 #include "engine/base/paths.h"
 #include "engine/content/content_check.h"
 #include "support/game_fixture.h"
+#include "support/source_tree.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -19,12 +20,8 @@ class ContentCheckTest : public testing_support::GameFixture {
 protected:
     // A content root that is the shipped one but for Scenes/Main.json, where `from` becomes `to`.
     std::string ShippedWithMainScene(const std::string& from, const std::string& to) {
-        const fs::path shipped = engine::Paths::ResourcesDir();
-        for (const fs::directory_entry& e : fs::directory_iterator(shipped))
-            if (e.path().filename() != "Scenes")
-                fs::create_directory_symlink(fs::absolute(e.path()),
-                                             fs::path(root.path()) / e.path().filename());
-        std::ifstream in(shipped / "Scenes/Main.json");
+        testing_support::LinkShippedContentExcept(root.path(), {"Scenes"});
+        std::ifstream in(testing_support::SourceResources() + "/Scenes/Main.json");
         std::stringstream text;
         text << in.rdbuf();
         std::string scene = text.str();
