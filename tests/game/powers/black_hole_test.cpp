@@ -38,12 +38,6 @@ protected:
         return hole->GetComponent<BlackHole>();
     }
     BlackHole* Hole() const { return UnderMap<BlackHole>(); }
-    int Bursts() const {
-        int n = 0;
-        for (engine::Transform* child : map()->transform()->children())
-            n += child->gameObject()->name() == "BlackHoleBurst";
-        return n;
-    }
     int Punches() const { return SoundCount("Punch1") + SoundCount("Punch2") + SoundCount("Punch3"); }
     // Runs `seconds` of game time in frames of 1 / fps.
     void Run(float seconds, int fps) { Frames(int(seconds * float(fps) + 0.5f), 1.0 / fps); }
@@ -147,16 +141,16 @@ TEST_F(BlackHoleTest, WithNothingInReachTheWholeSequenceStillRuns) {
     Frames(1);  // comes alive
     Seconds(2.95f);
     EXPECT_EQ(hole->transform()->childCount(), 1);
-    EXPECT_EQ(Bursts(), 0);
+    EXPECT_EQ(MapChildren("BlackHoleBurst").size(), 0u);
     Seconds(0.1f);  // 3 s: the body goes in a burst
     EXPECT_EQ(hole->transform()->childCount(), 0);
-    EXPECT_EQ(Bursts(), 1);
+    EXPECT_EQ(MapChildren("BlackHoleBurst").size(), 1u);
     EXPECT_EQ(Punches(), 0);
     Seconds(0.4f);
     EXPECT_EQ(Hole(), hole);
     Seconds(0.1f);  // 3.5 s: the blast, with nobody to blast
     EXPECT_EQ(Punches(), 1);
-    EXPECT_EQ(Bursts(), 2);
+    EXPECT_EQ(MapChildren("BlackHoleBurst").size(), 2u);
     EXPECT_EQ(Hole(), nullptr);
     EXPECT_TRUE(Robot("Far")->rb()->isKinematic());
 }

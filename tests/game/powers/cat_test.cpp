@@ -27,13 +27,7 @@ protected:
                         "Prefabs/Powers/Cat");
     }
     std::vector<CatPower*> Cats() const { return AllUnderMap<CatPower>(); }
-    std::vector<engine::ParticleSystem*> Clouds() const {
-        std::vector<engine::ParticleSystem*> out;
-        for (engine::Transform* child : map()->transform()->children())
-            if (child->gameObject()->name() == "FightCloud")
-                out.push_back(child->GetComponent<engine::ParticleSystem>());
-        return out;
-    }
+    std::vector<engine::GameObject*> Clouds() const { return MapChildren("FightCloud"); }
     engine::Transform* Character() const { return player->character->transform(); }
     // Frames until one of `base` first..last sounds, at most `limit` seconds; the seconds it took, or -1.
     float Until(const std::string& base, int first, int last, float limit) {
@@ -78,7 +72,8 @@ TEST_F(CatTest, TheCatLeapsFromBesideThePlayerFightsOnTheTargetThenSitsFacingThe
     const engine::Vector3 at = cat->transform()->position();
     EXPECT_LT((at - landing).magnitude(), 0.3f);
     ASSERT_EQ(Clouds().size(), 1u);
-    engine::ParticleSystem* cloud = Clouds()[0];
+    engine::ParticleSystem* cloud = Clouds()[0]->GetComponent<engine::ParticleSystem>();
+    ASSERT_NE(cloud, nullptr);
     const engine::Vector3 towardsPlayer = (Character()->position() - at).normalized();
     EXPECT_LT((cloud->transform()->position() - (at + towardsPlayer * 2)).magnitude(), 1e-3f);
     EXPECT_TRUE(cloud->isEmitting());
