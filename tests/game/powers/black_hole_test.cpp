@@ -38,7 +38,6 @@ protected:
         return hole->GetComponent<BlackHole>();
     }
     BlackHole* Hole() const { return UnderMap<BlackHole>(); }
-    int Punches() const { return SoundCount("Punch1") + SoundCount("Punch2") + SoundCount("Punch3"); }
     // Runs `seconds` of game time in frames of 1 / fps.
     void Run(float seconds, int fps) { Frames(int(seconds * float(fps) + 0.5f), 1.0 / fps); }
     // Out of the agent's hands and afloat, so nothing but the black hole moves it.
@@ -145,11 +144,11 @@ TEST_F(BlackHoleTest, WithNothingInReachTheWholeSequenceStillRuns) {
     Seconds(0.1f);  // 3 s: the body goes in a burst
     EXPECT_EQ(hole->transform()->childCount(), 0);
     EXPECT_EQ(MapChildren("BlackHoleBurst").size(), 1u);
-    EXPECT_EQ(Punches(), 0);
+    EXPECT_EQ(SoundCount("Punch", 1, 3), 0);
     Seconds(0.4f);
     EXPECT_EQ(Hole(), hole);
     Seconds(0.1f);  // 3.5 s: the blast, with nobody to blast
-    EXPECT_EQ(Punches(), 1);
+    EXPECT_EQ(SoundCount("Punch", 1, 3), 1);
     EXPECT_EQ(MapChildren("BlackHoleBurst").size(), 2u);
     EXPECT_EQ(Hole(), nullptr);
     EXPECT_TRUE(Robot("Far")->rb()->isKinematic());

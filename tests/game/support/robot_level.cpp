@@ -91,4 +91,11 @@ int RobotLevelFixture::SoundCount(const std::string& name) {
     return n;
 }
 
+int RobotLevelFixture::SoundCount(const std::string& base, int first, int last) {
+    int n = 0;
+    for (int i = first; i <= last; ++i)
+        n += SoundCount(base + std::to_string(i));
+    return n;
+}
+
 }  // namespace testing_support

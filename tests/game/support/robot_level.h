@@ -70,6 +70,9 @@ protected:
     // clips fire them all the time) left out.
     static std::vector<std::string> Sounds();
     static int SoundCount(const std::string& name);
+    // The sounds of a numbered family played since the last Trace::Clear: `base` first..last, e.g.
+    // SoundCount("Punch", 1, 3) counts "Punch1", "Punch2" and "Punch3".
+    static int SoundCount(const std::string& base, int first, int last);
 };
 
 }  // namespace testing_support
