@@ -18,7 +18,6 @@ namespace {
 
 class LockedButtonTest : public testing_support::MainSceneFixture {
 protected:
-    Player* player() { return Quovar::QVBehaviour::PLAYER.get(); }
     RemoteButton* Pad(TypeRemoteButton b) {
         for (RemoteButton* r : player()->GetComponentsInChildren<RemoteButton>(true))
             if (r->typeButton == b) return r;

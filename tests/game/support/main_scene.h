@@ -2,12 +2,15 @@
 // may force the connection state: it is given back to the platform's after each test.
 #pragma once
 
+#include "core/data_manager.h"
 #include "core/game.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/content/resources.h"
 #include "engine/platform/connectivity.h"
 #include "engine/ui/ui.h"
+#include "player/player.h"
+#include "screens/menu_game.h"
 #include "services/qv_manager.h"
 #include "services/sound_manager.h"
 #include "support/game_fixture.h"
@@ -29,6 +32,20 @@ protected:
         ASSERT_TRUE(engine::UI::Tap(name)) << name;
         Frames(2);
     }
+    // Plays the level built on the home screen and wins it through the in-game skip (a rewarded advert);
+    // returns on the frame the win screen comes.
+    void WinBySkip() {
+        Tap("bPlay");
+        ASSERT_EQ(game->state(), Quovar::Game::States::Playing);
+        Tap("bSkip");
+        for (int i = 0; i < 10 && game->state() != Quovar::Game::States::Win; ++i)
+            Frames(1);
+        ASSERT_EQ(game->state(), Quovar::Game::States::Win);
+    }
+
+    static Quovar::Player* player() { return Quovar::QVBehaviour::PLAYER.get(); }
+    static Quovar::DataManager* data() { return Quovar::QVBehaviour::DATAMANAGER.get(); }
+    Quovar::MenuGame* InGame() const { return static_cast<Quovar::MenuGame*>(game->menuGame.get()); }
     // The sound manager's music source, or null.
     static engine::AudioSource* Music() {
         Quovar::GameUtils::QVManager* qv = Quovar::GameUtils::QVManager::instance.get();
