@@ -77,10 +77,7 @@ TEST_F(SettingsPanelTest, EachSwitchPersistsAndTakesEffectAtOnce) {
 
     // The choices survive a restart: music off stays off.
     Tap("bMusic");
-    world.reset();
-    world = std::make_unique<engine::World>();
-    ASSERT_FALSE(engine::Resources::LoadScene("Scenes/Main").empty());
-    Frames(2);
+    ASSERT_NO_FATAL_FAILURE(Restart());
     EXPECT_TRUE(Music() == nullptr || !Music()->isPlaying());
     EXPECT_FALSE(qv()->dataManager()->GetSoundMusic());
     EXPECT_TRUE(qv()->dataManager()->GetSoundEffect());

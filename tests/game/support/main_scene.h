@@ -19,14 +19,15 @@ namespace testing_support {
 
 class MainSceneFixture : public GameFixture {
 protected:
-    void SetUp() override {
-        engine::AudioSystem::SetHeadless(true);
-        ASSERT_FALSE(engine::Resources::LoadScene("Scenes/Main").empty());
-        Frames(2);
-        game = Quovar::QVBehaviour::GAME.get();
-        ASSERT_NE(game, nullptr);
-    }
+    void SetUp() override { LoadMainScene(); }
     void TearDown() override { engine::Connectivity::SetOverride(std::nullopt); }
+    // A new run over the same store: a fresh world with the main scene loaded again; `game` is its game.
+    void Restart() {
+        game = nullptr;
+        world.reset();
+        world = std::make_unique<engine::World>();
+        LoadMainScene();
+    }
     // Taps a control by name through the input path and lets the click land.
     void Tap(const std::string& name) {
         ASSERT_TRUE(engine::UI::Tap(name)) << name;
@@ -54,6 +55,15 @@ protected:
     }
 
     Quovar::Game* game = nullptr;
+
+private:
+    void LoadMainScene() {
+        engine::AudioSystem::SetHeadless(true);
+        ASSERT_FALSE(engine::Resources::LoadScene("Scenes/Main").empty());
+        Frames(2);
+        game = Quovar::QVBehaviour::GAME.get();
+        ASSERT_NE(game, nullptr);
+    }
 };
 
 }  // namespace testing_support
