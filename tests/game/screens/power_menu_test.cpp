@@ -219,10 +219,6 @@ TEST_F(PowerMenuTest, AStoredIndexOutsideTheTableStartsAgainFromTheFirstEntry) {
     EXPECT_TRUE(log.Contains("[POWERMENU]"));
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(PowerMenuTest, ThePanelNamesTheOfferedButtonAndSaysWhatItDoesInBothLanguages) {
     using Quovar::GameUtils::Texts;
     EXPECT_EQ(PowerMenu::Prize(TypeRemoteButton::Three), "Black hole: swallows a group of robots");
