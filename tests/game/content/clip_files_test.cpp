@@ -3,16 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 #include "core/content_clips.h"
 #include "core/game_clips.h"
 #include "engine/base/paths.h"
+#include "support/content_root.h"
 #include "support/game_fixture.h"
-#include "support/temp_dir.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -31,17 +27,13 @@ TEST_F(ClipFilesTest, TheShippedSoundsAreExactlyTheClipsTheGamePlays) {
 }
 
 TEST_F(ClipFilesTest, AMissingClipAnUnplayedClipAndASecondMusicAreNamed) {
-    testing_support::TempDir root;
-    const fs::path effects = fs::path(root.path()) / "Sounds/Effects",
-                   musics = fs::path(root.path()) / "Sounds/Musics";
-    fs::create_directories(effects);
-    fs::create_directories(musics);
+    testing_support::ContentRoot root;
     for (const std::string& name : Quovar::AllGameClipNames())
-        if (name != "Punch2") std::ofstream(effects / (name + ".wav")) << "RIFF";
-    std::ofstream(effects / "Punch4.wav") << "RIFF";
-    std::ofstream(effects / "Notes.txt") << "not a clip";
-    std::ofstream(musics / "Theme.wav") << "RIFF";
-    std::ofstream(musics / "Theme2.wav") << "RIFF";
+        if (name != "Punch2") root.Write("Sounds/Effects/" + name + ".wav", "RIFF");
+    root.Write("Sounds/Effects/Punch4.wav", "RIFF");
+    root.Write("Sounds/Effects/Notes.txt", "not a clip");
+    root.Write("Sounds/Musics/Theme.wav", "RIFF");
+    root.Write("Sounds/Musics/Theme2.wav", "RIFF");
 
     const std::vector<std::string> problems = Quovar::CheckClipFiles(root.path());
     ASSERT_EQ(problems.size(), 3u) << Joined(problems);

@@ -39,12 +39,6 @@ protected:
         character->SetPosition({0, 1.45f, -200});
         engine::Trace::Clear();
     }
-    std::vector<Enemy*> Newcomers() const {
-        std::vector<Enemy*> out;
-        for (engine::Transform* child : map()->transform()->children())
-            if (auto* e = child->GetComponent<Enemy>()) out.push_back(e);
-        return out;
-    }
     // Runs `seconds` and returns the times (since the call) of every "ElectrikCharge".
     std::vector<float> ChargesOver(float seconds, const std::function<void(float)>& each = {}) {
         std::vector<float> at;
@@ -74,8 +68,8 @@ TEST_F(SpawnerTest, ANewcomerDropsSmallFromAboveJumpsNearbyAndWalksAtFullSizeAft
     Enemy* newcomer = nullptr;
     engine::Vector3 landing;
     std::vector<float> charges = ChargesOver(12.1f, [&](float t) {
-        if (newcomer || Newcomers().empty()) return;
-        newcomer = Newcomers()[0];
+        if (newcomer || AllUnderMap<Enemy>().empty()) return;
+        newcomer = AllUnderMap<Enemy>()[0];
         landing = spawner->spawnPos();
         SCOPED_TRACE(t);
         EXPECT_EQ(newcomer->name(), "Robot#1");
@@ -104,7 +98,7 @@ TEST_F(SpawnerTest, ANewcomerDropsSmallFromAboveJumpsNearbyAndWalksAtFullSizeAft
     EXPECT_LE(offset.x, 6);
     EXPECT_GE(offset.z, 3);
     EXPECT_LE(offset.z, 6);
-    EXPECT_EQ(Newcomers().size(), 3u);
+    EXPECT_EQ(AllUnderMap<Enemy>().size(), 3u);
 }
 
 TEST_F(SpawnerTest, TheJumpLandsAfterOneSecondAndTheGrowthEndsWalkingAtOnePointFive) {
@@ -115,8 +109,8 @@ TEST_F(SpawnerTest, TheJumpLandsAfterOneSecondAndTheGrowthEndsWalkingAtOnePointF
     PlayFarAway();
     Enemy* s = Robot("S");
     Seconds(0.5f);
-    ASSERT_EQ(Newcomers().size(), 1u);
-    Enemy* newcomer = Newcomers()[0];
+    ASSERT_EQ(AllUnderMap<Enemy>().size(), 1u);
+    Enemy* newcomer = AllUnderMap<Enemy>()[0];
     Seconds(1);
     EXPECT_NEAR((newcomer->transform()->position() - spawner->spawnPos()).magnitude(), 0, 0.05f);
     EXPECT_LT(newcomer->transform()->localScale().x, 0.95f);
@@ -145,7 +139,7 @@ TEST_F(SpawnerTest, OnlyAHostileSpawnerOfTheCurrentStepProducesWhileTheLevelIsPl
     });
     // Every attempt charges (three spawners, three rounds); only the first two produce, at their first.
     EXPECT_EQ(charges.size(), 9u);
-    std::vector<Enemy*> newcomers = Newcomers();
+    std::vector<Enemy*> newcomers = AllUnderMap<Enemy>();
     ASSERT_EQ(newcomers.size(), 2u);
     for (Enemy* e : newcomers)
         EXPECT_EQ(e->hisStep.get(), map()->steps[0].get());
@@ -163,8 +157,8 @@ TEST_F(SpawnerTest, AHardFrontSpawnerSendsDangerousRobotsThatLandInFront) {
     std::vector<engine::Vector3> offsets;
     size_t seen = 0;
     ChargesOver(3, [&](float) {
-        if (Newcomers().size() > seen)
-            offsets.push_back(spawner->spawnPos() - from), seen = Newcomers().size();
+        if (AllUnderMap<Enemy>().size() > seen)
+            offsets.push_back(spawner->spawnPos() - from), seen = AllUnderMap<Enemy>().size();
     });
     ASSERT_EQ(offsets.size(), 10u);
     for (engine::Vector3 o : offsets) {
@@ -174,7 +168,7 @@ TEST_F(SpawnerTest, AHardFrontSpawnerSendsDangerousRobotsThatLandInFront) {
         EXPECT_LE(o.x, 6);
     }
     Seconds(1.6f);
-    std::vector<Enemy*> newcomers = Newcomers();
+    std::vector<Enemy*> newcomers = AllUnderMap<Enemy>();
     for (size_t i = 0; i < offsets.size(); ++i)  // those of the first 3 s, grown by now
         EXPECT_EQ(newcomers[i]->lastState(), "StateDanger") << newcomers[i]->name();
 }

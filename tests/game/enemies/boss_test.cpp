@@ -60,10 +60,6 @@ TEST_F(BossTest, ItsDeathSwitchesOffTheStepsRobotsAndWinsThreeSecondsLater) {
     EXPECT_EQ(game->state(), States::Win);
 }
 
-}  // namespace
-
-namespace {
-
 // After the boss has destroyed itself the level is still a boss level: a later check of the step (a
 // switched-off robot falling out of the arena) must not end it and win a second after.
 TEST_F(BossTest, ACheckAfterTheBossIsGoneLeavesTheWinThreeSecondsAfterTheDeath) {

@@ -27,12 +27,6 @@ protected:
         b = Robot("B");
         ASSERT_NE(a, nullptr);
     }
-    std::vector<engine::GameObject*> MapChildren(const std::string& name) {
-        std::vector<engine::GameObject*> out;
-        for (engine::Transform* child : map()->transform()->children())
-            if (child->gameObject()->name() == name) out.push_back(child->gameObject());
-        return out;
-    }
     bool Walking(Enemy* e) {
         return e->agent()->enabled() && e->animator()->enabled() && e->rb()->isKinematic();
     }

@@ -18,13 +18,6 @@ protected:
         go->transform()->SetPosition(at);
         return go->transform();
     }
-    // Effects made from the stand-in puff template (a face) directly under the map.
-    std::vector<engine::GameObject*> Puffs() {
-        std::vector<engine::GameObject*> out;
-        for (engine::Transform* child : map()->transform()->children())
-            if (child->gameObject()->name() == "Face3") out.push_back(child->gameObject());
-        return out;
-    }
     int StepOf(const std::string& name) {
         for (size_t i = 0; i < map()->steps.size(); ++i)
             for (auto& e : map()->steps[i]->enemies)
@@ -211,7 +204,7 @@ TEST_F(EnemyMotionTest, ADestructionDuringPlayClearsTheAimLeavesAPuffAndLeavesTh
     a->DestroyEnemy();  // at home: nothing but the destruction
     Frames(1);
     EXPECT_EQ(map()->steps[0]->enemies.size(), 2u);
-    EXPECT_EQ(Puffs().size(), 0u);
+    EXPECT_EQ(MapChildren("Face3").size(), 0u);  // puffs, made from the stand-in template
 
     Play();
     Seconds(2.1f);
@@ -221,7 +214,7 @@ TEST_F(EnemyMotionTest, ADestructionDuringPlayClearsTheAimLeavesAPuffAndLeavesTh
     b->DestroyEnemy();
     Frames(1);
     EXPECT_EQ(player->target(), nullptr);
-    std::vector<engine::GameObject*> puffs = Puffs();
+    std::vector<engine::GameObject*> puffs = MapChildren("Face3");
     ASSERT_EQ(puffs.size(), 1u);
     EXPECT_LT((puffs[0]->transform()->position() - at).magnitude(), 0.1f);  // where it stood at the end
     // The dead A was never removed (it went outside play); B removed itself and ended the step.

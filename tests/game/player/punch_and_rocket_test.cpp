@@ -37,12 +37,6 @@ protected:
         return player->character->GetComponent<engine::Animator>();
     }
 
-    std::vector<engine::GameObject*> MapChildren(const std::string& name) const {
-        std::vector<engine::GameObject*> out;
-        for (engine::Transform* child : map()->transform()->children())
-            if (child->gameObject()->name() == name) out.push_back(child->gameObject());
-        return out;
-    }
     static int Rockets(Enemy* e) {
         int n = 0;
         for (auto& spot : e->_rocketSpot)

@@ -29,21 +29,15 @@ protected:
         BuildPowerLevel(level, TypeRemoteButton::Three);
     }
     // A black hole as an exploding robot leaves it, at `at` under the map; it starts on the next frame.
+    // Null when the prefab does not load.
     BlackHole* Spawn(engine::Vector3 at) {
         auto pref = engine::Resources::Load<engine::GameObject>("Prefabs/Powers/BlackHole");
-        EXPECT_TRUE(pref);
+        if (!pref) return nullptr;
         engine::GameObject* hole =
             engine::Instantiate(pref, at, engine::Quaternion::identity(), map()->transform());
         return hole->GetComponent<BlackHole>();
     }
     BlackHole* Hole() const { return UnderMap<BlackHole>(); }
-    int Bursts() const {
-        int n = 0;
-        for (engine::Transform* child : map()->transform()->children())
-            n += child->gameObject()->name() == "BlackHoleBurst";
-        return n;
-    }
-    int Punches() const { return SoundCount("Punch1") + SoundCount("Punch2") + SoundCount("Punch3"); }
     // Runs `seconds` of game time in frames of 1 / fps.
     void Run(float seconds, int fps) { Frames(int(seconds * float(fps) + 0.5f), 1.0 / fps); }
     // Out of the agent's hands and afloat, so nothing but the black hole moves it.
@@ -66,7 +60,7 @@ protected:
 TEST_F(BlackHoleTest, OnlyTheCurrentStepIsPulledButEveryCaughtRobotIsBlasted) {
     Build({{"Near", {3, 0, 12}}, {"Far", {0, 0, 20}}}, {{"Later", {-3, 0, 12}}}, {{"Stray", {0, 0, 9}}});
     const engine::Vector3 centre{0, 0.8f, 12};
-    Spawn(centre);
+    ASSERT_NE(Spawn(centre), nullptr);
     Frames(1);
     // Caught at once, whatever the step; out of reach, left walking.
     for (const char* caught : {"Near", "Later", "Stray"})
@@ -101,7 +95,7 @@ TEST_F(BlackHoleTest, ARobotWithTwoCollidersIsBlastedTwice) {
     // Mirror images about the centre, in a step that is not pulled.
     Build({{"Anchor", {0, 0, 20}}}, {{"Single", {3, 0, 12}}, {"Double", {-3, 0, 12}}});
     SecondCollider(Robot("Double"));
-    Spawn({0, 0.8f, 12});
+    ASSERT_NE(Spawn({0, 0.8f, 12}), nullptr);
     Seconds(3.5f);
     Frames(2);
     const engine::Vector3 single = Robot("Single")->rb()->velocity();
@@ -122,7 +116,7 @@ TEST_P(BlackHolePullRateTest, TheTotalPullPerEntryDoesNotDependOnTheFrameRate) {
     Float(Robot("Single"), 10, 1);
     Float(Robot("Double"), 20, 1);
     SecondCollider(Robot("Double"));
-    Spawn({0, 1, 12});
+    ASSERT_NE(Spawn({0, 1, 12}), nullptr);
     Run(3.1f, fps);  // the pull is over (the last pass applied), the blast still to come
     ASSERT_NE(Hole(), nullptr);
     const float step = engine::Time::fixedDeltaTime();
@@ -141,20 +135,21 @@ INSTANTIATE_TEST_SUITE_P(FramesPerSecond, BlackHolePullRateTest, ::testing::Valu
 TEST_F(BlackHoleTest, WithNothingInReachTheWholeSequenceStillRuns) {
     Build({{"Far", {0, 0, 20}}}, {});
     BlackHole* hole = Spawn({0, 0.8f, 5});
+    ASSERT_NE(hole, nullptr);
     engine::Trace::Clear();
     Frames(1);  // comes alive
     Seconds(2.95f);
     EXPECT_EQ(hole->transform()->childCount(), 1);
-    EXPECT_EQ(Bursts(), 0);
+    EXPECT_EQ(MapChildren("BlackHoleBurst").size(), 0u);
     Seconds(0.1f);  // 3 s: the body goes in a burst
     EXPECT_EQ(hole->transform()->childCount(), 0);
-    EXPECT_EQ(Bursts(), 1);
-    EXPECT_EQ(Punches(), 0);
+    EXPECT_EQ(MapChildren("BlackHoleBurst").size(), 1u);
+    EXPECT_EQ(SoundCount("Punch", 1, 3), 0);
     Seconds(0.4f);
     EXPECT_EQ(Hole(), hole);
     Seconds(0.1f);  // 3.5 s: the blast, with nobody to blast
-    EXPECT_EQ(Punches(), 1);
-    EXPECT_EQ(Bursts(), 2);
+    EXPECT_EQ(SoundCount("Punch", 1, 3), 1);
+    EXPECT_EQ(MapChildren("BlackHoleBurst").size(), 2u);
     EXPECT_EQ(Hole(), nullptr);
     EXPECT_TRUE(Robot("Far")->rb()->isKinematic());
 }

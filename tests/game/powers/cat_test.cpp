@@ -27,27 +27,15 @@ protected:
                         "Prefabs/Powers/Cat");
     }
     std::vector<CatPower*> Cats() const { return AllUnderMap<CatPower>(); }
-    std::vector<engine::ParticleSystem*> Clouds() const {
-        std::vector<engine::ParticleSystem*> out;
-        for (engine::Transform* child : map()->transform()->children())
-            if (child->gameObject()->name() == "FightCloud")
-                out.push_back(child->GetComponent<engine::ParticleSystem>());
-        return out;
-    }
+    std::vector<engine::GameObject*> Clouds() const { return MapChildren("FightCloud"); }
     engine::Transform* Character() const { return player->character->transform(); }
     // Frames until one of `base` first..last sounds, at most `limit` seconds; the seconds it took, or -1.
     float Until(const std::string& base, int first, int last, float limit) {
         for (int i = 1; i <= int(limit * 60); ++i) {
             Frames(1);
-            if (Count(base, first, last) > 0) return float(i) / 60;
+            if (SoundCount(base, first, last) > 0) return float(i) / 60;
         }
         return -1;
-    }
-    static int Count(const std::string& base, int first, int last) {
-        int n = 0;
-        for (int i = first; i <= last; ++i)
-            n += SoundCount(base + std::to_string(i));
-        return n;
     }
 };
 
@@ -68,7 +56,7 @@ TEST_F(CatTest, TheCatLeapsFromBesideThePlayerFightsOnTheTargetThenSitsFacingThe
     Frames(1);
     auto* animator = cat->GetComponentInChildren<engine::Animator>();
     EXPECT_TRUE(animator->IsInState("Jump"));
-    EXPECT_EQ(Count("Cat", 1, 5), 1);
+    EXPECT_EQ(SoundCount("Cat", 1, 5), 1);
     EXPECT_FLOAT_EQ(engine::Trace::Last("sound")->fields["volume"].get<float>(), 0.5f);
     EXPECT_TRUE(Clouds().empty());
 
@@ -78,7 +66,8 @@ TEST_F(CatTest, TheCatLeapsFromBesideThePlayerFightsOnTheTargetThenSitsFacingThe
     const engine::Vector3 at = cat->transform()->position();
     EXPECT_LT((at - landing).magnitude(), 0.3f);
     ASSERT_EQ(Clouds().size(), 1u);
-    engine::ParticleSystem* cloud = Clouds()[0];
+    engine::ParticleSystem* cloud = Clouds()[0]->GetComponent<engine::ParticleSystem>();
+    ASSERT_NE(cloud, nullptr);
     const engine::Vector3 towardsPlayer = (Character()->position() - at).normalized();
     EXPECT_LT((cloud->transform()->position() - (at + towardsPlayer * 2)).magnitude(), 1e-3f);
     EXPECT_TRUE(cloud->isEmitting());
@@ -86,7 +75,7 @@ TEST_F(CatTest, TheCatLeapsFromBesideThePlayerFightsOnTheTargetThenSitsFacingThe
     // The knockout 0.9 s later, sideways along the world x axis although the robot now faces 60
     // degrees off; the spin is about the robot's own forward axis, the same way round as the throw.
     target->transform()->SetRotation(engine::Quaternion::Euler(0, 60, 0));
-    EXPECT_EQ(Count("DeathRobot", 1, 12), 0);
+    EXPECT_EQ(SoundCount("DeathRobot", 1, 12), 0);
     EXPECT_NEAR(Until("DeathRobot", 1, 12, 1.5f), 0.9f, 0.04f);
     Frames(2);
     const engine::Vector3 v = target->rb()->velocity();
@@ -118,8 +107,8 @@ TEST_F(CatTest, ACatWhoseVictimWentDuringTheLeapStillFightsAndSitsDown) {
     Seconds(0.4f);
     engine::Destroy(Robot("Target")->gameObject());
     Seconds(1.5f);  // past the landing (0.8 s) and the knockout (1.7 s)
-    EXPECT_EQ(Count("FightCartoon", 1, 2), 1);
-    EXPECT_EQ(Count("DeathRobot", 1, 12), 1);
+    EXPECT_EQ(SoundCount("FightCartoon", 1, 2), 1);
+    EXPECT_EQ(SoundCount("DeathRobot", 1, 12), 1);
     ASSERT_EQ(Cats().size(), 1u);
     EXPECT_TRUE(Cats()[0]->GetComponentInChildren<engine::Animator>()->IsInState("Sit"));
     ASSERT_EQ(Clouds().size(), 1u);
@@ -145,7 +134,7 @@ TEST_F(CatTest, TwoQuickPressesThrowTwoCatsEachToWhereTheTargetStoodAtItsPress) 
     Seconds(0.1f);
     EXPECT_LT((late->transform()->position() - second).magnitude(), 0.3f);
     EXPECT_EQ(Clouds().size(), 2u);
-    EXPECT_EQ(Count("FightCartoon", 1, 2), 2);
+    EXPECT_EQ(SoundCount("FightCartoon", 1, 2), 2);
     // Each cloud goes with its own cat's timeline: the first 2.95 s after the first press.
     Seconds(2.05f);
     EXPECT_EQ(Clouds().size(), 1u);

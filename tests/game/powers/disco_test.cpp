@@ -23,12 +23,6 @@ protected:
                         "Prefabs/Powers/Disco");
     }
     DiscoPower* Disco() const { return UnderMap<DiscoPower>(); }
-    static int DiscoSounds() {
-        int n = 0;
-        for (int i = 1; i <= 3; ++i)
-            n += SoundCount("DiscoSound" + std::to_string(i));
-        return n;
-    }
 };
 
 TEST_F(DiscoTest, TheRobotHopsEightTimesOnTheSpotAndOnlyThenTurnsDisco) {
@@ -40,7 +34,7 @@ TEST_F(DiscoTest, TheRobotHopsEightTimesOnTheSpotAndOnlyThenTurnsDisco) {
     DiscoPower* disco = Disco();
     ASSERT_NE(disco, nullptr);
     EXPECT_EQ(disco->transform()->position(), (start + engine::Vector3{0, 0.1f, 0}));
-    ASSERT_EQ(DiscoSounds(), 1);
+    ASSERT_EQ(SoundCount("DiscoSound", 1, 3), 1);
     const float pitch = engine::Trace::Last("sound")->fields["pitch"].get<float>();
     EXPECT_GE(pitch, 0.9f);
     EXPECT_LE(pitch, 1.1f);
@@ -101,7 +95,7 @@ TEST_F(DiscoTest, ARobotGoneBeforeOrDuringTheDanceTakesThePartyWithIt) {
             Seconds(0.15f);
         }
         EXPECT_EQ(Disco(), nullptr);
-        EXPECT_EQ(DiscoSounds(), 1);
+        EXPECT_EQ(SoundCount("DiscoSound", 1, 3), 1);
     }
 }
 
@@ -115,7 +109,7 @@ TEST_F(DiscoTest, NineLaunchesOnAnyRobotOfTheFightAndOnNothingElse) {
     for (Row r : {Row{nullptr, false}, Row{"Stray", false}, Row{"Other", true}, Row{"Target", true}}) {
         SCOPED_TRACE(r.robot ? r.robot : "no target");
         EXPECT_EQ(Press(r.robot), r.launches);
-        EXPECT_EQ(DiscoSounds(), r.launches ? 1 : 0);
+        EXPECT_EQ(SoundCount("DiscoSound", 1, 3), r.launches ? 1 : 0);
         EXPECT_EQ(Disco() != nullptr, r.launches);
         Seconds(4.5f);  // the party is over
         EXPECT_EQ(Disco(), nullptr);

@@ -88,6 +88,7 @@ TEST_F(OrbitalTest, ATargetGoneBeforeTheStrikeLeavesTheBeamWhereItWasLastSeen) {
     Enemy* target = Robot("Target");
     ASSERT_TRUE(Press("Target"));
     OrbitalPower* orbital = Orbital();
+    ASSERT_NE(orbital, nullptr);
     const engine::Vector3 lastSeen = target->transform()->position() + engine::Vector3{3, 0, 0};
     Carry(target, lastSeen);
     Frames(1);
@@ -128,9 +129,11 @@ TEST_F(OrbitalTest, TheBlastThrowsEachRobotInReachBy30TimesItsNearness) {
     Enemy* target = Robot("Target");
     ASSERT_TRUE(Press("Target"));
     OrbitalPower* orbital = Orbital();
+    ASSERT_NE(orbital, nullptr);
     Carry(target, target->transform()->position() + engine::Vector3{3, 0, 0});
-    while (Robot("Target"))
+    for (int i = 0; i < 60 * 5 && Robot("Target"); ++i)
         Frames(1);
+    ASSERT_EQ(Robot("Target"), nullptr);
     const engine::Vector3 centre = orbital->transform()->position();
     struct Blown {
         const char* name;

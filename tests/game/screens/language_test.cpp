@@ -121,10 +121,7 @@ TEST_F(LanguageTest, TheLanguageButtonTurnsEveryScreenFrenchAndTheChoiceSurvives
     ExpectEveryVisibleTextFrench("lose", 4);
 
     // A new run over the same store starts in French.
-    world.reset();
-    world = std::make_unique<engine::World>();
-    ASSERT_FALSE(engine::Resources::LoadScene("Scenes/Main").empty());
-    Frames(2);
+    ASSERT_NO_FATAL_FAILURE(Restart());
     EXPECT_EQ(TextOf("bPlay"), "JOUER");
     // And the button steps back to English.
     Tap("bSetting");

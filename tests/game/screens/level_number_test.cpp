@@ -18,7 +18,6 @@ namespace {
 
 class LevelNumberTest : public testing_support::MainSceneFixture {
 protected:
-    Quovar::MenuGame* InGame() { return static_cast<Quovar::MenuGame*>(game->menuGame.get()); }
     std::string Level(int n) { return Texts::Format("level.number", {{"n", std::to_string(n)}}); }
     // Positions of the forecast marks drawn larger than the others.
     std::vector<int> CurrentMarks() {

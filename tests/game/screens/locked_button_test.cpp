@@ -4,7 +4,6 @@
 #include "player/player.h"
 #include "player/remote_button.h"
 #include "services/ads_manager.h"
-#include "services/texts.h"
 #include "support/main_scene.h"
 
 using Quovar::Game;
@@ -18,7 +17,6 @@ namespace {
 
 class LockedButtonTest : public testing_support::MainSceneFixture {
 protected:
-    Player* player() { return Quovar::QVBehaviour::PLAYER.get(); }
     RemoteButton* Pad(TypeRemoteButton b) {
         for (RemoteButton* r : player()->GetComponentsInChildren<RemoteButton>(true))
             if (r->typeButton == b) return r;
@@ -72,9 +70,7 @@ TEST_F(LockedButtonTest, ALockedPressChangesNothingShakesTheButtonAndShowsHowItU
     ASSERT_TRUE(three->tHint);
     EXPECT_TRUE(three->tHint->gameObject()->activeInHierarchy());
     // Three is offered after level 15 in the table in use.
-    EXPECT_EQ(three->tHint->text,
-              Quovar::GameUtils::Texts::Format("lock.level", {{"name", "Black hole"}, {"n", "15"}}));
-    EXPECT_NE(three->tHint->text.find("15"), std::string::npos);
+    EXPECT_EQ(three->tHint->text, "Black hole unlocks after level 15");
 
     Frames(int(RemoteButton::HINT_SECONDS * 60) + 10);
     EXPECT_FALSE(three->tHint->gameObject()->activeSelf()) << "the hint shows briefly";
@@ -83,8 +79,7 @@ TEST_F(LockedButtonTest, ALockedPressChangesNothingShakesTheButtonAndShowsHowItU
 }
 
 TEST_F(LockedButtonTest, TheSoundButtonSaysItComesWithNoisyLevels) {
-    EXPECT_EQ(RemoteButton::UnlockHint(TypeRemoteButton::Sound),
-              Quovar::GameUtils::Texts::Format("lock.sono", {{"name", "Mute"}}));
+    EXPECT_EQ(RemoteButton::UnlockHint(TypeRemoteButton::Sound), "Mute comes with a level of noisy robots");
     EXPECT_EQ(RemoteButton::UnlockHint(TypeRemoteButton::Plus), "Grow unlocks after level 3");
 }
 

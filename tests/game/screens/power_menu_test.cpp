@@ -32,19 +32,8 @@ protected:
     }
 
     Quovar::MenuWin* win() { return static_cast<Quovar::MenuWin*>(game->menuWin.get()); }
-    Quovar::Player* player() { return Quovar::QVBehaviour::PLAYER.get(); }
-    Quovar::DataManager* data() { return Quovar::QVBehaviour::DATAMANAGER.get(); }
     static bool Shown(const char* control) { return engine::UI::FindControl(control) != nullptr; }
 
-    // Plays the saved level and wins it through the in-game skip (a rewarded advert).
-    void WinLevel() {
-        Tap("bPlay");
-        ASSERT_EQ(game->state(), Game::States::Playing);
-        Tap("bSkip");
-        for (int i = 0; i < 10 && game->state() != Game::States::Win; ++i)
-            Frames(1);
-        ASSERT_EQ(game->state(), Game::States::Win);
-    }
     // The next win is the third of its group: an offer.
     void NextWinOffers() { data()->SetInt(Quovar::DataManager::LEVEL, 3); }
 
@@ -68,7 +57,7 @@ TEST_F(PowerMenuTest, ThreeWinsFillTheGaugeAThirdAtATimeAndTheThirdOffersTheFirs
     const Expect wins[] = {{"33%", 1.0f / 3, false}, {"67%", 2.0f / 3, false}, {"100%", 1, true}};
     for (const Expect& e : wins) {
         SCOPED_TRACE(e.percent);
-        WinLevel();
+        WinBySkip();
         ASSERT_NE(panel(), nullptr);
         EXPECT_EQ(Percent(), e.percent);
         EXPECT_LT(Fill(), e.fill);  // the gauge fills over a second
@@ -88,12 +77,12 @@ TEST_F(PowerMenuTest, ThreeWinsFillTheGaugeAThirdAtATimeAndTheThirdOffersTheFirs
 TEST_F(PowerMenuTest, WithAPowerReadyNextNeverShowsAndLoseItShowsTwoSecondsLater) {
     // A claim taken before bLoseIt was due leaves nothing pending for the next offer.
     NextWinOffers();
-    WinLevel();
+    WinBySkip();
     Frames(60);
     Tap("bClaim");
     ASSERT_EQ(game->state(), Game::States::Home);
     NextWinOffers();
-    WinLevel();
+    WinBySkip();
     int frames = 0;
     while (!Shown("bLoseIt") && frames < 300) {
         EXPECT_FALSE(Shown("bNext")) << "after " << frames << " frames";
@@ -109,14 +98,14 @@ TEST_F(PowerMenuTest, WithAPowerReadyNextNeverShowsAndLoseItShowsTwoSecondsLater
 // must again wait 2 s.
 TEST_F(PowerMenuTest, AnOfferRepeatedAfterABossWinShowsLoseItOnlyTwoSecondsLater) {
     NextWinOffers();
-    WinLevel();
+    WinBySkip();
     Frames(125);
     ASSERT_TRUE(Shown("bLoseIt"));
     data()->SetBool("BossReady", true);  // the next level is a boss level
     Tap("bLoseIt");
     ASSERT_EQ(game->state(), Game::States::Home);
     ASSERT_TRUE(game->map->IsBossLevel());
-    WinLevel();
+    WinBySkip();
     ASSERT_TRUE(Shown("bClaim"));
     int frames = 0;
     while (!Shown("bLoseIt") && frames < 300) {
@@ -128,7 +117,7 @@ TEST_F(PowerMenuTest, AnOfferRepeatedAfterABossWinShowsLoseItOnlyTwoSecondsLater
 
 TEST_F(PowerMenuTest, AClaimWithoutTheRewardChangesNothingAndWithItUnlocksSavesAndGoesHome) {
     NextWinOffers();
-    WinLevel();
+    WinBySkip();
     AdsManager::mode = AdsMode::Skip;  // closed early: no reward
     Tap("bClaim");
     Frames(3);
@@ -166,7 +155,7 @@ TEST_P(PowerMenuMoveTest, TheOfferMovesToTheNextButtonNotOwned) {
     if (c.owned != TypeRemoteButton::None) player()->AddButton(c.owned);
     data()->SetIndex(c.index);
     NextWinOffers();
-    WinLevel();
+    WinBySkip();
     EXPECT_EQ(OfferedIcon(), c.offered);
     if (c.claim) {
         Tap("bClaim");
@@ -193,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PowerMenuTest, DecliningTwiceMovesTheOfferByTwo) {
     for (int stored : {1, 2}) {
         NextWinOffers();
-        WinLevel();
+        WinBySkip();
         Frames(125);
         Tap("bLoseIt");
         ASSERT_EQ(game->state(), Game::States::Home);
@@ -206,7 +195,7 @@ TEST_F(PowerMenuTest, ClaimingTheLastButtonRetiresThePanelAndLaterWinsShowOnlyNe
         if (b != TypeRemoteButton::Sound) player()->AddButton(b);
     data()->SetIndex(11);
     NextWinOffers();
-    WinLevel();
+    WinBySkip();
     ASSERT_EQ(OfferedIcon(), "Sound");
     Tap("bClaim");
     Frames(1);
@@ -214,7 +203,7 @@ TEST_F(PowerMenuTest, ClaimingTheLastButtonRetiresThePanelAndLaterWinsShowOnlyNe
     EXPECT_EQ(win()->powerMenu.get(), nullptr);  // destroyed at the end of the claim's frame
 
     NextWinOffers();  // an offer would be due: without a panel it is the plain layout
-    WinLevel();
+    WinBySkip();
     Frames(180);
     EXPECT_TRUE(Shown("bNext"));
     EXPECT_FALSE(Shown("bLoseIt"));
@@ -225,19 +214,15 @@ TEST_F(PowerMenuTest, AStoredIndexOutsideTheTableStartsAgainFromTheFirstEntry) {
     engine::LogCapture log;
     data()->SetIndex(40);
     NextWinOffers();
-    WinLevel();
+    WinBySkip();
     EXPECT_EQ(OfferedIcon(), "Plus");
     EXPECT_TRUE(log.Contains("[POWERMENU]"));
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(PowerMenuTest, ThePanelNamesTheOfferedButtonAndSaysWhatItDoesInBothLanguages) {
     using Quovar::GameUtils::Texts;
     EXPECT_EQ(PowerMenu::Prize(TypeRemoteButton::Three), "Black hole: swallows a group of robots");
-    WinLevel();
+    WinBySkip();
     ASSERT_TRUE(panel()->tName && panel()->tWhat);
     const auto& table = panel()->Unlocks;
     for (size_t i = 0; i < table.size(); ++i) {

@@ -174,9 +174,9 @@ TEST_P(ScreenShapesTest, PanelsCoverTheScreenAndThePadStaysOutOfTheScreens) {
     }
     ASSERT_EQ(padRects.size(), 14u);
     Draw("playing");
-    EXPECT_EQ(
-        engine::UI::Raycast(padRects[0].center()).button->GetComponent<Quovar::RemoteButton>() != nullptr,
-        true)
+    engine::UIHit padHit = engine::UI::Raycast(padRects[0].center());
+    ASSERT_NE(padHit.button, nullptr) << "in play the pad takes its taps";
+    EXPECT_NE(padHit.button->GetComponent<Quovar::RemoteButton>(), nullptr)
         << "in play the pad takes its taps";
     Tap("bBack");
     engine::Time::SetTimeScale(1);
@@ -193,7 +193,9 @@ TEST_P(ScreenShapesTest, PanelsCoverTheScreenAndThePadStaysOutOfTheScreens) {
     Tap("bSkin");
     Frames(2);
     auto* home = static_cast<Quovar::MenuHome*>(game->menuHome.get());
-    engine::GameObject* title = home->transform()->Find("Title")->gameObject();
+    engine::Transform* titleTransform = home->transform()->Find("Title");
+    ASSERT_NE(titleTransform, nullptr);
+    engine::GameObject* title = titleTransform->gameObject();
     Rect titleRect;
     ASSERT_TRUE(engine::UI::GetScreenRect(*title, titleRect));
     engine::FramePixels skins = Draw("skins");

@@ -15,16 +15,7 @@ namespace {
 
 class ScreensTest : public testing_support::MainSceneFixture {
 protected:
-    Quovar::DataManager* data() { return Quovar::QVBehaviour::DATAMANAGER.get(); }
     AdsManager* ads() { return Quovar::GameUtils::QVManager::instance->adsManager(); }
-    // Plays the level built on the home screen and wins it through the in-game skip.
-    void WinBySkip() {
-        Tap("bPlay");
-        ASSERT_EQ(game->state(), Game::States::Playing);
-        Tap("bSkip");
-        Frames(2);
-        ASSERT_EQ(game->state(), Game::States::Win);
-    }
     // A tap on `control` asks for an interstitial; the state changes from `before` to `after` only
     // once the advert has closed.
     void HeldByTheInterstitial(const char* control, Game::States before, Game::States after) {
@@ -41,7 +32,6 @@ protected:
         ASSERT_FALSE(ads()->interstitialVisible);
         EXPECT_EQ(game->state(), after);
     }
-    Quovar::MenuGame* InGame() { return static_cast<Quovar::MenuGame*>(game->menuGame.get()); }
     int LitMarks() {
         int lit = 0;
         for (auto* mark : InGame()->bossSteps->GetComponentsInChildren<Quovar::BossStep>())

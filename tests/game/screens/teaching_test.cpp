@@ -38,8 +38,6 @@ protected:
         teaching = all.empty() ? nullptr : all.front();
         ASSERT_NE(teaching, nullptr);
     }
-    Quovar::Player* player() { return Quovar::QVBehaviour::PLAYER.get(); }
-    Quovar::DataManager* data() { return Quovar::QVBehaviour::DATAMANAGER.get(); }
     bool HandShown() { return teaching->hand->gameObject()->activeInHierarchy(); }
     std::string Tip() { return teaching->tip->gameObject()->activeInHierarchy() ? teaching->tip->text : ""; }
     // A short drag across the middle of the screen, through the input queue.

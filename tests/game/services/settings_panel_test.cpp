@@ -51,7 +51,11 @@ TEST_F(SettingsPanelTest, EachSwitchPersistsAndTakesEffectAtOnce) {
     Trace::Clear();
     Tap("bSoundEffects");
     EXPECT_EQ(Prefs::GetInt("SOUNDEFFECT1", 1), 0);
-    EXPECT_EQ(engine::UI::FindControl("tSound")->GetComponent<engine::Text>()->text, "Sound effects: OFF");
+    engine::GameObject* soundLabel = engine::UI::FindControl("tSound");
+    ASSERT_NE(soundLabel, nullptr);
+    auto* soundText = soundLabel->GetComponent<engine::Text>();
+    ASSERT_NE(soundText, nullptr);
+    EXPECT_EQ(soundText->text, "Sound effects: OFF");
     PlayAndFeel();
     EXPECT_EQ(Trace::Count("sound"), 0);
     EXPECT_EQ(Trace::Count("haptic"), 1);
@@ -73,10 +77,7 @@ TEST_F(SettingsPanelTest, EachSwitchPersistsAndTakesEffectAtOnce) {
 
     // The choices survive a restart: music off stays off.
     Tap("bMusic");
-    world.reset();
-    world = std::make_unique<engine::World>();
-    ASSERT_FALSE(engine::Resources::LoadScene("Scenes/Main").empty());
-    Frames(2);
+    ASSERT_NO_FATAL_FAILURE(Restart());
     EXPECT_TRUE(Music() == nullptr || !Music()->isPlaying());
     EXPECT_FALSE(qv()->dataManager()->GetSoundMusic());
     EXPECT_TRUE(qv()->dataManager()->GetSoundEffect());

@@ -6,8 +6,6 @@
 //   "Prefabs/Powers/Portal"); ASSERT_TRUE(Press("Target")); PortalPower* portal = UnderMap<PortalPower>();
 #pragma once
 
-#include <vector>
-
 #include "player/type_remote_button.h"
 #include "support/robot_level.h"
 
@@ -24,21 +22,6 @@ protected:
     // Aims at `robot` (none: no target), clears the trace and presses; true when the press completed.
     bool Press(const char* robot) { return Press(robot, _button); }
     bool Press(const char* robot, Quovar::TypeRemoteButton button);
-
-    // The objects with a T directly under the map, in child order; the first of them, or null.
-    template <class T>
-    std::vector<T*> AllUnderMap() const {
-        std::vector<T*> out;
-        for (engine::Transform* child : map()->transform()->children())
-            if (auto* c = child->GetComponent<T>()) out.push_back(c);
-        return out;
-    }
-    template <class T>
-    T* UnderMap() const {
-        for (engine::Transform* child : map()->transform()->children())
-            if (auto* c = child->GetComponent<T>()) return c;
-        return nullptr;
-    }
 
     // Out of its agent's hands and out of physics: how a freeze leaves a robot.
     static bool Frozen(Quovar::Enemy* e);

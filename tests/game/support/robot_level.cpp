@@ -70,6 +70,13 @@ Quovar::Enemy* RobotLevelFixture::Robot(const std::string& name) const {
     return nullptr;
 }
 
+std::vector<engine::GameObject*> RobotLevelFixture::MapChildren(const std::string& name) const {
+    std::vector<engine::GameObject*> out;
+    for (engine::Transform* child : map()->transform()->children())
+        if (child->gameObject()->name() == name) out.push_back(child->gameObject());
+    return out;
+}
+
 std::vector<std::string> RobotLevelFixture::Sounds() {
     std::vector<std::string> out;
     for (const engine::Json& name : engine::Trace::Values("sound", "name"))
@@ -81,6 +88,13 @@ int RobotLevelFixture::SoundCount(const std::string& name) {
     int n = 0;
     for (const engine::Json& s : engine::Trace::Values("sound", "name"))
         n += s == name;
+    return n;
+}
+
+int RobotLevelFixture::SoundCount(const std::string& base, int first, int last) {
+    int n = 0;
+    for (int i = first; i <= last; ++i)
+        n += SoundCount(base + std::to_string(i));
     return n;
 }
 

@@ -50,10 +50,29 @@ protected:
 
     Quovar::Map* map() const { return game->map.get(); }
     Quovar::Enemy* Robot(const std::string& name) const;
+    // The objects named `name` directly under the map (where effects and powers go), in child order.
+    std::vector<engine::GameObject*> MapChildren(const std::string& name) const;
+    // The objects with a T directly under the map, in child order; the first of them, or null.
+    template <class T>
+    std::vector<T*> AllUnderMap() const {
+        std::vector<T*> out;
+        for (engine::Transform* child : map()->transform()->children())
+            if (auto* c = child->GetComponent<T>()) out.push_back(c);
+        return out;
+    }
+    template <class T>
+    T* UnderMap() const {
+        for (engine::Transform* child : map()->transform()->children())
+            if (auto* c = child->GetComponent<T>()) return c;
+        return nullptr;
+    }
     // The sounds played since the last Trace::Clear, by clip name, in order; footsteps (the walking
     // clips fire them all the time) left out.
     static std::vector<std::string> Sounds();
     static int SoundCount(const std::string& name);
+    // The sounds of a numbered family played since the last Trace::Clear: `base` first..last, e.g.
+    // SoundCount("Punch", 1, 3) counts "Punch1", "Punch2" and "Punch3".
+    static int SoundCount(const std::string& base, int first, int last);
 };
 
 }  // namespace testing_support
