@@ -60,7 +60,7 @@ const engine::Json* Find(const engine::Json& node, const char* key, int depth = 
 bool AddsSono(const engine::Json& map) {
     if (!map.is_object() || !map.contains("components") || !map["components"].is_array()) return false;
     for (const engine::Json& c : map["components"])
-        if (c.is_object() && c.value("type", "") == "Map" && c.contains("addSono") &&
+        if (c.is_object() && c.contains("type") && c["type"] == "Map" && c.contains("addSono") &&
             c["addSono"].is_boolean())
             return c["addSono"].get<bool>();
     return false;
@@ -79,10 +79,14 @@ Progression ReadProgression() {
             start && start->is_number_integer())
             p.start = TypeRemoteButton(start->get<int>());
         if (const engine::Json* table = Find(scene, "UnlocksAb"); table && table->is_array())
-            for (const engine::Json& row : *table)
-                if (row.is_object() && row.contains("unlockButton") && row["unlockButton"].is_string())
-                    p.offers.emplace_back(RemoteButtonFromName(row["unlockButton"].get<std::string>()),
-                                          row.value("nbLvl", 0));
+            for (const engine::Json& row : *table) {
+                // An ill-typed row is the loader's error; its offer is left out here.
+                if (!row.is_object() || !row.contains("unlockButton") || !row["unlockButton"].is_string())
+                    continue;
+                if (row.contains("nbLvl") && !row["nbLvl"].is_number_integer()) continue;
+                p.offers.emplace_back(RemoteButtonFromName(row["unlockButton"].get<std::string>()),
+                                      row.contains("nbLvl") ? row["nbLvl"].get<int>() : 0);
+            }
     }
     for (int n = 0;; ++n) {
         engine::Json map = ReadJson("Maps/Map" + std::to_string(n));

@@ -44,6 +44,10 @@ broken "numberMaps a string" "ResourcesManager.numberMaps" 'sed -i "s/\"numberMa
 broken "numberMaps an array" "ResourcesManager.numberMaps" 'sed -i "s/\"numberMaps\": [0-9]*/\"numberMaps\": [2]/" Scenes/Main.json'
 broken "numberMaps INT_MAX" "numberMaps is 2147483647 but Maps/ holds" \
     'sed -i "s/\"numberMaps\": [0-9]*/\"numberMaps\": 2147483647/" Scenes/Main.json'
+broken "unlock nbLvl a string" "PowerMenu.UnlocksAb[0].nbLvl: expected an integer" \
+    'sed -i "s|Plus\"}, \"nbLvl\": 3}|Plus\"}, \"nbLvl\": \"3\"}|" Scenes/Main.json'
+broken "component type a number" "Maps/Map0.json: (root) > components[0]" \
+    'sed -i "0,/\"type\": \"Map\"/s//\"type\": 5/" Maps/Map0.json'
 broken "broken controller" "[ANIM] Controllers/Robot.json" \
     'sed -i "s/\"type\": \"trigger\"/\"type\": \"lever\"/" Controllers/Robot.json'
 broken "missing controller" "names the controller \"Controllers/Robot\", which is not there" 'rm Controllers/Robot.json'
