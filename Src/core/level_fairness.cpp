@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/game.h"
 #include "core/killer.h"
 #include "core/map.h"
 #include "core/spawner.h"
@@ -16,13 +17,11 @@
 #include "engine/base/paths.h"
 #include "engine/content/resources.h"
 #include "engine/physics/primitive_colliders.h"
+#include "player/player.h"
 #include "player/type_remote_button.h"
 
 namespace Quovar {
 namespace {
-
-constexpr float kAimReach = 35;  // the aim ray's range (the Player's _range)
-constexpr int kWinsBeforeBoss = 8;
 
 // What a player owns when they first reach a level: the start set, every unlock offered after an
 // earlier win (offers come after win nbLvl), and Sound once an addSono map has been played.
@@ -141,10 +140,10 @@ void CheckMap(const Map& map, const std::string& file, int firstLevel, bool soun
             float nearest = 1e9f;
             for (const engine::Vector3& p : stepPositions)
                 nearest = std::min(nearest, (e->transform()->position() - p).magnitude());
-            if (nearest > kAimReach)
+            if (nearest > Player::kRange)
                 problem("the stray " + e->name() + " stands " + std::to_string(int(nearest)) +
                         " units from the nearest step, out of the aim's reach (" +
-                        std::to_string(int(kAimReach)) + ")");
+                        std::to_string(int(Player::kRange)) + ")");
             continue;
         }
         if (e->isSono) {
@@ -203,7 +202,7 @@ int FirstLevelOf(const std::string& mapPath) {
         return std::stoi(digits);
     };
     if (int n = numberAfter("Maps/Map"); n >= 0) return n + 1;
-    if (int k = numberAfter("MapsBoss/MapBoss"); k >= 0) return kWinsBeforeBoss * (k + 1) + 1;
+    if (int k = numberAfter("MapsBoss/MapBoss"); k >= 0) return (Game::STEP_BEFORE_BOSS + 1) * (k + 1) + 1;
     return 0;
 }
 
