@@ -57,6 +57,8 @@ if grep -q "ignoreFirstMapRandom is" "$tmp/out.txt"; then
     echo "FAIL numberMaps negative: ignoreFirstMapRandom checked against another count"; cat "$tmp/out.txt"
     failures=$((failures + 1))
 fi
+broken "a button's text missing" 'Texts/French.json has no text "button.Nine.what" (used by the code)' \
+    'sed -i "/\"button.Nine.what\"/d" Texts/French.json'
 broken "broken controller" "[ANIM] Controllers/Robot.json" \
     'sed -i "s/\"type\": \"trigger\"/\"type\": \"lever\"/" Controllers/Robot.json'
 broken "missing controller" "names the controller \"Controllers/Robot\", which is not there" 'rm Controllers/Robot.json'
