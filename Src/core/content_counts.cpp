@@ -45,14 +45,6 @@ bool IsResourcePath(const std::string& path) {
     return true;
 }
 
-// The document at `path` (resource path, no extension), or a discarded value when missing or unreadable.
-engine::Json ReadDocument(const std::string& contentRoot, const std::string& path) {
-    if (!IsResourcePath(path)) return engine::Json(engine::Json::value_t::discarded);
-    std::ifstream in(fs::path(contentRoot) / (path + ".json"), std::ios::binary);
-    if (!in) return engine::Json(engine::Json::value_t::discarded);
-    return engine::Json::parse(in, nullptr, false, true);
-}
-
 // What one object node and its children hold, down to the loader's nesting limit (deeper nodes are
 // the loader's error): component types in order, and the templates nested in it.
 struct Contents {
@@ -219,6 +211,17 @@ void CheckSingleInstances(const std::string& contentRoot, std::vector<std::strin
 }
 
 }  // namespace
+
+engine::Json ReadDocument(const std::string& contentRoot, const std::string& path) {
+    if (!IsResourcePath(path)) return engine::Json(engine::Json::value_t::discarded);
+    std::ifstream in(fs::path(contentRoot) / (path + ".json"), std::ios::binary);
+    if (!in) return engine::Json(engine::Json::value_t::discarded);
+    return engine::Json::parse(in, nullptr, false, true);
+}
+
+std::vector<const engine::Json*> ComponentsOf(const engine::Json& doc) {
+    return GatherDocument(doc).components;
+}
 
 int GetCount(const std::string& contentRoot, const std::string& folder, const std::string& pattern) {
     fs::path dir = fs::path(contentRoot) / folder;
