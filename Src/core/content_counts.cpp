@@ -1,9 +1,12 @@
 #include "core/content_counts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "core/cam.h"
@@ -40,14 +43,6 @@ bool IsResourcePath(const std::string& path) {
         start = end + 1;
     }
     return true;
-}
-
-// The document at `path` (resource path, no extension), or a discarded value when missing or unreadable.
-engine::Json ReadDocument(const std::string& contentRoot, const std::string& path) {
-    if (!IsResourcePath(path)) return engine::Json(engine::Json::value_t::discarded);
-    std::ifstream in(fs::path(contentRoot) / (path + ".json"), std::ios::binary);
-    if (!in) return engine::Json(engine::Json::value_t::discarded);
-    return engine::Json::parse(in, nullptr, false, true);
 }
 
 // What one object node and its children hold, down to the loader's nesting limit (deeper nodes are
@@ -140,28 +135,36 @@ std::string Names(const std::map<std::string, int>& classes) {
     return out;
 }
 
+// A count field's value: 0 when absent, nullopt when ill-typed, fractional or beyond an int (the
+// loader's error on this same field).
+std::optional<int> CountField(const engine::Json& rm, const char* field) {
+    auto v = rm.find(field);
+    if (v == rm.end()) return 0;
+    if (!v->is_number()) return std::nullopt;
+    const double d = v->get<double>();
+    if (!(d >= double(std::numeric_limits<int>::min()) && d <= double(std::numeric_limits<int>::max())) ||
+        d != std::trunc(d))
+        return std::nullopt;
+    return int(d);
+}
+
 void CheckCounts(const engine::Json& rm, const std::string& contentRoot, std::vector<std::string>& problems) {
     struct Count {
         const char* field;
         const char* folder;
         const char* pattern;
     };
-    int maps = -1;
     for (const Count& c :
          {Count{"numberMaps", "Maps", "Map*"}, Count{"numberMapsBoss", "MapsBoss", "MapBoss*"}}) {
-        int configured = 0;
-        if (auto v = rm.find(c.field); v != rm.end()) {
-            // An ill-typed or oversized count is the loader's error on this same field.
-            if (!v->is_number() || v->get<double>() != double(int(v->get<double>()))) continue;
-            configured = int(v->get<double>());
-        }
+        const std::optional<int> configured = CountField(rm, c.field);
+        if (!configured) continue;
         int present = GetCount(contentRoot, c.folder, c.pattern);
-        if (maps < 0) maps = configured;
-        if (configured != present)
+        if (*configured != present)
             problems.push_back(std::string("[CATALOGUE] Scenes/Main.json: ResourcesManager.") + c.field +
-                               " is " + std::to_string(configured) + " but " + c.folder + "/ holds " +
+                               " is " + std::to_string(*configured) + " but " + c.folder + "/ holds " +
                                std::to_string(present) + " numbered templates");
     }
+    const int maps = CountField(rm, "numberMaps").value_or(0);
     if (auto v = rm.find("ignoreFirstMapRandom"); v != rm.end() && v->is_number_integer() && maps > 0) {
         const long long first = v->get<long long>();
         if (first < 0 || first >= maps)
@@ -208,6 +211,17 @@ void CheckSingleInstances(const std::string& contentRoot, std::vector<std::strin
 }
 
 }  // namespace
+
+engine::Json ReadDocument(const std::string& contentRoot, const std::string& path) {
+    if (!IsResourcePath(path)) return engine::Json(engine::Json::value_t::discarded);
+    std::ifstream in(fs::path(contentRoot) / (path + ".json"), std::ios::binary);
+    if (!in) return engine::Json(engine::Json::value_t::discarded);
+    return engine::Json::parse(in, nullptr, false, true);
+}
+
+std::vector<const engine::Json*> ComponentsOf(const engine::Json& doc) {
+    return GatherDocument(doc).components;
+}
 
 int GetCount(const std::string& contentRoot, const std::string& folder, const std::string& pattern) {
     fs::path dir = fs::path(contentRoot) / folder;

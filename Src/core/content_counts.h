@@ -7,7 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/json.h"
+
 namespace Quovar {
+
+// The document at `path` (a resource path without extension) under `contentRoot`, or a discarded value
+// when it is missing, unreadable or names a place outside the root.
+engine::Json ReadDocument(const std::string& contentRoot, const std::string& path);
+// The components of a document's objects (those with a string "type"), in document order, down to the
+// loader's nesting limit. They point into `doc`.
+std::vector<const engine::Json*> ComponentsOf(const engine::Json& doc);
 
 // Consecutive numbers 0, 1, 2... for which `folder`/`pattern` with "*" replaced by the number exists
 // (any extension), stopping at the first missing one. Mirrors how the counts are set.

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 
+#include "core/content_counts.h"
+#include "core/game.h"
 #include "core/killer.h"
 #include "core/map.h"
 #include "core/spawner.h"
@@ -16,13 +16,11 @@
 #include "engine/base/paths.h"
 #include "engine/content/resources.h"
 #include "engine/physics/primitive_colliders.h"
+#include "player/player.h"
 #include "player/type_remote_button.h"
 
 namespace Quovar {
 namespace {
-
-constexpr float kAimReach = 35;  // the aim ray's range (the Player's _range)
-constexpr int kWinsBeforeBoss = 8;
 
 // What a player owns when they first reach a level: the start set, every unlock offered after an
 // earlier win (offers come after win nbLvl), and Sound once an addSono map has been played.
@@ -42,53 +40,45 @@ struct Progression {
     }
 };
 
-// The first value under `key` anywhere in a document, searched no deeper than content may nest.
-const engine::Json* Find(const engine::Json& node, const char* key, int depth = 0) {
-    if (depth > 64) return nullptr;
-    if (node.is_object()) {
-        if (node.contains(key)) return &node[key];
-        for (auto& [k, v] : node.items())
-            if (const engine::Json* f = Find(v, key, depth + 1)) return f;
-    } else if (node.is_array()) {
-        for (auto& v : node)
-            if (const engine::Json* f = Find(v, key, depth + 1)) return f;
-    }
+// The first component of type `type` in a document, or null.
+const engine::Json* ComponentOfType(const engine::Json& doc, const char* type) {
+    for (const engine::Json* c : ComponentsOf(doc))
+        if ((*c)["type"] == type) return c;
     return nullptr;
 }
 
-// The Map component's addSono on a map document's root.
+// The Map component's addSono; false for a map that is missing, unreadable or says nothing.
 bool AddsSono(const engine::Json& map) {
-    if (!map.is_object() || !map.contains("components") || !map["components"].is_array()) return false;
-    for (const engine::Json& c : map["components"])
-        if (c.is_object() && c.value("type", "") == "Map" && c.contains("addSono") &&
-            c["addSono"].is_boolean())
-            return c["addSono"].get<bool>();
-    return false;
-}
-
-engine::Json ReadJson(const std::string& path) {
-    std::ifstream in(std::filesystem::path(engine::Paths::ResourcesDir()) / (path + ".json"));
-    return engine::Json::parse(in, nullptr, false, true);
+    const engine::Json* c = ComponentOfType(map, "Map");
+    if (!c) return false;
+    auto v = c->find("addSono");
+    return v != c->end() && v->is_boolean() && v->get<bool>();
 }
 
 Progression ReadProgression() {
     Progression p;
-    engine::Json scene = ReadJson("Scenes/Main");
-    if (!scene.is_discarded()) {
-        if (const engine::Json* start = Find(scene, "_currentButtonUnlock");
-            start && start->is_number_integer())
+    const std::string root = engine::Paths::ResourcesDir();
+    const engine::Json scene = ReadDocument(root, "Scenes/Main");
+    if (const engine::Json* player = ComponentOfType(scene, "Player")) {
+        if (auto start = player->find("_currentButtonUnlock");
+            start != player->end() && start->is_number_integer())
             p.start = TypeRemoteButton(start->get<int>());
-        if (const engine::Json* table = Find(scene, "UnlocksAb"); table && table->is_array())
-            for (const engine::Json& row : *table)
-                if (row.is_object() && row.contains("unlockButton") && row["unlockButton"].is_string())
-                    p.offers.emplace_back(RemoteButtonFromName(row["unlockButton"].get<std::string>()),
-                                          row.value("nbLvl", 0));
     }
-    for (int n = 0;; ++n) {
-        engine::Json map = ReadJson("Maps/Map" + std::to_string(n));
-        if (map.is_discarded()) break;
-        p.addSono.push_back(AddsSono(map));
+    if (const engine::Json* menu = ComponentOfType(scene, "PowerMenu")) {
+        if (auto table = menu->find("UnlocksAb"); table != menu->end() && table->is_array())
+            for (const engine::Json& row : *table) {
+                // An ill-typed row is the loader's error; its offer is left out here.
+                if (!row.is_object() || !row.contains("unlockButton") || !row["unlockButton"].is_string())
+                    continue;
+                if (row.contains("nbLvl") && !row["nbLvl"].is_number_integer()) continue;
+                p.offers.emplace_back(RemoteButtonFromName(row["unlockButton"].get<std::string>()),
+                                      row.contains("nbLvl") ? row["nbLvl"].get<int>() : 0);
+            }
     }
+    // Numbered as the catalogue counts them; an unreadable map hands nothing on but does not end the list.
+    const int maps = GetCount(root, "Maps", "Map*");
+    for (int n = 0; n < maps; ++n)
+        p.addSono.push_back(AddsSono(ReadDocument(root, "Maps/Map" + std::to_string(n))));
     return p;
 }
 
@@ -137,10 +127,10 @@ void CheckMap(const Map& map, const std::string& file, int firstLevel, bool soun
             float nearest = 1e9f;
             for (const engine::Vector3& p : stepPositions)
                 nearest = std::min(nearest, (e->transform()->position() - p).magnitude());
-            if (nearest > kAimReach)
+            if (nearest > Player::kRange)
                 problem("the stray " + e->name() + " stands " + std::to_string(int(nearest)) +
                         " units from the nearest step, out of the aim's reach (" +
-                        std::to_string(int(kAimReach)) + ")");
+                        std::to_string(int(Player::kRange)) + ")");
             continue;
         }
         if (e->isSono) {
@@ -199,7 +189,7 @@ int FirstLevelOf(const std::string& mapPath) {
         return std::stoi(digits);
     };
     if (int n = numberAfter("Maps/Map"); n >= 0) return n + 1;
-    if (int k = numberAfter("MapsBoss/MapBoss"); k >= 0) return kWinsBeforeBoss * (k + 1) + 1;
+    if (int k = numberAfter("MapsBoss/MapBoss"); k >= 0) return (Game::STEP_BEFORE_BOSS + 1) * (k + 1) + 1;
     return 0;
 }
 

@@ -46,8 +46,8 @@ void ResourcesManager::Awake() {
     numberMapsBoss = Clamped("numberMapsBoss", numberMapsBoss, 0, MAX_MAPS);
     ignoreFirstMapRandom =
         Clamped("ignoreFirstMapRandom", ignoreFirstMapRandom, 0, std::max(0, numberMaps - 1));
-    _maps.assign(size_t(std::max(0, numberMaps)), nullptr);
-    _mapsBoss.assign(size_t(std::max(0, numberMapsBoss)), nullptr);
+    _maps.assign(size_t(numberMaps), nullptr);
+    _mapsBoss.assign(size_t(numberMapsBoss), nullptr);
 }
 
 Map* ResourcesManager::GetMap() {
@@ -58,10 +58,7 @@ Map* ResourcesManager::GetMap() {
     }
     if (DATAMANAGER && DATAMANAGER->GetBool("BossReady")) return GetMapBoss();
     if (mapLast) return mapLast.get();
-    // A stored level below the first (a damaged store) plays the first map; INT_MIN - 1 would overflow.
-    int num = std::max(DATAMANAGER ? DATAMANAGER->GetLevel() : DataManager::DEFAULT_LEVEL,
-                       DataManager::DEFAULT_LEVEL) -
-              1;
+    int num = (DATAMANAGER ? DATAMANAGER->GetLevel() : DataManager::DEFAULT_LEVEL) - 1;
     if (num >= int(_maps.size())) num = engine::Random::Range(ignoreFirstMapRandom, numberMaps);
     mapLast = _GetMap(num);
     return mapLast.get();

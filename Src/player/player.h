@@ -27,6 +27,8 @@ class Enemy;
 class Player : public QVBehaviour {
     ENGINE_CLASS(Player, QVBehaviour)
 
+    static constexpr float kRange = 35;  // how far the aim ray reaches
+
     engine::Gradient aimNull;  // aim line colours while nothing is targeted
     engine::Ref<engine::GameObject> prefCatProjectil;
     engine::Ref<engine::GameObject> prefOrbitalPower;
@@ -94,7 +96,7 @@ private:
     engine::Ref<engine::Transform> _aimStartPos;
     engine::Ref<engine::LineRenderer> _aimLine;
     engine::Ref<Enemy> _target;
-    float _range = 35;
+    float _range = kRange;
     engine::Ref<engine::Animator> _animator;
     engine::Ref<engine::GameObject> _buttonPowerOff;
     std::shared_ptr<engine::PanGesture> _playerPan;

@@ -9,6 +9,7 @@
 #include "engine/content/resources.h"
 #include "engine/prefs/prefs.h"
 #include "engine/world/instantiate.h"
+#include "player/type_remote_button.h"
 
 namespace Quovar::GameUtils {
 namespace {
@@ -131,30 +132,23 @@ engine::Event<>& Texts::onLanguageChange() {
 }
 
 const std::vector<std::string>& Texts::CodeKeys() {
-    static const std::vector<std::string> keys = {
-        // clang-format off
-        "settings.title",     "settings.language", "settings.privacy",    "settings.sound",  "settings.music",
-        "settings.vibration", "settings.on",       "settings.off",        "settings.switch", "consent.text",
-        "advert.closesIn",    "advert.rewardIn",   "advert.rewardEarned",
-        // the screens: locked buttons, level numbers, each button's name and what it does
-        "lock.level", "lock.sono", "lock.later", "level.number", "level.boss", "power.prize",
-        "teach.aim", "teach.power", "teach.button",
-        "button.Swap.name", "button.Swap.what",
-        "button.Power.name", "button.Power.what",
-        "button.Plus.name", "button.Plus.what",
-        "button.Minus.name", "button.Minus.what",
-        "button.Sound.name", "button.Sound.what",
-        "button.One.name", "button.One.what",
-        "button.Two.name", "button.Two.what",
-        "button.Three.name", "button.Three.what",
-        "button.Four.name", "button.Four.what",
-        "button.Five.name", "button.Five.what",
-        "button.Six.name", "button.Six.what",
-        "button.Seven.name", "button.Seven.what",
-        "button.Eight.name", "button.Eight.what",
-        "button.Nine.name", "button.Nine.what",
-        // clang-format on
-    };
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> k = {
+            // clang-format off
+            "settings.title", "settings.language", "settings.privacy", "settings.sound", "settings.music",
+            "settings.vibration", "settings.on", "settings.off", "settings.switch", "consent.text",
+            "advert.closesIn", "advert.rewardIn", "advert.rewardEarned",
+            // the screens: locked buttons, level numbers, each button's name and what it does
+            "lock.level", "lock.sono", "lock.later", "level.number", "level.boss", "power.prize",
+            "teach.aim", "teach.power", "teach.button",
+            // clang-format on
+        };
+        for (TypeRemoteButton b : AllRemoteButtons()) {
+            k.push_back("button." + ToString(b) + ".name");
+            k.push_back("button." + ToString(b) + ".what");
+        }
+        return k;
+    }();
     return keys;
 }
 

@@ -72,7 +72,7 @@ std::vector<std::string> CheckTexts(const std::string& contentRoot) {
     std::error_code ec;
     const fs::path root(contentRoot);
     for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+        if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
     std::sort(files.begin(), files.end());
     for (const fs::path& p : files) {
         const std::string rel = fs::relative(p, root, ec).generic_string();

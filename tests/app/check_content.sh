@@ -44,6 +44,21 @@ broken "numberMaps a string" "ResourcesManager.numberMaps" 'sed -i "s/\"numberMa
 broken "numberMaps an array" "ResourcesManager.numberMaps" 'sed -i "s/\"numberMaps\": [0-9]*/\"numberMaps\": [2]/" Scenes/Main.json'
 broken "numberMaps INT_MAX" "numberMaps is 2147483647 but Maps/ holds" \
     'sed -i "s/\"numberMaps\": [0-9]*/\"numberMaps\": 2147483647/" Scenes/Main.json'
+broken "unlock nbLvl a string" "PowerMenu.UnlocksAb[0].nbLvl: expected an integer" \
+    'sed -i "s|Plus\"}, \"nbLvl\": 3}|Plus\"}, \"nbLvl\": \"3\"}|" Scenes/Main.json'
+broken "component type a number" "Maps/Map0.json: (root) > components[0]" \
+    'sed -i "0,/\"type\": \"Map\"/s//\"type\": 5/" Maps/Map0.json'
+broken "numberMaps 1e10" "ResourcesManager.numberMaps" \
+    'sed -i "s/\"numberMaps\": [0-9]*/\"numberMaps\": 1e10/" Scenes/Main.json'
+# A negative numberMaps is reported; ignoreFirstMapRandom is never measured against numberMapsBoss.
+broken "numberMaps negative" "numberMaps is -1 but Maps/ holds" \
+    'sed -i "s/\"numberMaps\": [0-9]*/\"numberMaps\": -1/" Scenes/Main.json'
+if grep -q "ignoreFirstMapRandom is" "$tmp/out.txt"; then
+    echo "FAIL numberMaps negative: ignoreFirstMapRandom checked against another count"; cat "$tmp/out.txt"
+    failures=$((failures + 1))
+fi
+broken "a button's text missing" 'Texts/French.json has no text "button.Nine.what" (used by the code)' \
+    'sed -i "/\"button.Nine.what\"/d" Texts/French.json'
 broken "broken controller" "[ANIM] Controllers/Robot.json" \
     'sed -i "s/\"type\": \"trigger\"/\"type\": \"lever\"/" Controllers/Robot.json'
 broken "missing controller" "names the controller \"Controllers/Robot\", which is not there" 'rm Controllers/Robot.json'

@@ -100,4 +100,22 @@ TEST_F(LevelFairnessTest, CountsTheMapsAndEveryKindOfRobot) {
         "2 maps, 1 boss maps; robots: 1 hostile, 1 danger, 1 sound-system, 1 spawner, 1 spider, 1 stray");
 }
 
+// The start set and the unlock table come from the Player's and the PowerMenu's own fields, not from the
+// first such key elsewhere; an unreadable map hands no Sound on but the maps after it still do.
+TEST_F(LevelFairnessTest, OwnedButtonsReadTheirOwnComponentsAndEveryMap) {
+    WriteContent("Scenes/Main.json", R"({"roots": [
+        {"name": "Decoy", "components": [{"type": "Cam", "_currentButtonUnlock": 65534,
+                                          "UnlocksAb": [{"unlockButton": "Nine", "nbLvl": 0}]}]},
+        {"name": "Player", "components": [{"type": "Player", "_currentButtonUnlock": 6}],
+         "children": [{"name": "Menu", "components": [
+            {"type": "PowerMenu", "UnlocksAb": [{"unlockButton": "Plus", "nbLvl": 1}]}]}]}]})");
+    WriteContent("Maps/Map0.json", R"({"components": [{"type": "Map", "addSono": tru)");
+    WriteContent("Maps/Map1.json", R"({"components": [{"type": "Map", "addSono": true}]})");
+    using Quovar::TypeRemoteButton;
+    const TypeRemoteButton start = TypeRemoteButton::Swap | TypeRemoteButton::Power;
+    EXPECT_EQ(Quovar::ButtonsOwnedAtLevel(1), start);
+    EXPECT_EQ(Quovar::ButtonsOwnedAtLevel(2), start | TypeRemoteButton::Plus);
+    EXPECT_EQ(Quovar::ButtonsOwnedAtLevel(3), start | TypeRemoteButton::Plus | TypeRemoteButton::Sound);
+}
+
 }  // namespace
