@@ -48,6 +48,7 @@ namespace Quovar::Juice {
 namespace {
 struct State {
     bool stopping = false;
+    int stopId = 0;  // which hit-stop a pending end belongs to: an ended one's must not end the next
     float lastSwitchOff = -1e9f;
     float lastPitch = 1;
     engine::Ref<engine::Transform> shaken;
@@ -103,16 +104,25 @@ void HitStop() {
     if (!settings || settings->hitStopFrames <= 0) return;
     if (!g || s.stopping || engine::Time::timeScale() != 1 || AdvertHoldsTime()) return;
     s.stopping = true;
+    const int id = ++s.stopId;
     engine::Time::SetTimeScale(0);
     // Real time: game time is what stands still.
     g->InvokeCallback(
         float(settings->hitStopFrames) / 60.0f,
-        [] {
+        [id] {
+            if (!S().stopping || S().stopId != id) return;
             S().stopping = false;
             // An advert that began meanwhile keeps its own pause.
             if (engine::Time::timeScale() == 0 && !AdvertHoldsTime()) engine::Time::SetTimeScale(1);
         },
         true);
+}
+
+void EndHitStop() {
+    State& s = S();
+    if (!s.stopping) return;
+    s.stopping = false;
+    if (engine::Time::timeScale() == 0 && !AdvertHoldsTime()) engine::Time::SetTimeScale(1);
 }
 
 bool hitStopping() {
