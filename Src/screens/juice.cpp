@@ -4,7 +4,7 @@
 
 #include "core/cam.h"
 #include "core/game.h"
-#include "core/game_clips.h"
+#include "core/game_sounds.h"
 #include "engine/base/random.h"
 #include "engine/render/camera.h"
 #include "engine/time/time.h"
@@ -12,8 +12,6 @@
 #include "engine/world/instantiate.h"
 #include "screens/screen_actions.h"
 #include "services/ads_manager.h"
-#include "services/qv_manager.h"
-#include "services/sound_manager.h"
 
 namespace Quovar {
 
@@ -140,8 +138,7 @@ float SwitchOffPitch(float now) {
 
 void PlaySwitchOff() {
     float pitch = SwitchOffPitch(engine::Time::time());
-    if (GameUtils::QVManager* qv = QVBehaviour::QVMANAGER.get(); qv && qv->soundManager())
-        qv->soundManager()->PlayEffect(ClipName(GameClip::SwitchOffTv), 1, pitch, "", 0.03f);
+    GameSounds::Play(GameClip::SwitchOffTv, 1, pitch);
 }
 
 }  // namespace Quovar::Juice
