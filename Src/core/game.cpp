@@ -22,6 +22,10 @@ void Game::Describe(engine::ClassBuilder<Game>& c) {
     c.Operation("Reset", &Game::Reset);
 }
 
+bool Game::IsPlaying() {
+    return GAME && GAME->state() == States::Playing;
+}
+
 const char* Game::StateName(States s) {
     switch (s) {
         case States::None:

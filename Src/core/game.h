@@ -42,6 +42,9 @@ class Game : public QVBehaviour {
     // First enable, before the first frame: enter Home (builds the first map, shows the home screen).
     void Start() override;
 
+    // True when the registered GAME is in Playing.
+    static bool IsPlaying();
+
     static void Describe(engine::ClassBuilder<Game>& c);
     static const char* StateName(States s);
 

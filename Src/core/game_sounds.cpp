@@ -26,6 +26,11 @@ void Play(GameClip clip, float volume) {
     if (auto* s = Sounds()) s->PlayEffect(song, volume, pitch, "", 0.03f);
 }
 
+void Play(GameClip clip, float volume, float pitch) {
+    const std::string song = ClipName(clip);
+    if (auto* s = Sounds()) s->PlayEffect(song, volume, pitch, "", 0.03f);
+}
+
 void PlayLoop(GameClip clip, float volume, float pitch) {
     if (auto* s = Sounds()) s->PlayEffect(ClipName(clip), volume, pitch, true, "", 0.03f);
 }

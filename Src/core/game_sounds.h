@@ -9,6 +9,8 @@ namespace Quovar::GameSounds {
 
 // A family plays one member drawn at random ("Punch" 1..3).
 void Play(GameClip clip, float volume = 1);
+// At a chosen pitch instead of a drawn one.
+void Play(GameClip clip, float volume, float pitch);
 // Looped, restarting from its beginning at each request that passes the throttle.
 void PlayLoop(GameClip clip, float volume, float pitch);
 void Pause(GameClip clip);

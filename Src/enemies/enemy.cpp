@@ -23,10 +23,6 @@ namespace Quovar {
 namespace {
 [[maybe_unused]] const bool resetSwitches = engine::OnResetClassState(&Enemy::ResetClassState);
 
-bool Playing() {
-    return QVBehaviour::GAME && QVBehaviour::GAME->state() == Game::States::Playing;
-}
-
 // The sound a state makes 0.3 s after it is applied, by face index; none for the others.
 std::optional<GameClip> StateSound(int faceId) {
     switch (faceId) {
@@ -163,7 +159,7 @@ void Enemy::NewState(int ID, float animatorSpeed, float speed, bool enemy, bool 
     isEnemy = enemy;
     isAlly = ally;
     if (_animator) _animator->SetBool("Walk", walk);
-    if (activation && Playing()) Activation();
+    if (activation && Game::IsPlaying()) Activation();
     if (roaming) Roaming();
     if (_animator) _animator->speed = animatorSpeed;
     if (_agent) _agent->speed = speed;
@@ -173,7 +169,7 @@ void Enemy::NewState(int ID, float animatorSpeed, float speed, bool enemy, bool 
     // The step reads isEnemy of its listed robots, so one that has just stopped being hostile no
     // longer holds it although it is still listed here.
     step->CheckEndStep();
-    if (!Playing() || step->enemies.empty()) return;
+    if (!Game::IsPlaying() || step->enemies.empty()) return;
     auto listed = std::find(step->enemies.begin(), step->enemies.end(), engine::Ref<Enemy>(this));
     if (!isEnemy && listed != step->enemies.end())
         step->enemies.erase(listed);
@@ -182,7 +178,8 @@ void Enemy::NewState(int ID, float animatorSpeed, float speed, bool enemy, bool 
 }
 
 void Enemy::ChangeFace(int ID) {
-    if (Playing()) GameSounds::Play(GameClip::TvGreyness);  // faces given while the level is built are silent
+    if (Game::IsPlaying())
+        GameSounds::Play(GameClip::TvGreyness);  // faces given while the level is built are silent
     if (_actualFace) engine::Destroy(_actualFace.get());
     _actualFace = nullptr;
     ResourcesManager* catalogue = RESOURCESMANAGER.get();

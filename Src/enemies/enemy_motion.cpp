@@ -22,10 +22,6 @@
 namespace Quovar {
 
 namespace {
-bool Playing() {
-    return QVBehaviour::GAME && QVBehaviour::GAME->state() == Game::States::Playing;
-}
-
 engine::Transform* CharacterTransform() {
     Player* p = QVBehaviour::PLAYER.get();
     return p && p->character ? p->character->transform() : nullptr;
@@ -33,7 +29,7 @@ engine::Transform* CharacterTransform() {
 }  // namespace
 
 void Enemy::Update() {
-    if (Playing() && _activated) {
+    if (Game::IsPlaying() && _activated) {
         if (isEnemy) {
             if (engine::Transform* character = CharacterTransform()) Targeting(character);
         } else if (isAlly && !_stop) {
@@ -96,7 +92,7 @@ void Enemy::Attack() {
 void Enemy::Damage() {
     if (isEnemy) {
         // Only a level being played can be lost: a blow landing after a skip to Win changes nothing.
-        if (!Playing()) return;
+        if (!Game::IsPlaying()) return;
         GameSounds::HeavyImpact();
         GAME->SetState(Game::States::Lose);
         return;
@@ -139,7 +135,7 @@ void Enemy::DestroyEnemy() {
 
 void Enemy::OnDestroy() {
     // Outside play (a level torn down on the way home, an end screen, shutdown) nothing is updated.
-    if (!isQuitting && Playing()) {
+    if (!isQuitting && Game::IsPlaying()) {
         if (PLAYER) PLAYER->TestLoseTarget(this);
         Juice::HitStop();
         Map* map = GAME->map.get();

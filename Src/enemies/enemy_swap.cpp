@@ -71,7 +71,7 @@ void Enemy::StateOff() {
     }
     // Final: it never gets up again and is never handed back to its agent.
     SetEnabled(false);
-    if (GAME && GAME->state() == Game::States::Playing) Juice::HitStop();
+    if (Game::IsPlaying()) Juice::HitStop();
     if (Step* step = hisStep.get()) step->CheckEndStep();
 }
 

@@ -1,13 +1,10 @@
 #include "player/character.h"
 
 #include "core/cam.h"
-#include "core/game_clips.h"
-#include "engine/base/random.h"
+#include "core/game_sounds.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/ui/text.h"
-#include "services/qv_manager.h"
-#include "services/sound_manager.h"
 
 namespace Quovar {
 
@@ -27,9 +24,7 @@ void Character::Start() {
 }
 
 void Character::SoundPushButton() {
-    if (QVMANAGER && QVMANAGER->soundManager())
-        QVMANAGER->soundManager()->PlayEffect(ClipName(GameClip::PushOnOff), 1,
-                                              engine::Random::Range(0.8f, 1.2f), "", 0.03f);
+    GameSounds::Play(GameClip::PushOnOff);
 }
 
 ENGINE_REGISTER_CLASS(Character);

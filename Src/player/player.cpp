@@ -4,11 +4,11 @@
 
 #include "core/data_manager.h"
 #include "core/game.h"
+#include "core/game_sounds.h"
 #include "core/map.h"
 #include "core/resources_manager.h"
 #include "enemies/enemy.h"
 #include "engine/anim/animator.h"
-#include "engine/base/random.h"
 #include "engine/input/gestures.h"
 #include "engine/input/screen.h"
 #include "engine/object/layer_mask.h"
@@ -32,7 +32,6 @@
 #include "powers/portal_power.h"
 #include "powers/tornado_power.h"
 #include "services/qv_manager.h"
-#include "services/sound_manager.h"
 #include "services/vibration_manager.h"
 
 namespace Quovar {
@@ -239,9 +238,7 @@ void Player::UseButton(TypeRemoteButton button) {
     };
     const RemoteButtonDef* row = FindRemoteButton(button);
     if (!row) return;  // None or a combination: nothing to do
-    if (row->pressSound && QVMANAGER && QVMANAGER->soundManager())
-        QVMANAGER->soundManager()->PlayEffect(ClipName(*row->pressSound), 1,
-                                              engine::Random::Range(0.8f, 1.2f), "", 0.03f);
+    if (row->pressSound) GameSounds::Play(*row->pressSound);
     row->action(*this);
 }
 

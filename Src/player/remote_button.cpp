@@ -12,6 +12,14 @@
 
 namespace Quovar {
 
+void RemoteButton::Describe(engine::ClassBuilder<RemoteButton>& c) {
+    c.Field("typeButton", &RemoteButton::typeButton);
+    c.Field("unlockedColor", &RemoteButton::unlockedColor);
+    c.Field("lockedColor", &RemoteButton::lockedColor);
+    c.Field("iLock", &RemoteButton::iLock);
+    c.Field("tHint", &RemoteButton::tHint);
+}
+
 void RemoteButton::Start() {
     engine::Button* button = GetComponent<engine::Button>();
     if (!button) {

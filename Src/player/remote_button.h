@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/qv_behaviour.h"
-#include "engine/ui/text.h"
 #include "player/type_remote_button.h"
 
 namespace engine {
@@ -36,13 +35,7 @@ class RemoteButton : public QVBehaviour {
     // table offers it, or the noisy levels for Sound, which such a level hands out.
     static std::string UnlockHint(TypeRemoteButton button);
 
-    static void Describe(engine::ClassBuilder<RemoteButton>& c) {
-        c.Field("typeButton", &RemoteButton::typeButton);
-        c.Field("unlockedColor", &RemoteButton::unlockedColor);
-        c.Field("lockedColor", &RemoteButton::lockedColor);
-        c.Field("iLock", &RemoteButton::iLock);
-        c.Field("tHint", &RemoteButton::tHint);
-    }
+    static void Describe(engine::ClassBuilder<RemoteButton>& c);
 
 private:
     void ShowLocked();

@@ -4,7 +4,7 @@
 
 #include "core/cam.h"
 #include "core/game.h"
-#include "core/game_clips.h"
+#include "core/game_sounds.h"
 #include "engine/base/random.h"
 #include "engine/render/camera.h"
 #include "engine/time/time.h"
@@ -12,8 +12,6 @@
 #include "engine/world/instantiate.h"
 #include "screens/screen_actions.h"
 #include "services/ads_manager.h"
-#include "services/qv_manager.h"
-#include "services/sound_manager.h"
 
 namespace Quovar {
 
@@ -48,6 +46,7 @@ namespace Quovar::Juice {
 namespace {
 struct State {
     bool stopping = false;
+    int stopId = 0;  // which hit-stop a pending end belongs to: an ended one's must not end the next
     float lastSwitchOff = -1e9f;
     float lastPitch = 1;
     engine::Ref<engine::Transform> shaken;
@@ -103,16 +102,25 @@ void HitStop() {
     if (!settings || settings->hitStopFrames <= 0) return;
     if (!g || s.stopping || engine::Time::timeScale() != 1 || AdvertHoldsTime()) return;
     s.stopping = true;
+    const int id = ++s.stopId;
     engine::Time::SetTimeScale(0);
     // Real time: game time is what stands still.
     g->InvokeCallback(
         float(settings->hitStopFrames) / 60.0f,
-        [] {
+        [id] {
+            if (!S().stopping || S().stopId != id) return;
             S().stopping = false;
             // An advert that began meanwhile keeps its own pause.
             if (engine::Time::timeScale() == 0 && !AdvertHoldsTime()) engine::Time::SetTimeScale(1);
         },
         true);
+}
+
+void EndHitStop() {
+    State& s = S();
+    if (!s.stopping) return;
+    s.stopping = false;
+    if (engine::Time::timeScale() == 0 && !AdvertHoldsTime()) engine::Time::SetTimeScale(1);
 }
 
 bool hitStopping() {
@@ -130,8 +138,7 @@ float SwitchOffPitch(float now) {
 
 void PlaySwitchOff() {
     float pitch = SwitchOffPitch(engine::Time::time());
-    if (GameUtils::QVManager* qv = QVBehaviour::QVMANAGER.get(); qv && qv->soundManager())
-        qv->soundManager()->PlayEffect(ClipName(GameClip::SwitchOffTv), 1, pitch, "", 0.03f);
+    GameSounds::Play(GameClip::SwitchOffTv, 1, pitch);
 }
 
 }  // namespace Quovar::Juice

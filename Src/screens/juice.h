@@ -38,6 +38,9 @@ void Blast();
 void BossHit();
 // Game time stands still for the settings' frames, unless something else (an advert) already holds it.
 void HitStop();
+// Ends a running hit-stop at once (time scale back to 1). Called before an advert opens, so the advert
+// never takes the hit-stop's standing time for the scale to return to.
+void EndHitStop();
 bool hitStopping();
 // The pitch of a switch-off at game time `now`: drawn from [0.8, 1.2] for the first of a streak, then
 // rising by a step per quick successor up to STREAK_PITCH_MAX.

@@ -31,8 +31,8 @@ int StarsFor(const LevelOutcome& o) {
     if (o.skipped) return 1;
     float par = ParSeconds(o);
     int stars = 1;
-    if (o.seconds <= par) ++stars;
-    if (o.chargesLeft > 0 || o.seconds <= par / 2) ++stars;
+    if (o.timed && o.seconds <= par) ++stars;
+    if (o.chargesLeft > 0 || (o.timed && o.seconds <= par / 2)) ++stars;
     return stars;
 }
 
@@ -53,7 +53,8 @@ LevelOutcome Outcome(const Map& map) {
     o.boss = map.IsBossLevel();
     o.steps = int(map.steps.size());
     o.skipped = c.skipped;
-    o.seconds = c.map == &map ? engine::Time::time() - c.start : 0;
+    o.timed = c.map == &map;
+    o.seconds = o.timed ? engine::Time::time() - c.start : 0;
     Player* p = QVBehaviour::PLAYER.get();
     o.chargesLeft = p ? p->powerLimit() : 0;
     return o;

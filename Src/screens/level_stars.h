@@ -17,6 +17,7 @@ struct LevelOutcome {
     float seconds = 0;  // game time from the start of play to the win (adverts stop game time)
     int steps = 1;      // steps of the map; a boss level has its own par
     bool boss = false;
+    bool timed = true;  // false when no clock ran for the map: an unknown time earns no time star
 };
 
 namespace LevelStars {

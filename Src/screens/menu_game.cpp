@@ -13,7 +13,6 @@
 #include "engine/world/instantiate.h"
 #include "screens/level_stars.h"
 #include "screens/screen_actions.h"
-#include "services/ads_manager.h"
 
 namespace Quovar {
 

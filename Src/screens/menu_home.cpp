@@ -1,11 +1,7 @@
 #include "screens/menu_home.h"
 
-#include "core/data_manager.h"
 #include "core/game.h"
-#include "core/map.h"
-#include "core/resources_manager.h"
 #include "engine/ui/button.h"
-#include "screens/level_stars.h"
 #include "screens/screen_actions.h"
 #include "services/ads_manager.h"
 #include "services/no_internet_manager.h"

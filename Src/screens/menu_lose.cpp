@@ -1,14 +1,9 @@
 #include "screens/menu_lose.h"
 
-#include "core/data_manager.h"
 #include "core/game.h"
-#include "core/map.h"
-#include "core/resources_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "screens/level_stars.h"
 #include "screens/screen_actions.h"
-#include "services/ads_manager.h"
 
 namespace Quovar {
 

@@ -3,14 +3,12 @@
 #include "core/data_manager.h"
 #include "core/game.h"
 #include "core/map.h"
-#include "core/resources_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "player/power_menu.h"
 #include "screens/level_stars.h"
 #include "screens/screen_actions.h"
-#include "services/ads_manager.h"
 
 namespace Quovar {
 

@@ -3,6 +3,7 @@
 #include "core/data_manager.h"
 #include "core/map.h"
 #include "engine/ui/button.h"
+#include "screens/juice.h"
 #include "screens/level_stars.h"
 #include "services/ads_manager.h"
 #include "services/qv_manager.h"
@@ -16,17 +17,21 @@ GameUtils::AdsManager* Ads() {
 }
 
 void AfterInterstitial(std::function<void()> then) {
-    if (GameUtils::AdsManager* ads = Ads())
+    if (GameUtils::AdsManager* ads = Ads()) {
+        Juice::EndHitStop();  // else the advert would return to the hit-stop's standing time
         ads->ShowInterstitial(std::move(then), -1, false);
-    else
+    } else {
         then();
+    }
 }
 
 void AfterRewarded(std::function<void(bool)> onResult) {
-    if (GameUtils::AdsManager* ads = Ads())
+    if (GameUtils::AdsManager* ads = Ads()) {
+        Juice::EndHitStop();
         ads->ShowRewarded(std::move(onResult));
-    else
+    } else {
         onResult(false);
+    }
 }
 
 void SetState(Game::States s) {

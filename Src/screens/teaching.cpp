@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/world/instantiate.h"
+#include "player/character.h"
 #include "player/player.h"
 #include "player/power_menu.h"
 #include "player/remote_button.h"
@@ -48,21 +49,25 @@ void Teaching::Awake() {
     Show(Lesson::None);
 }
 
-Teaching::Lesson Teaching::ChooseLesson() const {
+Teaching::Lesson Teaching::ChooseLesson(TypeRemoteButton& button) {
+    button = TypeRemoteButton::None;
     if (skipForRun || !DATAMANAGER || !GAME || !PLAYER) return Lesson::None;
     if (GAME->state() != Game::States::Playing) return Lesson::None;
     if (OnFirstLevel()) {
         if (DATAMANAGER->GetBool(LESSON_DONE)) return Lesson::None;
         // Aiming is learnt by dragging: the aim line may rest on a robot from the start.
         Enemy* target = PLAYER->target();
-        return _dragged && target && target->isEnemy ? Lesson::Power : Lesson::Aim;
+        if (!_dragged || !target || !target->isEnemy) return Lesson::Aim;
+        button = TypeRemoteButton::Power;
+        return Lesson::Power;
     }
     // Later levels point at each owned button not yet shown; Power too, for a player who skipped the
     // first level's lesson.
-    return NextButtonToShow() != TypeRemoteButton::None ? Lesson::Button : Lesson::None;
+    button = NextButtonToShow();
+    return button != TypeRemoteButton::None ? Lesson::Button : Lesson::None;
 }
 
-TypeRemoteButton Teaching::NextButtonToShow() const {
+TypeRemoteButton Teaching::NextButtonToShow() {
     int taught = DATAMANAGER ? DATAMANAGER->GetInt(TAUGHT_BUTTONS, 0) : 0;
     for (const RemoteButtonDef& row : RemoteButtonTable()) {
         if (!PLAYER->HaveButton(row.button) || (taught & int(row.button)) != 0) continue;
@@ -72,10 +77,16 @@ TypeRemoteButton Teaching::NextButtonToShow() const {
     return TypeRemoteButton::None;
 }
 
-RemoteButton* Teaching::PadButton(TypeRemoteButton b) const {
+RemoteButton* Teaching::PadButton(TypeRemoteButton b) {
     if (!PLAYER) return nullptr;
-    for (RemoteButton* r : PLAYER->GetComponentsInChildren<RemoteButton>())
-        if (r->typeButton == b) return r;
+    if (_pads.empty() || _padsOf.get() != PLAYER->character.get()) {
+        _padsOf = PLAYER->character;
+        _pads.clear();
+        for (RemoteButton* r : PLAYER->GetComponentsInChildren<RemoteButton>(true))
+            _pads.emplace_back(r);
+    }
+    for (const engine::Ref<RemoteButton>& r : _pads)
+        if (r && r->typeButton == b && r->gameObject()->activeInHierarchy()) return r.get();
     return nullptr;
 }
 
@@ -95,10 +106,7 @@ void Teaching::Update() {
     }
     if (!GAME || GAME->state() != Game::States::Playing) _dragged = false;
 
-    Lesson next = ChooseLesson();
-    _button = next == Lesson::Power    ? TypeRemoteButton::Power
-              : next == Lesson::Button ? NextButtonToShow()
-                                       : TypeRemoteButton::None;
+    Lesson next = ChooseLesson(_button);
     if (next != _lesson) Show(next);
     if (_lesson == Lesson::Aim) Drag();
     if (_lesson == Lesson::Power || _lesson == Lesson::Button) {

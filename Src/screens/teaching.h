@@ -6,6 +6,8 @@
 // in the progress store ("TEACHING": the first lesson done; "TAUGHTBUTTONS": the buttons shown).
 #pragma once
 
+#include <vector>
+
 #include "core/qv_behaviour.h"
 #include "player/type_remote_button.h"
 
@@ -18,6 +20,7 @@ class Text;
 
 namespace Quovar {
 
+class Character;
 class RemoteButton;
 
 class Teaching : public QVBehaviour {
@@ -44,9 +47,10 @@ class Teaching : public QVBehaviour {
     static void ResetClassState() { skipForRun = false; }
 
 private:
-    Lesson ChooseLesson() const;
-    TypeRemoteButton NextButtonToShow() const;
-    RemoteButton* PadButton(TypeRemoteButton b) const;
+    // The lesson due now and, for Power and Button, the button it points at.
+    Lesson ChooseLesson(TypeRemoteButton& button);
+    TypeRemoteButton NextButtonToShow();
+    RemoteButton* PadButton(TypeRemoteButton b);
     void OnPress(TypeRemoteButton b);
     void FirstLessonDone();
     void Show(Lesson lesson);
@@ -55,6 +59,9 @@ private:
 
     Lesson _lesson = Lesson::None;
     TypeRemoteButton _button = TypeRemoteButton::None;
+    // The player's pad buttons, inactive ones too, gathered again when the character changes (a skin).
+    std::vector<engine::Ref<RemoteButton>> _pads;
+    engine::Ref<Character> _padsOf;
     engine::Ref<engine::Canvas> _canvas;
     engine::PanGesture* _pan = nullptr;  // the player's drag, listened to once it exists
     bool _dragged = false;               // the player has dragged to aim during this level

@@ -31,6 +31,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "player/button_id.h"
 #include "player/character.h"
 #include "player/player.h"

@@ -7,6 +7,7 @@
 #include "enemies/enemy.h"
 #include "engine/render/camera.h"
 #include "engine/time/time.h"
+#include "screens/screen_actions.h"
 #include "screens/teaching.h"
 #include "services/ads_manager.h"
 #include "support/main_scene.h"
@@ -69,6 +70,27 @@ TEST_F(JuiceTest, AHitStopLeavesAnAdvertsPauseAlone) {
     EXPECT_FALSE(Juice::hitStopping());
     Frames(10);
     EXPECT_EQ(engine::Time::timeScale(), 0) << "the advert still holds the time";
+}
+
+TEST_F(JuiceTest, AnAdvertOpenedDuringAHitStopGivesRunningTimeBackWhenItCloses) {
+    Play();
+    Frames(200);
+    Quovar::Enemy* robot = game->map->GetComponentInChildren<Quovar::Enemy>();
+    ASSERT_NE(robot, nullptr);
+    robot->StateOff();
+    ASSERT_TRUE(Juice::hitStopping());
+    AdsManager::mode = AdsMode::Watch;
+    Tap("bSkip");  // a rewarded advert opened while the hit-stop holds the time
+    AdsManager* ads = Quovar::ScreenActions::Ads();
+    ASSERT_NE(ads, nullptr);
+    ASSERT_TRUE(ads->rewardedVisible);
+    EXPECT_EQ(engine::Time::timeScale(), 0) << "the advert holds the time";
+    Frames(10);
+    ads->CloseAdvert();
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    float closed = engine::Time::time();
+    Frames(2);
+    EXPECT_GT(engine::Time::time(), closed) << "the game runs on";
 }
 
 TEST_F(JuiceTest, ABlastShakesTheViewBrieflyAndLeavesItWhereItWas) {

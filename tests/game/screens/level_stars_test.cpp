@@ -1,6 +1,7 @@
 #include "screens/level_stars.h"
 
 #include "core/data_manager.h"
+#include "core/map.h"
 #include "engine/ui/image.h"
 #include "screens/menu_win.h"
 #include "services/ads_manager.h"
@@ -34,6 +35,8 @@ TEST(LevelStarsTable, OutcomesGiveOneToThreeStars) {
         {"a boss within its 60 s", {false, 0, 59, 0, true}, 2},
         {"a boss beaten in 25 s", {false, 0, 25, 0, true}, 3},
         {"a boss after 61 s, a charge left", {false, 1, 61, 0, true}, 2},
+        {"no clock ran, every charge spent", {false, 0, 0, 3, false, false}, 1},
+        {"no clock ran, a charge left", {false, 1, 0, 3, false, false}, 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LevelStars::StarsFor(c.outcome), c.stars) << c.what;
@@ -75,6 +78,15 @@ TEST_F(LevelStarsTest, TheWinScreenLightsTheStarsEarnedAndTheStoreKeepsEachLevel
     EXPECT_EQ(data()->GetInt("STARS_1"), 3);
     EXPECT_EQ(LevelStars::Keep("STARS_1", 1), 3) << "a worse replay keeps the best";
     EXPECT_EQ(LevelStars::Keep("STARS_2", 2), 2);
+}
+
+TEST_F(LevelStarsTest, OnlyAMapWhoseClockRanHasAKnownTime) {
+    EXPECT_FALSE(LevelStars::Outcome(*game->map).timed) << "no play yet";
+    Tap("bPlay");
+    Frames(30);
+    LevelOutcome played = LevelStars::Outcome(*game->map);
+    EXPECT_TRUE(played.timed);
+    EXPECT_NEAR(played.seconds, 0.5f, 0.05f);
 }
 
 }  // namespace

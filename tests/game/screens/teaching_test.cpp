@@ -4,6 +4,7 @@
 
 #include "core/data_manager.h"
 #include "core/map.h"
+#include "core/resources_manager.h"
 #include "core/step.h"
 #include "enemies/enemy.h"
 #include "engine/input/input.h"
@@ -162,6 +163,26 @@ TEST_F(TeachingTest, ANewlyOwnedButtonIsPointedAtUntilItsFirstUse) {
     EXPECT_EQ(teaching->lesson(), Lesson::None);
     EXPECT_FALSE(HandShown());
     EXPECT_TRUE(data()->GetInt(Teaching::TAUGHT_BUTTONS) & int(TypeRemoteButton::Plus));
+}
+
+TEST_F(TeachingTest, AfterASkinChangeTheHandPointsAtTheNewRemotesButton) {
+    data()->SetBool(Teaching::LESSON_DONE, true);
+    data()->SetInt(Teaching::TAUGHT_BUTTONS, int(TypeRemoteButton::Power | TypeRemoteButton::Swap));
+    data()->SetInt(Quovar::DataManager::LEVEL, 4);
+    game->SetState(Game::States::Home);
+    Frames(2);
+    player()->AddButton(TypeRemoteButton::Plus);
+    Tap("bPlay");
+    ASSERT_EQ(teaching->pointedButton(), TypeRemoteButton::Plus);
+    game->SetState(Game::States::Home);
+    Frames(2);
+    player()->ChangeSkin(Quovar::QVBehaviour::RESOURCESMANAGER->Skin[1].get());
+    Frames(10);
+    Tap("bPlay");
+    ASSERT_EQ(game->state(), Game::States::Playing);
+    EXPECT_EQ(teaching->lesson(), Lesson::Button);
+    EXPECT_EQ(teaching->pointedButton(), TypeRemoteButton::Plus);
+    EXPECT_LT(HandToButton(TypeRemoteButton::Plus), 60.0f);
 }
 
 }  // namespace
