@@ -95,11 +95,11 @@ void Game::SetState(States value) {
 }
 
 void Game::Win() {
-    if (GAME && GAME->state() == States::Playing) GAME->SetState(States::Win);
+    if (IsPlaying()) GAME->SetState(States::Win);
 }
 
 void Game::Lose() {
-    if (GAME && GAME->state() == States::Playing) GAME->SetState(States::Lose);
+    if (IsPlaying()) GAME->SetState(States::Lose);
 }
 
 void Game::HideAllMenus() {

@@ -39,7 +39,7 @@ void Map::Awake() {
     }
     if (GAME)
         GAME->onStateChange.Subscribe(this, [this](Game::States) {
-            if (!GAME || GAME->state() != Game::States::Playing) return;
+            if (!Game::IsPlaying()) return;
             // A map just replaced lives to the end of the frame: it must not play (and win) the new level.
             if (GAME->map.get() != this) return;
             UpgradeStep();
@@ -62,7 +62,7 @@ void Map::Start() {
 
 void Map::NextStep() {
     if (actualStep > int(steps.size()) - 1) {
-        if (GAME && GAME->state() == Game::States::Playing) GAME->SetState(Game::States::Win);
+        if (Game::IsPlaying()) GAME->SetState(Game::States::Win);
     } else if (Step* step = currentStep()) {
         step->Activation();
         if (actualStep > 0) GameSounds::Play(GameClip::AttackMan);

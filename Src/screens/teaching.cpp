@@ -104,7 +104,7 @@ void Teaching::Update() {
             if (pan.state() == engine::PanGesture::State::Changed) _dragged = true;
         });
     }
-    if (!GAME || GAME->state() != Game::States::Playing) _dragged = false;
+    if (!Game::IsPlaying()) _dragged = false;
 
     Lesson next = ChooseLesson(_button);
     if (next != _lesson) Show(next);
