@@ -94,14 +94,8 @@ engine::Vector3 BodyCentre(Enemy& target) {
 void ButtonAction::OneButton(Player& player) {
     Enemy* target = player.target();
     if (!target || !target->hisStep) return;
-    engine::Vector3 hitPos = BodyCentre(*target);
-    if (engine::Transform* aim = player.aimStartPos()) {
-        static const int kAimMask = engine::LayerMask::GetMask({"Default"});
-        engine::RaycastHit hit;
-        if (engine::Physics::Raycast(aim->position(), aim->forward(), player.range(), kAimMask, hit))
-            hitPos = hit.point;
-    }
-    target->Repulse(hitPos);
+    engine::RaycastHit hit;
+    target->Repulse(player.CastAim(hit) ? hit.point : BodyCentre(*target));
     Complete();
 }
 

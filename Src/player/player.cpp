@@ -180,15 +180,18 @@ void Player::Update() {
     UpdateTargeting();
 }
 
+bool Player::CastAim(engine::RaycastHit& hit) const {
+    if (!_aimStartPos) return false;
+    static const int kAimMask = engine::LayerMask::GetMask({"Default"});
+    return engine::Physics::Raycast(_aimStartPos->position(), _aimStartPos->forward(), _range, kAimMask, hit);
+}
+
 void Player::UpdateTargeting() {
     if (!character || !_aimStartPos) return;
-    engine::Vector3 origin = _aimStartPos->position();
-    engine::Vector3 forward = _aimStartPos->forward();
     engine::RaycastHit hit;
     Enemy* hitEnemy = nullptr;
-    engine::Vector3 end = origin + forward * _range;
-    static const int kAimMask = engine::LayerMask::GetMask({"Default"});
-    if (engine::Physics::Raycast(origin, forward, _range, kAimMask, hit) && hit.collider) {
+    engine::Vector3 end = _aimStartPos->position() + _aimStartPos->forward() * _range;
+    if (CastAim(hit) && hit.collider) {
         hitEnemy = hit.collider->GetComponentInParent<Enemy>();
         if (hitEnemy) end = hit.point;
     }

@@ -16,6 +16,7 @@ namespace engine {
 class LineRenderer;
 class Animator;
 class PanGesture;
+struct RaycastHit;
 }  // namespace engine
 
 namespace Quovar {
@@ -60,6 +61,9 @@ class Player : public QVBehaviour {
     void InitPan();
     void ChangeSkin(Character* c);
     void ActiveButton(TypeRemoteButton i);
+    // The aim ray from the remote, `range` long, against what the aim can hit (the "Default" layer).
+    // False when there is no remote to aim with or the ray hits nothing.
+    bool CastAim(engine::RaycastHit& hit) const;
     // Casts the aim ray once and updates the target and the aim line (every frame in Update).
     void UpdateTargeting();
     // The drag-to-aim rule for one pan movement (dx right, dy up, screen pixels).
