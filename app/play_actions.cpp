@@ -36,7 +36,7 @@ std::string WhyUnreachable(engine::GameObject* control) {
 
 bool TapObject(engine::GameObject* control) {
     engine::Rect r;
-    if (!control || !engine::UI::GetScreenRect(*control, r) || !WhyUnreachable(control).empty()) return false;
+    if (!WhyUnreachable(control).empty() || !engine::UI::GetScreenRect(*control, r)) return false;
     float x = r.x + r.width * 0.5f;
     float yDown = float(engine::Screen::height()) - (r.y + r.height * 0.5f);
     int64_t id = g_nextFinger++;

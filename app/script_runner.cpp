@@ -67,10 +67,7 @@ void TapReachable(engine::GameObject* control, const std::string& missing, const
         engine::Log::Error(missing);
         return;
     }
-    if (std::string why = WhyUnreachable(control); !why.empty())
-        engine::Log::Error(blocked + why + "; no click");
-    else
-        TapObject(control);
+    if (!TapObject(control)) engine::Log::Error(blocked + WhyUnreachable(control) + "; no click");
 }
 
 // The step as written, shortened, so a message points at it.
