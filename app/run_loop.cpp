@@ -12,6 +12,7 @@
 
 #include "app/autoplay.h"
 #include "app/script_runner.h"
+#include "app/spawn_clock.h"
 #include "app/state_dump.h"
 #include "core/level_fairness.h"
 #include "core/resources_manager.h"
@@ -185,6 +186,7 @@ int RunGame(const Options& o) {
         world.GetSystem<engine::RenderSystem>().SetSurface(window.get());
     }
 
+    if (!o.dumpFile.empty()) world.GetSystem<SpawnClock>();  // the dump gives the age of what lives
     if (engine::Resources::LoadScene("Scenes/Main").empty()) {
         std::fprintf(
             stderr,
