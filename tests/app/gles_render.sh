@@ -2,7 +2,8 @@
 # The renderer draws the same frames through OpenGL ES 3.0 (the phone and browser path) as through
 # OpenGL 3.3 core, from the same shader sources: the home screen and a level in play (same seed,
 # headless on Mesa) match up to rounding. A shader that does not compile on ES stops the renderer (no
-# screenshot, exit 1) or, for a variant built later, leaves its meshes out of the picture.
+# screenshot, exit 1) or, for a variant built later, leaves its meshes out of the picture (an error
+# logged). A window under --gles gets an ES context from SDL.
 . "$(dirname "${BASH_SOURCE[0]}")/prologue.sh"
 compare=$(dirname "${BASH_SOURCE[0]}")/png_diff.py
 
@@ -31,4 +32,12 @@ for shot in "${shots[@]}"; do
     echo "$name: $(cat "$tmp/$name-diff.txt")"
 done
 grep -q '"kind":"state","state":"Playing"' "$tmp/play-gles.jsonl" || { echo "the play run never played"; exit 1; }
+
+# A window asks SDL for an ES context (its offscreen driver here, so no display is needed); it runs in
+# real time, so its picture is not compared.
+SDL_VIDEODRIVER=offscreen "$zapper" --gles --frames 30 --data-dir "$tmp/data-window" --screenshot "$tmp/window.png" \
+    >"$tmp/window.txt" 2>&1
+status=$?
+[ $status -eq 0 ] || { echo "a --gles window: exit $status"; grep -v AudioClip "$tmp/window.txt" | tail -5; exit 1; }
+grep -q "drawing through OpenGL ES" "$tmp/window.txt" || { echo "a --gles window got no ES context"; exit 1; }
 echo "gles render: ok"
