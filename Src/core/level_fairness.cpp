@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/content_counts.h"
 #include "core/game.h"
@@ -148,6 +149,13 @@ void CheckMap(const Map& map, const std::string& file, int firstLevel, bool soun
         } else {
             ++census.hostile;
         }
+    }
+    if (!(map.parSeconds >= 1 && map.parSeconds <= Map::MAX_PAR_SECONDS)) {
+        char par[32];
+        std::snprintf(par, sizeof par, "%g", double(map.parSeconds));
+        problem(std::string("parSeconds is ") + par +
+                ": a map's stars count from its par, the bot's median win in seconds (1 to " +
+                std::to_string(int(Map::MAX_PAR_SECONDS)) + "; scripts/par measures it)");
     }
     if (map.powerLimit < strays)
         problem(std::to_string(strays) + " strays to recruit but only " + std::to_string(map.powerLimit) +

@@ -397,6 +397,7 @@ nlohmann::ordered_json BuildMap(const MapRecipe& recipe, const std::string& name
 
     Json map = {{"type", "Map"},
                 {"powerLimit", recipe.charges},
+                {"parSeconds", recipe.par},
                 {"stepsParent", {{"ref", "Steps"}}},
                 {"addSono", recipe.addSono.value_or(sono)}};
     if (boss) map["boss"] = {{"ref", "Boss"}};

@@ -14,15 +14,18 @@ protected:
 
     // The step stands at the origin; `robots` and `extra` are JSON objects, `mapFields` JSON members.
     void WriteMap(const std::string& mapFields, const std::string& robots, const std::string& extra) {
-        WriteContent("Maps/Map0.json", R"({"name": "Map0", "components": [
+        WriteContent("Maps/Map0.json",
+                     R"({"name": "Map0", "components": [
             {"type": "Map", "stepsParent": {"ref": "Steps"}, )" +
-                                           mapFields + R"(}],
+                         std::string() +
+                         (mapFields.find("parSeconds") == std::string::npos ? R"("parSeconds": 20, )" : "") +
+                         mapFields + R"(}],
           "children": [
             {"name": "Floor", "transform": {"position": [0, -0.2, 5], "scale": [12, 0.4, 14]},
              "components": [{"type": "BoxCollider"}]},
             {"name": "Steps", "children": [{"name": "Step0", "transform": {"position": [0, 1.45, 0]},
               "components": [{"type": "Step"}], "children": [)" +
-                                           robots + R"(]}]})" + (extra.empty() ? "" : ", " + extra) + "]}");
+                         robots + R"(]}]})" + (extra.empty() ? "" : ", " + extra) + "]}");
     }
     static std::string Robot(const std::string& name, const std::string& at,
                              const std::string& template_ = "Prefabs/Robot") {
@@ -59,6 +62,12 @@ TEST_F(LevelFairnessTest, EachUnfairMapGivesItsMessage) {
          R"({"template": "Prefabs/Robot", "name": "Far", "transform": {"position": [0, 0, 60]},
              "overrides": {"": {"Enemy": {"isAlly": true}}}})",
          "the stray Far stands 60 units from the nearest step, out of the aim's reach (35)"},
+        {"a map without a par", R"("powerLimit": 2, "parSeconds": 0)", robot, "",
+         "parSeconds is 0: a map's stars count from its par, the bot's median win in seconds (1 to 600; "
+         "scripts/par measures it)"},
+        {"a par of ten minutes and more", R"("powerLimit": 2, "parSeconds": 601)", robot, "",
+         "parSeconds is 601: a map's stars count from its par, the bot's median win in seconds (1 to 600; "
+         "scripts/par measures it)"},
         {"a Killer above the floor", R"("powerLimit": 2)", robot,
          R"({"name": "Killer", "transform": {"position": [0, 3, 5]},
              "components": [{"type": "BoxCollider", "isTrigger": true, "size": [40, 1, 40]}, {"type": "Killer"}]})",
@@ -110,7 +119,7 @@ TEST_F(LevelFairnessTest, OwnedButtonsReadTheirOwnComponentsAndEveryMap) {
          "children": [{"name": "Menu", "components": [
             {"type": "PowerMenu", "UnlocksAb": [{"unlockButton": "Plus", "nbLvl": 1}]}]}]}]})");
     WriteContent("Maps/Map0.json", R"({"components": [{"type": "Map", "addSono": tru)");
-    WriteContent("Maps/Map1.json", R"({"components": [{"type": "Map", "addSono": true}]})");
+    WriteContent("Maps/Map1.json", R"({"components": [{"type": "Map", "addSono": true, "parSeconds": 20}]})");
     using Quovar::TypeRemoteButton;
     const TypeRemoteButton start = TypeRemoteButton::Swap | TypeRemoteButton::Power;
     EXPECT_EQ(Quovar::ButtonsOwnedAtLevel(1), start);

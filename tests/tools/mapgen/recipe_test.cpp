@@ -22,7 +22,7 @@ std::vector<std::string> ErrorsOf(const std::string& maps, const std::string& bo
 }
 
 TEST(MapgenRecipes, AFieldOfTheWrongKindIsOneErrorNamingIt) {
-    const std::string ok = R"("charges": 2, "steps": ["R"])";
+    const std::string ok = R"("charges": 2, "par": 20, "steps": ["R"])";
     struct Case {
         const char* maps;
         const char* bosses;
@@ -44,6 +44,20 @@ TEST(MapgenRecipes, AFieldOfTheWrongKindIsOneErrorNamingIt) {
         ASSERT_EQ(errors.size(), 1u) << c.error;
         EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
     }
+}
+
+// Every map carries the par its stars are counted from: a missing, zero, negative, mistyped or absurd
+// par is an error naming the recipe.
+TEST(MapgenRecipes, EveryRecipeHasAParOfSeconds) {
+    for (const char* par : {"", R"("par": 0, )", R"("par": -5, )", R"("par": "20", )", R"("par": 1e9, )"}) {
+        const std::vector<std::string> errors =
+            ErrorsOf(std::string(R"([{"charges": 2, )") + par + R"("steps": ["R"]}])");
+        ASSERT_EQ(errors.size(), 1u) << par;
+        EXPECT_NE(errors[0].find(R"(maps[0]: "par" must be the bot's median win in seconds)"),
+                  std::string::npos)
+            << errors[0];
+    }
+    EXPECT_TRUE(ErrorsOf(R"([{"charges": 2, "par": 18.5, "steps": ["R"]}])").empty());
 }
 
 TEST(MapgenRecipes, TheHardSpawnerThrowsDangerRobotsFromAWideIsland) {
