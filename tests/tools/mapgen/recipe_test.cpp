@@ -35,6 +35,8 @@ TEST(MapgenRecipes, AFieldOfTheWrongKindIsOneErrorNamingIt) {
         {"[]", R"([{"boss": {"hp": "lots"}, )", R"(bosses[0]: boss: "hp" must be a whole number)"},
         {"[]", R"([{"boss": {"spawnEvery": "often"}, )", R"(bosses[0]: boss: "spawnEvery" must be a number)"},
         {"[]", R"([{"boss": {"look": 4}, )", "bosses[0]: boss: look 0..3"},
+        {R"([{"pace": 9, )", "[]", R"(maps[0]: "pace" must be a walking speed of 0.5 to 4 units a second)"},
+        {R"([{"pace": "slow", )", "[]", R"(maps[0]: "pace" must be a walking speed)"},
     };
     for (const Case& c : cases) {
         const bool inMaps = std::string(c.maps) != "[]";
