@@ -6,10 +6,11 @@
 . "$(dirname "${BASH_SOURCE[0]}")/prologue.sh"
 command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "no xvfb-run or xdotool: skipped"; exit 0; }
 
+content_paced_by_interval_only "$tmp/res" 0  # a new player's first level meets no advert otherwise
 cat >"$tmp/play.sh" <<SCRIPT
 #!/usr/bin/env bash
 trace="$tmp/t.jsonl"
-env -u SDL_VIDEODRIVER "$zapper" --trace "\$trace" --dump "$tmp/dump.json" --data-dir "$tmp/data" >"$tmp/out.txt" 2>&1 &
+env -u SDL_VIDEODRIVER "$zapper" --resources "$tmp/res" --trace "\$trace" --dump "$tmp/dump.json" --data-dir "$tmp/data" >"$tmp/out.txt" 2>&1 &
 pid=\$!
 # Polls (bounded only against a hang) until the trace holds at least \$2 lines matching \$1.
 until_trace() {
