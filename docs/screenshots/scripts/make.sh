@@ -42,4 +42,4 @@ after_state() {  # name, state, frames, options
     [ -n "$at" ] || { echo "make.sh: $1: the run never reached $2" >&2; exit 1; }
     "$zapper" --headless --seed 1 --data-dir "$tmp/$1" $4 --frames $((at + $3)) --screenshot "$here/../$1.png"
 }
-after_state stars Win 60 "--ads none --autoplay 2"  # level 1 won by the bot within half its par: three stars
+after_state stars Win 60 "--ads none --autoplay 2"  # level 1 won by the bot: its stars and what each is for
