@@ -62,6 +62,7 @@ int Run(const Options& o) {
         return 2;
     }
 
+    engine::Prefs::SetOtherFolderHint("pass --data-dir DIR");
     engine::Prefs::Open(engine::Paths::UserDataDir());
     if (o.resetProgress) {
         engine::Prefs::DeleteAll();

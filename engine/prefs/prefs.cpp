@@ -1,6 +1,8 @@
 #include "engine/prefs/prefs.h"
 
 #include <stdlib.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
@@ -37,6 +39,7 @@ struct PrefsState {
     bool open = false;
     bool persistent = false;
     std::string path;
+    std::string folder;                   // the data directory
     std::string memoryReason;             // why the store lives in memory
     std::map<std::string, Value> values;  // what reads see: the file plus the changes not yet in it
     Changes pending;                      // changes not yet committed
@@ -55,6 +58,7 @@ struct PrefsState {
         store.Close();
         open = persistent = false;
         path.clear();
+        folder.clear();
         memoryReason.clear();
         values.clear();
         pending = {};
@@ -78,6 +82,44 @@ struct PrefsState {
 PrefsState& State() {
     static PrefsState state;
     return state;
+}
+
+std::string& OtherFolderHint() {
+    static std::string hint = "choose another data folder";
+    return hint;
+}
+
+// Below this much free space a failed write is put down to a full disk: SQLite reports some of those as
+// I/O errors, and a journal page or two may still fit.
+constexpr uintmax_t kNearlyFullBytes = 1 << 20;
+
+// Why `folder` cannot keep the store, in words a player can act on, and what to do:
+// "cannot save in F: no space is left on its disk (raw); free some space there, or pass --data-dir DIR".
+std::string CannotSave(const std::string& folder, const std::string& raw) {
+    std::error_code ec;
+    fs::path probe = folder;
+    while (!probe.empty() && !fs::exists(probe, ec) && probe.has_parent_path() &&
+           probe != probe.parent_path())
+        probe = probe.parent_path();
+    struct statvfs disk {};
+    const bool known = statvfs(probe.c_str(), &disk) == 0;
+    std::string cause, todo = OtherFolderHint() + " to save elsewhere";
+    if ((fs::exists(probe, ec) && !fs::is_directory(probe, ec)) ||
+        raw.find("Not a directory") != std::string::npos) {
+        cause = probe.string() == folder ? "it is not a folder" : probe.string() + " is not a folder";
+    } else if (known && (disk.f_flag & ST_RDONLY)) {
+        cause = "its disk is read-only";
+    } else if (raw.find("full") != std::string::npos || raw.find("No space") != std::string::npos ||
+               (known && uintmax_t(disk.f_bavail) * disk.f_frsize < kNearlyFullBytes)) {
+        cause = "no space is left on its disk";
+        todo = "free some space there, or " + OtherFolderHint() + " to save elsewhere";
+    } else if (access(probe.c_str(), W_OK) != 0) {
+        cause = "it is read-only for this user";
+        todo = "make it writable, or " + OtherFolderHint() + " to save elsewhere";
+    } else {
+        cause = "it refuses writes";
+    }
+    return "cannot save in " + folder + ": " + cause + " (" + raw + "); " + todo;
 }
 
 PrefsState& Opened() {
@@ -326,6 +368,15 @@ void UseMemory(PrefsState& s, const std::string& reason) {
     s.memoryReason = reason + ": preferences are kept in memory and lost at exit";
 }
 
+// The folder cannot take the store: said now, with what to do, and again at exit if anything changed.
+void UseMemoryCannotSave(PrefsState& s, const std::string& raw, const std::string& extra = "") {
+    const std::string why = CannotSave(s.folder, raw);
+    Log::Error("[PREFS] " + why + "; preferences are kept in memory and lost at exit" + extra);
+    s.persistent = false;
+    s.path.clear();
+    s.memoryReason = why;
+}
+
 void UseStore(PrefsState& s, const std::string& path) {
     s.persistent = true;
     s.path = path;
@@ -348,8 +399,7 @@ bool StartFresh(PrefsState& s, const std::string& path, const Files& f, const st
                (f.wal ? " with its journal" : "") + "; starting with empty preferences");
     SqliteStore::OpenResult r = s.store.Open(path);
     if (r.status != OpenStatus::Ok) {
-        Log::Error("[PREFS] cannot create " + path + " (" + r.reason + ")");
-        UseMemory(s, "cannot create " + path + " (" + r.reason + ")");
+        UseMemoryCannotSave(s, "cannot create " + path + ": " + r.reason);
         return false;
     }
     UseStore(s, path);
@@ -429,10 +479,8 @@ bool OpenFile(PrefsState& s, const std::string& path) {
         UseMemory(s, path + " was written by a newer version of the game");
         return false;
     }
-    Log::Error("[PREFS] cannot open " + path + " (" + r.reason +
-               "): preferences are kept in memory and lost at exit" +
-               (f.main && f.mainSize > 0 ? "; the saved values are read" : ""));
-    UseMemory(s, "cannot open " + path + " (" + r.reason + ")");
+    UseMemoryCannotSave(s, "cannot open " + path + ": " + r.reason,
+                        f.main && f.mainSize > 0 ? "; the saved values are read" : "");
     if (f.main && f.mainSize > 0) s.values = ReadCopy(path, f);
     return false;
 }
@@ -541,8 +589,8 @@ bool Prefs::Flush() {
             return false;
         case SqliteStore::CommitStatus::Failed:
             if (!s.failing)
-                Log::Warning("[PREFS] cannot save to " + s.path + " (" + error +
-                             "): changes are kept and tried again");
+                Log::Warning("[PREFS] " + CannotSave(s.folder, s.path + ": " + error) +
+                             ". Changes are kept and tried again");
             s.failing = true;
             s.error = s.path + ": " + error;
             s.retryIn = kRetryFlushes;
@@ -590,13 +638,12 @@ bool Prefs::Open(const std::string& directory) {
     s.Reset();
     s.open = true;  // whatever happens below, a store (file or memory) is in use: no second attempt
 
+    s.folder = directory;
     std::error_code ec;
     fs::create_directories(directory, ec);
     if (!ec && !fs::is_directory(directory, ec)) ec = std::make_error_code(std::errc::not_a_directory);
     if (ec) {
-        Log::Error("[PREFS] cannot use the directory " + directory + " (" + ec.message() +
-                   "): preferences are kept in memory and lost at exit");
-        UseMemory(s, "cannot use the directory " + directory + " (" + ec.message() + ")");
+        UseMemoryCannotSave(s, ec.message());
         return false;
     }
     return OpenFile(s, (fs::path(directory) / kFileName).string());
@@ -612,11 +659,15 @@ bool Prefs::Close() {
         Flush();
         if (!s.pending.empty()) {
             TraceUnsaved(s, s.error);
-            Log::Error("[PREFS] " + std::to_string(s.Unsaved()) + " change(s) could not be saved (" +
-                       s.error + "): they are lost");
+            Log::Error("[PREFS] " + std::to_string(s.Unsaved()) +
+                       " change(s) could not be saved, they are lost: " + CannotSave(s.folder, s.error));
         }
     } else {
         Flush();
+        // Said when the store opened; said again at the end so it is not scrolled away.
+        if (!s.persistent && s.Unsaved() > 0)
+            Log::Error("[PREFS] " + std::to_string(s.Unsaved()) +
+                       " change(s) of this run could not be saved: " + s.memoryReason);
     }
     bool saved = s.Unsaved() == 0;
     // Keep what was not saved for UnsavedChanges and SaveError; drop the rest.
@@ -628,6 +679,10 @@ bool Prefs::Close() {
     s.path.clear();
     s.error = error;
     return saved;
+}
+
+void Prefs::SetOtherFolderHint(std::string_view hint) {
+    OtherFolderHint() = std::string(hint);
 }
 
 bool Prefs::IsOpen() {

@@ -105,6 +105,9 @@ struct DamageCase {
     // The file alone was moved aside, under a name its one error line gives with the file's, and an
     // empty store took its place.
     bool movedAside = false;
+    // A folder that cannot keep the store: the cause its lines give in words, beside the folder and
+    // what to do.
+    const char* cause = nullptr;
 };
 
 TEST_F(PrefsDamageTest, EveryDamagedStoreStartsSaysSoOnceAndKeepsItsBytes) {
@@ -262,7 +265,9 @@ TEST_F(PrefsDamageTest, EveryDamagedStoreStartsSaysSoOnceAndKeepsItsBytes) {
          {""},
          1,
          false,
-         7},
+         7,
+         false,
+         "read-only"},
         {"a data directory that is a file",
          [](PrefsDamageTest&, const std::string& d) {
              WriteFile(d + "/data", "not a folder");
@@ -271,7 +276,9 @@ TEST_F(PrefsDamageTest, EveryDamagedStoreStartsSaysSoOnceAndKeepsItsBytes) {
          {},
          1,
          false,
-         1},
+         1,
+         false,
+         "it is not a folder"},
     };
 
     for (const DamageCase& c : cases) {
@@ -315,8 +322,18 @@ TEST_F(PrefsDamageTest, EveryDamagedStoreStartsSaysSoOnceAndKeepsItsBytes) {
             EXPECT_EQ(Prefs::GetInt("LEVEL1", 1), c.level);
             Prefs::Close();
         }
-        EXPECT_EQ(log.Count(LogLevel::Error), c.errors);
-        EXPECT_EQ(log.lines().size(), size_t(c.errors));  // nothing more said, not even a warning
+        // A store kept in memory says again at exit that the run's changes are lost; nothing more is said,
+        // not even a warning.
+        const int atExit = c.persistent ? 0 : 1;
+        EXPECT_EQ(log.Count(LogLevel::Error), c.errors + atExit);
+        EXPECT_EQ(log.Count(LogLevel::Error, "could not be saved"), atExit);
+        EXPECT_EQ(log.lines().size(), size_t(c.errors + atExit));
+        if (c.cause)
+            for (const auto& line : log.lines()) {
+                EXPECT_NE(line.text.find("cannot save in " + data + ": "), std::string::npos) << line.text;
+                EXPECT_NE(line.text.find(c.cause), std::string::npos) << line.text;
+                EXPECT_NE(line.text.find("choose another data folder"), std::string::npos) << line.text;
+            }
 
         const std::vector<std::string> after = Contents(base);
         for (size_t i = 0; i < damaged.size(); ++i)
@@ -397,6 +414,8 @@ TEST_F(PrefsDamageTest, AFullDiskIsTracedAsNotSavedAndCaughtUpWhenSpaceReturns) 
         Prefs::Flush();  // retried now and then, traced once
     EXPECT_EQ(engine::Trace::Count("pref"), 2);
     EXPECT_EQ(log.Count(LogLevel::Warning, disk), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "cannot save in " + disk + ": no space is left on its disk"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "free some space there, or choose another data folder"), 1);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 
     fs::remove(disk + "/filler");
@@ -427,6 +446,8 @@ TEST_F(PrefsDamageTest, AFullDiskIsTracedAsNotSavedAndCaughtUpWhenSpaceReturns) 
     EXPECT_EQ(Prefs::UnsavedChanges(), 1);
     EXPECT_NE(Prefs::SaveError().find(disk), std::string::npos) << Prefs::SaveError();
     EXPECT_EQ(log.Count(LogLevel::Error, "could not be saved"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "no space is left on its disk"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "free some space there"), 1);
 }
 
 // A file that fails its check is closed without folding its journal into it or deleting the journal.
