@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <system_error>
+#include <type_traits>
 
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
@@ -43,6 +44,9 @@ struct PrefsState {
     std::string memoryReason;             // why the store lives in memory
     std::map<std::string, Value> values;  // what reads see: the file plus the changes not yet in it
     Changes pending;                      // changes not yet committed
+    std::set<std::string> fromFile;       // keys holding the value read from the file (unchanged since)
+    std::set<std::string> misread;        // keys already reported as read with another type
+    std::string keptAside;                // the copy of the store kept this run before a bad value goes
     std::set<std::string> failureTraced;  // pending keys already traced as not saved
     bool deleteAllFailureTraced = false;
     std::set<std::string> lost;  // kept in memory: keys changed this run
@@ -61,6 +65,9 @@ struct PrefsState {
         folder.clear();
         memoryReason.clear();
         values.clear();
+        fromFile.clear();
+        misread.clear();
+        keptAside.clear();
         pending = {};
         failureTraced.clear();
         deleteAllFailureTraced = false;
@@ -199,20 +206,59 @@ void Change(std::string_view key, std::optional<Value> v) {
         s.values.erase(it);
     }
     s.pending.keys[k] = std::move(v);
+    s.fromFile.erase(k);
     s.failureTraced.erase(k);
     s.changedSinceAttempt = true;
+}
+
+// A stored value as a message shows it: "the integer 7", "the text \"7\"" (cut after 40 bytes).
+std::string Described(const Value& v) {
+    if (const int32_t* i = std::get_if<int32_t>(&v)) return "the integer " + std::to_string(*i);
+    if (std::holds_alternative<float>(v)) return "the number " + ToJson(v).dump();
+    std::string text = std::get<std::string>(v);
+    if (text.size() > 40) text = text.substr(0, 40) + "...";
+    return "the text " + Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// A copy of the store as it is, taken once a run before a value the game cannot read is replaced by
+// the next write of its key: the player's progress is never overwritten unseen. Returns what the
+// message says about it.
+std::string KeepAside(PrefsState& s);
+
+// One error line for a stored value the game cannot use, with what happens to it and where it is kept.
+void ReportUnusable(PrefsState& s, const std::string& key, const std::string& what,
+                    const std::string& effect) {
+    std::string where = s.persistent ? " in " + s.path : " in the store";
+    std::string kept = s.persistent ? KeepAside(s) : "the file is not written this run";
+    Log::Error("[PREFS] " + Quoted(key) + where + " holds " + what + ": " + effect + "; " + kept);
+}
+
+template <class T>
+constexpr PrefType TypeOf() {
+    if constexpr (std::is_same_v<T, int32_t>) return PrefType::Int;
+    if constexpr (std::is_same_v<T, float>) return PrefType::Float;
+    return PrefType::String;
 }
 
 template <class T>
 T Read(std::string_view key, T defaultValue) {
     PrefsState& s = Opened();
     auto it = s.values.find(std::string(key));
-    if (it != s.values.end())
-        if (const T* t = std::get_if<T>(&it->second)) return *t;
+    if (it == s.values.end()) return defaultValue;
+    if (const T* t = std::get_if<T>(&it->second)) return *t;
+    // Written by this run with another type is the caller's business; found so in the file, it is an
+    // edited or foreign value that the next write would replace.
+    if (s.fromFile.count(it->first) && s.misread.insert(it->first).second)
+        ReportUnusable(s, it->first, Described(it->second) + " but is read as " + PrefTypeName(TypeOf<T>()),
+                       "the default " +
+                           ToJson(Value(defaultValue)).dump(-1, ' ', false, Json::error_handler_t::replace) +
+                           " is used");
     return defaultValue;
 }
 
 // --- Files beside the store ---------------------------------------------------------------------
+
+std::string AsideName(const std::string& path);
 
 struct Files {
     bool main = false, wal = false, shm = false;
@@ -257,6 +303,15 @@ std::string MoveAside(const std::string& path, const std::vector<std::string>& s
         first = false;
     }
     return aside;
+}
+
+std::string KeepAside(PrefsState& s) {
+    if (!s.keptAside.empty()) return "the store as found is kept as " + s.keptAside;
+    std::string aside = AsideName(s.path);
+    std::string error;
+    if (!s.store.CopyTo(aside, error)) return "it could not be copied aside (" + error + ")";
+    s.keptAside = aside;
+    return "the store as found is kept as " + aside + ", before the next write of the key replaces the value";
 }
 
 std::vector<std::string> PresentSuffixes(const Files& f) {
@@ -350,7 +405,7 @@ JournalVerdict CheckJournal(const std::string& path) {
 }
 
 // The values of a store that cannot be written here (a read-only directory), read from a copy.
-std::map<std::string, Value> ReadCopy(const std::string& path, const Files& f) {
+std::map<std::string, Value> ReadCopyUnchecked(const std::string& path, const Files& f) {
     std::map<std::string, Value> out;
     Scratch scratch;
     if (scratch.dir.empty() || !scratch.Copy(path, scratch.file())) return out;
@@ -360,6 +415,13 @@ std::map<std::string, Value> ReadCopy(const std::string& path, const Files& f) {
     for (auto& [key, value] : probe.List())
         out.emplace(std::move(key), std::move(value));
     return out;
+}
+
+// The same, marked as read from the file, so a value of the wrong type is reported when read.
+void ReadCopy(PrefsState& s, const std::string& path, const Files& f) {
+    s.values = ReadCopyUnchecked(path, f);
+    for (const auto& [key, value] : s.values)
+        s.fromFile.insert(key);
 }
 
 void UseMemory(PrefsState& s, const std::string& reason) {
@@ -381,8 +443,13 @@ void UseStore(PrefsState& s, const std::string& path) {
     s.persistent = true;
     s.path = path;
     s.store.SetBusyTimeout(0);  // a locked store makes a commit wait for the next frame, not block
-    for (auto& [key, value] : s.store.List())
+    std::vector<SqliteStore::Unreadable> unreadable;
+    for (auto& [key, value] : s.store.List(&unreadable)) {
+        s.fromFile.insert(key);
         s.values.emplace(std::move(key), std::move(value));
+    }
+    for (const SqliteStore::Unreadable& u : unreadable)
+        ReportUnusable(s, u.key, u.what, "it reads as absent");
 }
 
 // Moves every file of the store aside and starts a fresh one; false when even that fails (memory).
@@ -450,7 +517,7 @@ bool OpenFile(PrefsState& s, const std::string& path) {
                            ") and cannot be moved aside (" + error +
                            "): preferences are kept in memory and lost at exit");
                 UseMemory(s, "a foreign journal cannot be moved aside");
-                s.values = ReadCopy(path, Files{});
+                ReadCopy(s, path, Files{});
                 return false;
             }
             Log::Error("[PREFS] the journal " + path + "-wal does not belong to its store (" + v.reason +
@@ -481,7 +548,7 @@ bool OpenFile(PrefsState& s, const std::string& path) {
     }
     UseMemoryCannotSave(s, "cannot open " + path + ": " + r.reason,
                         f.main && f.mainSize > 0 ? "; the saved values are read" : "");
-    if (f.main && f.mainSize > 0) s.values = ReadCopy(path, f);
+    if (f.main && f.mainSize > 0) ReadCopy(s, path, f);
     return false;
 }
 
@@ -540,6 +607,7 @@ void Prefs::DeleteKey(std::string_view key) {
 void Prefs::DeleteAll() {
     PrefsState& s = Opened();
     s.values.clear();
+    s.fromFile.clear();
     s.pending = {};
     s.pending.deleteAll = true;
     s.failureTraced.clear();
