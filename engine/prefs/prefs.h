@@ -4,7 +4,10 @@
 //
 // Types: a key holds one type at a time. Reading it with another type yields the caller's default (an
 // int key read with GetFloat gives the default, not a conversion); setting it with another type
-// replaces the old value and type.
+// replaces the old value and type. A value found so in the file (an edited store: a level stored as
+// text), and a row no type here holds (an integer past 32 bits, a blob: read as absent), is one error
+// line, and the store is copied aside once as `prefs.sqlite.damaged-<unix time>` before a write can
+// replace it.
 //
 // Write policy: reads and writes go to an in-memory copy of the store, so a read never waits and
 // sees every write at once. The changes of one frame are committed together, in one transaction, at
