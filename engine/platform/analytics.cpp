@@ -21,7 +21,7 @@ void Report(const std::string& event, Json fields) {
     fields["event"] = event;
     Trace::Record("report", fields);
     fields["at"] = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    std::string path = g_file.empty() ? Paths::UserDataDir() + "/analytics.jsonl" : g_file;
+    std::string path = g_file.empty() ? Paths::UserStateDir() + "/analytics.jsonl" : g_file;
     std::ofstream out(path, std::ios::app);
     if (!out) {
         Log::Error("[ANALYTICS] cannot write " + path);
