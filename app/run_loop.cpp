@@ -9,7 +9,7 @@
 #include "app/script_runner.h"
 #include "app/spawn_clock.h"
 #include "app/state_dump.h"
-#include "core/level_fairness.h"
+#include "checks/level_fairness.h"
 #include "core/resources_manager.h"
 #include "enemies/enemy.h"
 #include "engine/audio/audio_system.h"
