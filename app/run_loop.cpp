@@ -154,7 +154,9 @@ int RunWindowed(engine::World& world, engine::Window& window, const Options& o, 
 int RunGame(const Options& o) {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
-    StopWatchdog watchdog;
+#ifndef __EMSCRIPTEN__
+    StopWatchdog watchdog;  // WebAssembly has no threads (and a browser tab no signals)
+#endif
     engine::AudioSystem::SetHeadless(o.headless);  // read when the world's audio starts
     engine::World world(engine::WorldDef{.seed = o.seed});
     // Program-wide switches go after the world: a new world resets class-wide state.

@@ -10,6 +10,7 @@
 
 #include "engine/base/log.h"
 #include "engine/content/texture.h"
+#include "engine/platform/gl_profile.h"
 #include "engine/render/internal/pass_timer.h"
 
 namespace engine {
@@ -148,7 +149,7 @@ GLuint Compile(GLenum type, const std::string& src, std::string& error) {
 }
 
 GLuint Link(const char* vs, const char* fs, const std::string& defines, std::string& error) {
-    std::string head = "#version 330 core\n" + defines;
+    std::string head = GLProfile::ShaderHeader() + defines;
     GLuint v = Compile(GL_VERTEX_SHADER, head + vs, error);
     if (!v) return 0;
     GLuint f = Compile(GL_FRAGMENT_SHADER, head + fs, error);
@@ -316,10 +317,7 @@ bool GLRenderer::State::UseFlat(FlatMode mode, const Matrix16& matrix) {
 }
 
 std::unique_ptr<GLRenderer> GLRenderer::Create(std::weak_ptr<const int> context, std::string& error) {
-    if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 core is needed, the context offers " + std::to_string(epoxy_gl_version());
-        return nullptr;
-    }
+    if (!GLProfile::Supported(error)) return nullptr;
     std::unique_ptr<GLRenderer> r(new GLRenderer());
     State& s = *r->s_;
     s.context = std::move(context);
