@@ -11,7 +11,9 @@ std::optional<bool> g_override;
 
 bool IsReachable() {
     if (g_override) return *g_override;
-    return EM_ASM_INT({ return (typeof navigator == "object" && navigator.onLine == = false) ? 0 : 1; }) != 0;
+    // clang-format off (it would split JavaScript's operators)
+    return EM_ASM_INT({ return (typeof navigator == "object" && !navigator.onLine) ? 0 : 1; }) != 0;
+    // clang-format on
 }
 
 void SetOverride(std::optional<bool> reachable) {

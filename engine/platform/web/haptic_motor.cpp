@@ -24,14 +24,13 @@ int MillisecondsFor(HapticStrength s) {
 
 void Run(HapticStrength strength) {
     int ms = MillisecondsFor(strength);
+    // clang-format off (it would split JavaScript's operators)
     EM_ASM(
         {
-            if (typeof navigator == "object" && typeof navigator.vibrate == "function") {
-                navigator.vibrate($0);
-                if (Module["onVibrate"]) Module["onVibrate"]($0);
-            }
+            if (typeof navigator == "object" && typeof navigator.vibrate == "function") navigator.vibrate($0);
         },
         ms);
+    // clang-format on
 }
 
 }  // namespace engine::HapticMotor
