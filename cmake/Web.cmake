@@ -8,7 +8,7 @@ set(_web_link_options
     -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=64MB -sTOTAL_STACK=4MB
     -sFORCE_FILESYSTEM -lidbfs.js -lnodefs.js
     -sEXIT_RUNTIME=1
-    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain','addRunDependency','removeRunDependency']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','callMain','addRunDependency','removeRunDependency']"
     # SDL's Web Audio backend refers to two library functions without asking for them; their names
     # start with a $, which no shell quoting survives, so they come in a response file.
     @${PROJECT_SOURCE_DIR}/app/web/link-settings.rsp
@@ -30,4 +30,8 @@ foreach(file ${_web_files})
                      DEPENDS ${file} VERBATIM)
   list(APPEND _web_outputs ${CMAKE_BINARY_DIR}/${name})
 endforeach()
-add_custom_target(zapper_web_page ALL DEPENDS ${_web_outputs})
+# The icon is the remote's Power button.
+set(_icon ${PROJECT_SOURCE_DIR}/Src/Resources/Sprites/Buttons/Power.png)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/icon.png COMMAND ${CMAKE_COMMAND} -E copy ${_icon} ${CMAKE_BINARY_DIR}/icon.png
+                   DEPENDS ${_icon} VERBATIM)
+add_custom_target(zapper_web_page ALL DEPENDS ${_web_outputs} ${CMAKE_BINARY_DIR}/icon.png)
