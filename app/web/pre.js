@@ -33,10 +33,12 @@ Module['zapperSyncSaves'] = (function () {
       if (again) run();
     });
   }
-  return function () {
+  var sync = function () {
     if (running) again = true;
     else run();
   };
+  sync.pending = function () { return running || again; };  // a write not yet in IndexedDB
+  return sync;
 })();
 
 Module['zapperStoreRefused'] = Module['zapperStoreRefused'] || function (why) {

@@ -627,7 +627,10 @@ bool Prefs::Close() {
     bool saved = s.Unsaved() == 0;
     // Keep what was not saved for UnsavedChanges and SaveError; drop the rest.
     std::string error = !s.persistent ? s.memoryReason : s.error;
+    bool wasPersistent = s.persistent;
     s.store.Close();
+    // Closing folds the journal into the file: the platform keeps the files as they are now.
+    if (wasPersistent) StoreSync::Committed();
     s.values.clear();
     s.open = false;
     s.persistent = false;

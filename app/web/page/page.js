@@ -74,9 +74,12 @@
     },
     onAbort: function (what) { showError(describe(what)); },
     onExit: function (status) {
+      Module.exitStatus = status;
       if (status !== 0)
         showError('The game stopped (status ' + status + ').\n' + stderrTail.join('\n'));
     },
+    savesSynced: 0,  // writes of the save folder that reached IndexedDB
+    onSavesSynced: function () { Module.savesSynced++; },
     // The save store (IndexedDB) was refused: like a full disk, the game plays on unsaved.
     zapperStoreRefused: function (why) {
       var banner = document.getElementById('unsaved');
