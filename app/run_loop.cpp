@@ -15,6 +15,7 @@
 #include "engine/base/log.h"
 #include "engine/content/resources.h"
 #include "engine/input/screen.h"
+#include "engine/platform/gl_context.h"
 #include "engine/platform/stop_request.h"
 #include "engine/render/render_system.h"
 #include "engine/window/main_loop.h"
@@ -120,6 +121,7 @@ bool GameRun::Start() {
         }
     }
 
+    engine::RequestGLApi(o_.gles ? engine::GLApi::ES30 : engine::GLApi::Core33);
     if (!o_.headless) {
         std::string error;
         window_ = engine::Window::Create(engine::WindowDef{.width = o_.width, .height = o_.height}, error);
