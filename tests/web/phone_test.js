@@ -7,7 +7,7 @@
 const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
-const { spawn, execFileSync } = require('child_process');
+const { spawn, spawnSync } = require('child_process');
 const { chromium } = require('playwright-core');
 const { readPng, meanDifference } = require('./png');
 
@@ -61,9 +61,11 @@ async function waitForEvent(page, test, what, timeoutMs = 60000) {
 const lastFrame = async (page) => { const t = await trace(page); return t.length ? t[t.length - 1].frame : 0; };
 
 function native(args, out) {
-  execFileSync(nativeZapper, ['--headless', '--size', `${W}x${H}`, '--ads', 'none', '--seed', '1',
-                              '--data-dir', path.join(workDir, 'native-data'), '--reset-progress', ...args],
-               { cwd: workDir, stdio: ['ignore', 'ignore', 'inherit'], env: { ...process.env, SDL_VIDEODRIVER: 'offscreen' } });
+  const run = spawnSync(nativeZapper, ['--headless', '--size', `${W}x${H}`, '--ads', 'none', '--seed', '1',
+                                       '--data-dir', path.join(workDir, 'native-data'), '--reset-progress', ...args],
+                        { cwd: workDir, encoding: 'utf8', env: { ...process.env, SDL_VIDEODRIVER: 'offscreen' } });
+  if (run.status !== 0)
+    throw new Error(`the native program exited ${run.status}: ${(run.stderr || '').split('\n').slice(-6).join('\n')}`);
   return readPng(fs.readFileSync(out));
 }
 
@@ -171,6 +173,20 @@ function native(args, out) {
     await page.reload();
     await waitForEvent(page, (e) => e.kind === 'state' && e.state === 'Home', 'home screen offline');
     await context.setOffline(false);
+  });
+
+  step('a store the browser refuses is reported like a full disk, and the game plays on', async () => {
+    const fresh = await browser.newContext({ ...phone, serviceWorkers: 'block' });
+    await fresh.addInitScript(() => {
+      IDBFactory.prototype.open = () => { throw new DOMException('storage refused', 'QuotaExceededError'); };
+    });
+    const p = await fresh.newPage();
+    await p.goto(game());
+    await waitForEvent(p, (e) => e.kind === 'state' && e.state === 'Home', 'home screen');
+    assert.match(await p.textContent('#unsaved'), /not being saved/);
+    assert.ok(await p.isVisible('#unsaved'), 'the player is not told');
+    await waitForEvent(p, (e) => e.kind === 'pref' && e.saved === false && /refused/.test(e.error), 'unsaved report', 10000);
+    await fresh.close();
   });
 
   for (const [name, fulfil] of [

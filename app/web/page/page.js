@@ -67,11 +67,12 @@
           'Loading ' + (done / 1048576).toFixed(1) + ' of ' + (total / 1048576).toFixed(1) + ' MB';
       }
     },
-    onRuntimeInitialized: function () {
+    onRuntimeInitialized: function () { document.getElementById('loading').hidden = true; },
+    // After main has set the program up (its trace is open): a refusal seen while loading is told now.
+    postRun: [function () {
       started = true;
-      document.getElementById('loading').hidden = true;
       if (pendingRefusal !== null) report(pendingRefusal);
-    },
+    }],
     onAbort: function (what) { showError(describe(what)); },
     onExit: function (status) {
       Module.exitStatus = status;
@@ -85,10 +86,13 @@
       var banner = document.getElementById('unsaved');
       banner.textContent = 'Progress is not being saved: the browser refused its storage (' + why + ').';
       banner.hidden = false;
+      if (reported) return;  // said once, like the desktop's full disk
       if (started) report(why); else pendingRefusal = why;
     },
   };
+  var reported = false;
   function report(why) {
+    reported = true;
     pendingRefusal = null;
     Module.ccall('zapper_store_refused', null, ['string'], [why]);
   }
