@@ -6,5 +6,7 @@
 'use strict';
 const path = require('path');
 process.env.ZAPPER_HOST_CWD = process.cwd();
+// The content is packed at /Resources in zapper.data.
+if (!process.argv.includes('--resources')) process.argv.splice(2, 0, '--resources', '/Resources');
 process.chdir(__dirname);  // the .data loader looks in the working folder
 require(path.join(__dirname, 'zapper.js'));

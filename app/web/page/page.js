@@ -46,7 +46,8 @@
   }
 
   var size = fit();
-  var args = ['--data-dir', '/saves', '--size', size.width + 'x' + size.height];
+  // The content is packed at /Resources in zapper.data.
+  var args = ['--resources', '/Resources', '--data-dir', '/saves', '--size', size.width + 'x' + size.height];
   var extra = query.get('args');
   if (extra) args = args.concat(extra.split(' ').filter(Boolean));
 
