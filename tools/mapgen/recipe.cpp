@@ -1,7 +1,9 @@
 #include "tools/mapgen/recipe.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <type_traits>
 
@@ -90,6 +92,20 @@ std::optional<MapRecipe> ReadMap(const nlohmann::json& j, bool boss, std::string
         !ReadOptional(j, "addSono", addSono, error))
         return std::nullopt;
     if (j.contains("addSono")) m.addSono = addSono;
+    std::string path = "straight";
+    if (!ReadOptional(j, "path", path, error)) return std::nullopt;
+    const std::pair<const char*, Path> paths[] = {{"straight", Path::Straight},
+                                                  {"left", Path::Left},
+                                                  {"right", Path::Right},
+                                                  {"zigzag", Path::Zigzag},
+                                                  {"climb", Path::Climb}};
+    auto known =
+        std::find_if(std::begin(paths), std::end(paths), [&](const auto& p) { return path == p.first; });
+    if (known == std::end(paths)) {
+        error = "unknown path \"" + path + "\" (straight, left, right, zigzag, climb)";
+        return std::nullopt;
+    }
+    m.path = known->second;
     if (!KnownPalette(m.palette)) {
         error = "unknown palette \"" + m.palette + "\"";
         return std::nullopt;

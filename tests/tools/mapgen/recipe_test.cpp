@@ -37,6 +37,8 @@ TEST(MapgenRecipes, AFieldOfTheWrongKindIsOneErrorNamingIt) {
         {"[]", R"([{"boss": {"look": 4}, )", "bosses[0]: boss: look 0..3"},
         {R"([{"pace": 9, )", "[]", R"(maps[0]: "pace" must be a walking speed of 0.5 to 4 units a second)"},
         {R"([{"pace": "slow", )", "[]", R"(maps[0]: "pace" must be a walking speed)"},
+        {R"([{"path": "spiral", )", "[]", R"(maps[0]: unknown path "spiral")"},
+        {R"([{"path": 2, )", "[]", R"(maps[0]: "path" must be a text)"},
     };
     for (const Case& c : cases) {
         const bool inMaps = std::string(c.maps) != "[]";
