@@ -1,4 +1,5 @@
 #include "screens/juice.h"
+#include "core/content_limits.h"
 
 #include <algorithm>
 
@@ -24,7 +25,7 @@ engine::Ref<JuiceSettings>& Current() {
 }  // namespace
 
 void JuiceSettings::Describe(engine::ClassBuilder<JuiceSettings>& c) {
-    c.Field("hitStopFrames", &JuiceSettings::hitStopFrames);
+    c.Field("hitStopFrames", &JuiceSettings::hitStopFrames).Range(0, ContentLimits::kMaxHitStopFrames);
     c.Field("shakeScale", &JuiceSettings::shakeScale);
 }
 
