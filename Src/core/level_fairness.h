@@ -4,7 +4,9 @@
 //   the unlock table);
 // - fewer power charges than the robots only Power can act on: strays, which only Power recruits;
 // - a stray standing out of the aim's reach (35 units) from every step of its map;
-// - a Killer volume that is not below an arena floor.
+// - a Killer volume that is not below an arena floor;
+// - a map without an active step, a step without a robot, and more steps or robots than
+//   core/content_limits.h allows.
 // It also counts what it read: maps, boss maps, and robots of each kind.
 #pragma once
 
