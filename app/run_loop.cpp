@@ -14,10 +14,12 @@
 #include "app/script_runner.h"
 #include "app/state_dump.h"
 #include "core/level_fairness.h"
+#include "core/map.h"
 #include "core/resources_manager.h"
 #include "enemies/enemy.h"
 #include "engine/audio/audio_system.h"
 #include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "engine/content/resources.h"
 #include "engine/input/screen.h"
 #include "engine/render/render_system.h"
@@ -161,6 +163,15 @@ int RunGame(const Options& o) {
     Quovar::GameUtils::ParseAdsMode(o.adsMode, Quovar::GameUtils::AdsManager::mode);
     Quovar::Player::unlockAllForRun = o.unlockAll;
     if (!o.map.empty()) {
+        // A name of the right shape may still name nothing, or a template without a Map: refused here,
+        // it would play an empty level until the frame budget ran out.
+        if (!engine::Resources::Load<Quovar::Map>(o.map)) {
+            std::fprintf(stderr,
+                         "zapper: --map %s is not a map template under %s (a file there carrying a Map); "
+                         "run `zapper --check-content`\n",
+                         o.map.c_str(), engine::Paths::ResourcesDir().c_str());
+            return 2;
+        }
         Quovar::ResourcesManager::mapForRun = o.map;
         Quovar::Player::buttonsForRun = Quovar::ButtonsOwnedAtLevel(Quovar::FirstLevelOf(o.map));
     }
