@@ -24,6 +24,8 @@ using Quovar::ContentLimits::kMaxStepsPerMap;
 // A boss's spawner: its first throw and the time between throws, in seconds.
 constexpr double kMinSpawnSeconds = 0.5;
 constexpr double kMaxSpawnSeconds = 600;
+constexpr double kMaxParSeconds = 600;
+constexpr double kMinPace = 0.5, kMaxPace = 4;
 
 // An optional text or true/false field: true when it is absent (out keeps its default) or of that kind;
 // false, with `error` naming the field, when it holds something else.
@@ -128,6 +130,21 @@ std::optional<MapRecipe> ReadMap(const nlohmann::json& j, bool boss, std::string
         return std::nullopt;
     }
     if (!ReadNumber(j, "charges", 0, kMaxCharges, true, m.charges, error)) return std::nullopt;
+    if (!j.contains("par") || !j["par"].is_number() || !(j["par"].get<double>() >= 1) ||
+        j["par"].get<double>() > kMaxParSeconds) {
+        error = "\"par\" must be the bot's median win in seconds, 1 to " +
+                std::to_string(int(kMaxParSeconds)) + " (scripts/par measures it)";
+        return std::nullopt;
+    }
+    m.par = j["par"].get<float>();
+    if (j.contains("pace")) {
+        if (!j["pace"].is_number() ||
+            !(j["pace"].get<double>() >= kMinPace && j["pace"].get<double>() <= kMaxPace)) {
+            error = "\"pace\" must be a walking speed of 0.5 to 4 units a second";
+            return std::nullopt;
+        }
+        m.pace = j["pace"].get<float>();
+    }
     if (!j.contains("steps") || !j["steps"].is_array() || j["steps"].empty() ||
         j["steps"].size() > size_t(kMaxStepsPerMap)) {
         error = "\"steps\" must list 1 to " + std::to_string(kMaxStepsPerMap) + " steps";

@@ -22,7 +22,7 @@ std::vector<std::string> ErrorsOf(const std::string& maps, const std::string& bo
 }
 
 TEST(MapgenRecipes, AFieldOfTheWrongKindIsOneErrorNamingIt) {
-    const std::string ok = R"("charges": 2, "steps": ["R"])";
+    const std::string ok = R"("charges": 2, "par": 20, "steps": ["R"])";
     struct Case {
         const char* maps;
         const char* bosses;
@@ -35,6 +35,8 @@ TEST(MapgenRecipes, AFieldOfTheWrongKindIsOneErrorNamingIt) {
         {"[]", R"([{"boss": {"hp": "lots"}, )", R"(bosses[0]: boss: "hp" must be a whole number)"},
         {"[]", R"([{"boss": {"spawnEvery": "often"}, )", R"(bosses[0]: boss: "spawnEvery" must be a number)"},
         {"[]", R"([{"boss": {"look": 4}, )", R"(bosses[0]: boss: "look" must be a whole number from 0 to 3)"},
+        {R"([{"pace": 9, )", "[]", R"(maps[0]: "pace" must be a walking speed of 0.5 to 4 units a second)"},
+        {R"([{"pace": "slow", )", "[]", R"(maps[0]: "pace" must be a walking speed)"},
     };
     for (const Case& c : cases) {
         const bool inMaps = std::string(c.maps) != "[]";
@@ -55,18 +57,18 @@ TEST(MapgenRecipes, AValuePastItsBoundsIsOneErrorNamingRecipeAndField) {
             out += (i ? between : "") + item;
         return out;
     };
-    const std::string boss = R"([{"charges": 2, "steps": ["R"], "boss": )";
+    const std::string boss = R"([{"par": 20, "charges": 2, "steps": ["R"], "boss": )";
     struct Case {
         std::string maps;
         std::string bosses;
         const char* error;  // "" when the recipe is good
     } cases[] = {
-        {R"([{"charges": 4294967301, "steps": ["R"]}])", "[]",
+        {R"([{"par": 20, "charges": 4294967301, "steps": ["R"]}])", "[]",
          R"(maps[0]: "charges" must be a whole number from 0 to 999)"},
-        {R"([{"charges": 18446744073709551615, "steps": ["R"]}])", "[]",
+        {R"([{"par": 20, "charges": 18446744073709551615, "steps": ["R"]}])", "[]",
          R"(maps[0]: "charges" must be a whole number from 0 to 999)"},
-        {R"([{"charges": 1000, "steps": ["R"]}])", "[]", R"(maps[0]: "charges" must be)"},
-        {R"([{"steps": ["R"]}])", "[]", R"(maps[0]: "charges" must be)"},
+        {R"([{"par": 20, "charges": 1000, "steps": ["R"]}])", "[]", R"(maps[0]: "charges" must be)"},
+        {R"([{"par": 20, "steps": ["R"]}])", "[]", R"(maps[0]: "charges" must be)"},
         {"[]", boss + R"({"firstSpawn": 1e39}}])",
          R"(bosses[0]: boss: "firstSpawn" must be a number from 0 to 600)"},
         {"[]", boss + R"({"spawnEvery": 0}}])",
@@ -74,14 +76,16 @@ TEST(MapgenRecipes, AValuePastItsBoundsIsOneErrorNamingRecipeAndField) {
         {"[]", boss + R"({"hp": -2147483648}}])",
          R"(bosses[0]: boss: "hp" must be a whole number from 1 to 1000000)"},
         {"[]", boss + R"({"hp": 4294967297}}])", R"(bosses[0]: boss: "hp" must be a whole number)"},
-        {R"([{"charges": 2, "steps": ["R", "R\u0000R"]}])", "[]",
+        {R"([{"par": 20, "charges": 2, "steps": ["R", "R\u0000R"]}])", "[]",
          "maps[0]: steps[1]: unknown robot letter code 0"},
-        {R"([{"charges": 2, "steps": ["R", "R", 3]}])", "[]", "maps[0]: steps[2]: a step is a string"},
-        {R"([{"charges": 2, "steps": [")" + many(21, "R", " ") + R"("]}])", "[]",
+        {R"([{"par": 20, "charges": 2, "steps": ["R", "R", 3]}])", "[]",
+         "maps[0]: steps[2]: a step is a string"},
+        {R"([{"par": 20, "charges": 2, "steps": [")" + many(21, "R", " ") + R"("]}])", "[]",
          "maps[0]: steps[0]: 21 robots, more than the 20 a step may hold"},
-        {R"([{"charges": 2, "steps": [)" + many(21, R"("R")") + "]}]", "[]",
+        {R"([{"par": 20, "charges": 2, "steps": [)" + many(21, R"("R")") + "]}]", "[]",
          R"(maps[0]: "steps" must list 1 to 20 steps)"},
-        {R"([{"charges": 999, "steps": [)" + many(20, "\"" + many(20, "R", " ") + "\"") + "]}]", "[]", ""},
+        {R"([{"par": 20, "charges": 999, "steps": [)" + many(20, "\"" + many(20, "R", " ") + "\"") + "]}]",
+         "[]", ""},
         {"[]", boss + R"({"hp": 1000000, "firstSpawn": 0, "spawnEvery": 600}}])", ""},
     };
     for (const Case& c : cases) {
@@ -96,6 +100,20 @@ TEST(MapgenRecipes, AValuePastItsBoundsIsOneErrorNamingRecipeAndField) {
             EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
         }
     }
+}
+
+// Every map carries the par its stars are counted from: a missing, zero, negative, mistyped or absurd
+// par is an error naming the recipe.
+TEST(MapgenRecipes, EveryRecipeHasAParOfSeconds) {
+    for (const char* par : {"", R"("par": 0, )", R"("par": -5, )", R"("par": "20", )", R"("par": 1e9, )"}) {
+        const std::vector<std::string> errors =
+            ErrorsOf(std::string(R"([{"charges": 2, )") + par + R"("steps": ["R"]}])");
+        ASSERT_EQ(errors.size(), 1u) << par;
+        EXPECT_NE(errors[0].find(R"(maps[0]: "par" must be the bot's median win in seconds)"),
+                  std::string::npos)
+            << errors[0];
+    }
+    EXPECT_TRUE(ErrorsOf(R"([{"charges": 2, "par": 18.5, "steps": ["R"]}])").empty());
 }
 
 TEST(MapgenRecipes, TheHardSpawnerThrowsDangerRobotsFromAWideIsland) {
