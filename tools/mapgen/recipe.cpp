@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Src/core/content_limits.h"
+#include "engine/base/json.h"
 #include "tools/mapgen/map_builder.h"
 
 namespace mapgen {
@@ -193,9 +194,10 @@ Recipes ReadRecipes(const std::string& file, std::vector<std::string>& errors) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false, true);
+    std::string why;
+    nlohmann::json doc = engine::ParseJsonOrDiscarded(text.str(), true, &why);
     if (doc.is_discarded() || !doc.is_object()) {
-        errors.push_back(file + ": not a JSON object");
+        errors.push_back(file + ": not a JSON object" + (why.empty() ? "" : " (" + why + ")"));
         return out;
     }
     for (const char* list : {"maps", "bosses"}) {
