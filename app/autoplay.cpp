@@ -31,9 +31,18 @@ using Quovar::TypeRemoteButton;
 constexpr double kThinkSeconds = 1.0;        // a human pace between robots: find the next one and aim
 constexpr double kAimToPressSeconds = 0.35;  // from aiming to the press
 
+// The bot's taps and presses are traced as a script's are, so a bot run reads back the same way.
 bool TapIfShown(const char* name) {
     engine::GameObject* control = engine::UI::FindControl(name);
-    return control && TapObject(control);
+    if (!control || !TapObject(control)) return false;
+    engine::Trace::Record("tap", {{"name", name}});
+    return true;
+}
+
+bool Press(TypeRemoteButton button) {
+    if (!TapObject(FindRemoteButton(button))) return false;
+    engine::Trace::Record("press", {{"button", Quovar::ToString(button)}});
+    return true;
 }
 
 bool RewardsGranted() {
@@ -215,7 +224,7 @@ void Autoplay::Play(double now) {
                 }
         if (button == TypeRemoteButton::None) button = TypeRemoteButton::Swap;
     }
-    if (TapObject(FindRemoteButton(button))) ++presses_;
+    if (Press(button)) ++presses_;
     aimed_ = false;
 }
 

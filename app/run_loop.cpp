@@ -7,6 +7,7 @@
 
 #include "app/autoplay.h"
 #include "app/script_runner.h"
+#include "app/spawn_clock.h"
 #include "app/state_dump.h"
 #include "checks/level_fairness.h"
 #include "core/map.h"
@@ -145,6 +146,7 @@ bool GameRun::Start() {
         world_->GetSystem<engine::RenderSystem>().SetSurface(window_.get());
     }
 
+    if (!o_.dumpFile.empty()) world_->GetSystem<SpawnClock>();  // the dump gives the age of what lives
     if (engine::Resources::LoadScene("Scenes/Main").empty()) {
         std::fprintf(
             stderr,

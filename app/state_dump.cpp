@@ -4,14 +4,26 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/spawn_clock.h"
 #include "core/data_manager.h"
 #include "core/game.h"
 #include "core/map.h"
 #include "enemies/enemy.h"
+#include "engine/audio/audio_source.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/particle_system.h"
 #include "engine/world/world.h"
 #include "player/character.h"
 #include "player/player.h"
+#include "powers/black_hole.h"
+#include "powers/cat_power.h"
+#include "powers/disco_power.h"
+#include "powers/impale_power.h"
+#include "powers/orbital_power.h"
+#include "powers/portal_power.h"
+#include "powers/tornado_power.h"
+#include "services/qv_manager.h"
+#include "services/sound_manager.h"
 
 namespace app {
 namespace {
@@ -45,6 +57,58 @@ Json Robots(const Quovar::Map* map) {
     return out;
 }
 
+bool IsPowerObject(const engine::GameObject& g) {
+    return g.GetComponent<Quovar::BlackHole>() || g.GetComponent<Quovar::CatPower>() ||
+           g.GetComponent<Quovar::DiscoPower>() || g.GetComponent<Quovar::ImpalePower>() ||
+           g.GetComponent<Quovar::OrbitalPower>() || g.GetComponent<Quovar::PortalPower>() ||
+           g.GetComponent<Quovar::TornadoPower>();
+}
+
+// What the powers and blows left alive: every instantiated tree holding a power behaviour, or
+// particles and no robot (bursts, sparks, clouds, rockets), with its game seconds since it was made.
+Json PowerObjects() {
+    Json out = Json::array();
+    engine::World* w = engine::World::Current();
+    SpawnClock* clock = w ? w->FindSystem<SpawnClock>() : nullptr;
+    if (!clock) return out;
+    for (const auto& [g, age] : clock->Live()) {
+        const bool power = IsPowerObject(*g);
+        if (!power && (g->GetComponentInChildren<Quovar::Enemy>(true) ||
+                       !g->GetComponentInChildren<engine::ParticleSystem>(true)))
+            continue;
+        out.push_back({{"name", g->name()},
+                       {"kind", power ? "power" : "effect"},
+                       {"active", g->activeInHierarchy()},
+                       {"position", Vec(g->transform()->position())},
+                       {"age", age}});
+    }
+    return out;
+}
+
+// Every source sounding now. A channel of the sound manager is named after its clip; a sound that
+// follows an object (a robot, a power) names it as its owner, the others have none.
+Json SoundsPlaying() {
+    Json out = Json::array();
+    engine::World* w = engine::World::Current();
+    if (!w) return out;
+    auto* qv = Quovar::GameUtils::QVManager::instance.get();
+    auto* manager = qv ? qv->soundManager() : nullptr;
+    const engine::Transform* channels = manager ? manager->transform() : nullptr;
+    static const std::string kChannelPrefix = "AudioSourceEffects-";
+    for (engine::AudioSource* s : w->scene().FindAll<engine::AudioSource>()) {
+        if (!s->isPlaying()) continue;
+        const std::string& holder = s->gameObject()->name();
+        std::string clip = s->clip ? s->clip->name() : "";
+        if (holder.rfind(kChannelPrefix, 0) == 0) clip = holder.substr(kChannelPrefix.size());
+        const engine::Transform* parent = s->transform()->parent();
+        Json owner = Json();
+        if (parent && parent != channels && !(channels && channels->IsChildOf(parent)))
+            owner = parent->gameObject()->name();
+        out.push_back({{"clip", clip}, {"loop", s->loop}, {"owner", owner}});
+    }
+    return out;
+}
+
 }  // namespace
 
 Json DumpState() {
@@ -74,6 +138,8 @@ Json DumpState() {
         prefs[e.key] = e.value;
     d["prefs"] = prefs;
     d["robots"] = Robots(map);
+    d["powers"] = PowerObjects();
+    d["sounds"] = SoundsPlaying();
     return d;
 }
 

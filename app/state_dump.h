@@ -1,6 +1,7 @@
 // The state dump (--dump FILE): one JSON object describing the game at exit: its state, saved
 // progress, the map and its current step, the character's angles, target and charges, the unlocked
-// buttons, every stored preference, and every robot.
+// buttons, every stored preference, every robot, the power objects and effects alive (with their
+// age) and the sounds playing (clip, loop, owner).
 #pragma once
 
 #include <string>

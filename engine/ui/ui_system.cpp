@@ -7,6 +7,7 @@
 #include "engine/input/input_system.h"
 #include "engine/input/screen.h"
 #include "engine/object/game_object.h"
+#include "engine/platform/trace.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/internal/ui_tree.h"
@@ -113,7 +114,14 @@ void UISystem::OnFinger(const FingerEvent& e) {
             // The finger must still be over it: a drag that ends elsewhere, or an overlay that came up
             // meanwhile, clicks nothing.
             if (!button || Raycast(e.position).button != button.get()) break;
-            if (button->interactable && button->isActiveAndEnabled()) button->onClick.Invoke();
+            if (!button->interactable || !button->isActiveAndEnabled()) break;
+            // A click is traced before its handlers run, so what it causes reads after it; a run
+            // driven from outside (a real mouse) waits for this line before its next step. A screen
+            // shown this frame wires its buttons at its Start, after the input: such a click is
+            // heard by no one, and says so.
+            Trace::Record("click", {{"name", button->gameObject()->name()},
+                                    {"listeners", button->onClick.listenerCount()}});
+            button->onClick.Invoke();
             break;
         }
         case T::Cancel:

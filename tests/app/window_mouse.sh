@@ -1,38 +1,61 @@
 #!/usr/bin/env bash
 # In a real window under Xvfb, with real mouse input: the settings switch persists, play starts a
 # level, the back control shows an advert card that closes before home, and a drag turns the view.
+# Every step waits for the trace to say the last one landed (its click, the state reached), never for
+# a set time: a busy machine only makes the run slower.
 . "$(dirname "${BASH_SOURCE[0]}")/prologue.sh"
 command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "no xvfb-run or xdotool: skipped"; exit 0; }
 
 content_paced_by_interval_only "$tmp/res" 0  # a new player's first level meets no advert otherwise
 cat >"$tmp/play.sh" <<SCRIPT
 #!/usr/bin/env bash
-env -u SDL_VIDEODRIVER "$zapper" --frames 6000 --resources "$tmp/res" --trace "$tmp/t.jsonl" --dump "$tmp/dump.json" --data-dir "$tmp/data" >"$tmp/out.txt" 2>&1 &
+trace="$tmp/t.jsonl"
+env -u SDL_VIDEODRIVER "$zapper" --resources "$tmp/res" --trace "\$trace" --dump "$tmp/dump.json" --data-dir "$tmp/data" >"$tmp/out.txt" 2>&1 &
 pid=\$!
-for i in \$(seq 50); do win=\$(xdotool search --name Zapper 2>/dev/null | head -1); [ -n "\$win" ] && break; sleep 0.2; done
-[ -n "\$win" ] || { echo "no window"; exit 1; }
-# Waits (up to 60 s) until the trace shows a line matching \$1: the game moves at its own pace.
-until_trace() { for i in \$(seq 300); do grep -q "\$1" "$tmp/t.jsonl" 2>/dev/null && return 0; sleep 0.2; done; echo "never saw \$1"; exit 1; }
+# Polls (bounded only against a hang) until the trace holds at least \$2 lines matching \$1.
+until_trace() {
+    for i in \$(seq 3000); do
+        [ "\$(grep -c "\$1" "\$trace" 2>/dev/null)" -ge "\${2:-1}" ] && return 0
+        kill -0 \$pid 2>/dev/null || { echo "the game ended before \$1"; exit 1; }
+        sleep 0.1
+    done
+    echo "never saw \$1"; kill \$pid; exit 1
+}
+win=\$(timeout 300 xdotool search --sync --onlyvisible --name Zapper | head -1)
+[ -n "\$win" ] || { echo "no window"; kill \$pid; exit 1; }
 until_trace '"state":"Home"'
-sleep 0.5
-click() { xdotool mousemove --window \$win \$1 \$2; sleep 0.2; xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; sleep 0.8; }
-click 490 55     # settings
-click 270 519    # music switch
-click 474 314    # close the panel
-click 270 835    # play
+# Clicks the control NAME at x y and waits until the game traces that click. A screen that came up in
+# the frame the click reached has not wired its buttons yet (the trace says no one listened): nothing
+# happened, so the click is made again.
+click() {
+    local line="\"kind\":\"click\",\"listeners\":[0-9]*,\"name\":\"\$1\""
+    for attempt in 1 2 3 4 5; do
+        local seen=\$(grep -c "\$line" "\$trace")
+        xdotool mousemove --window \$win \$2 \$3 mousedown 1 mouseup 1
+        until_trace "\$line" \$((seen + 1))
+        grep "\$line" "\$trace" | tail -1 | grep -q '"listeners":0,' || return 0
+    done
+    echo "no one listened to \$1"; kill \$pid; exit 1
+}
+click bSetting 490 55
+click bMusic 270 519
+click bCloseSettings 474 314
+click bPlay 270 835
 until_trace '"state":"Playing"'
-click 50 55      # back: an advert card, then home
+click bBack 50 55    # an advert card, then home
 until_trace '"event":"closed"'
-until_trace '"state":"Home"' >/dev/null
-sleep 0.5
-# A drag turns the view on any screen (going home put the character back on the first step, facing ahead).
-xdotool mousemove --window \$win 270 450; xdotool mousedown 1
-for x in \$(seq 280 10 400); do xdotool mousemove --window \$win \$x 450; sleep 0.03; done
-xdotool mouseup 1; sleep 0.5
+until_trace '"state":"Home"' 2
+# A drag turns the view on any screen (going home put the character back on the first step, facing
+# ahead, in the frame that traced Home).
+xdotool mousemove --window \$win 270 450 mousedown 1
+for x in \$(seq 280 10 400); do xdotool mousemove --window \$win \$x 450; done
+xdotool mouseup 1
+# Events are handled in order: once this later click is traced, the drag has been handled too.
+click bSetting 490 55
 kill -TERM \$pid   # ends the run cleanly: the dump is written
 wait \$pid
 SCRIPT
-timeout 120 xvfb-run -a -s "-screen 0 600x1200x24" bash "$tmp/play.sh"
+timeout 1200 xvfb-run -a -s "-screen 0 600x1200x24" bash "$tmp/play.sh"
 status=$?
 [ $status -eq 0 ] || { echo "the windowed run failed ($status)"; tail -20 "$tmp/out.txt"; exit 1; }
 need() { grep -q "$1" "$tmp/t.jsonl" || { echo "missing in the trace: $1"; grep -v '"log"' "$tmp/t.jsonl" | tail -20; exit 1; }; }

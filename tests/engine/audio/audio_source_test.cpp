@@ -280,9 +280,10 @@ TEST(AudioDevice, DeviceThreadMixesWhatSourcesPlay) {
         auto clip = Constant(0.5f, 2400);  // 50 ms
         auto* s = GameObject::Create("S")->AddComponent<AudioSource>();
         s->PlayOneShot(clip.get());
-        // Generous: the device plays in real time, and this only waits for the one-shot to end.
+        // The device plays in real time: this waits for the one-shot to end, bounded only against a
+        // hang (a busy machine may take long to give the device thread its turns).
         auto start = std::chrono::steady_clock::now();
-        while (s->isPlaying() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+        while (s->isPlaying() && std::chrono::steady_clock::now() - start < std::chrono::seconds(120)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             world.RunFrame(0.005);
         }

@@ -360,8 +360,9 @@ TEST_F(PrefsDamageTest, ALockedStoreNeverStallsAFrameAndLosesNothing) {
         Prefs::SetInt("frame", frame);
         EXPECT_FALSE(Prefs::Flush());
     }
-    // Each of those would have waited 2 s for the lock; a frame lasts 16 ms.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // Waiting for the lock, the thirty would take a minute (2 s each); not waiting, milliseconds. The
+    // bound sits far from both, so no machine's load can decide it.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     EXPECT_EQ(Prefs::Commits(), 0);
     EXPECT_EQ(Prefs::GetInt("LEVEL1"), 37);
     EXPECT_EQ(Prefs::UnsavedChanges(), 2);

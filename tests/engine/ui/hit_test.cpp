@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "engine/input/gestures.h"
+#include "engine/platform/trace.h"
 #include "ui_fixture.h"
 
 using engine::Vector2;
@@ -93,6 +94,35 @@ TEST_F(UITest, TheTopmostRaycastTargetTakesThePress) {
         world.RunFrame(kFrame);
         EXPECT_EQ(clicked, c.clicks);
     }
+}
+
+// Every click is traced with its button's name and how many listen, before they run, so what a click
+// causes reads after it; a press that slides off or meets a non-interactable button is no click and leaves no
+// line.
+TEST_F(UITest, AClickIsTracedBeforeItsListenersRun) {
+    engine::TraceCapture trace;
+    engine::World world;
+    auto* canvas = MakeCanvas("Main");
+    auto* key = MakeButton(canvas, "Key", {0, 0}, {200, 200});
+    int tracedBeforeListener = -1;
+    key->onClick.AddListener([&] { tracedBeforeListener = engine::Trace::Count("click"); });
+
+    Down({0, 0});
+    Move({600, 0});
+    Up({600, 0});
+    world.RunFrame(kFrame);
+    key->interactable = false;
+    TapAt({0, 0});
+    world.RunFrame(kFrame);
+    EXPECT_EQ(engine::Trace::Count("click"), 0);
+
+    key->interactable = true;
+    TapAt({0, 0});
+    world.RunFrame(kFrame);
+    EXPECT_EQ(engine::Trace::Values("click", "name"), std::vector<engine::Json>{"Key"});
+    EXPECT_EQ(engine::Trace::Values("click", "listeners"),
+              std::vector<engine::Json>{2});  // the fixture's too
+    EXPECT_EQ(tracedBeforeListener, 1);
 }
 
 TEST_F(UITest, ADragThatStartsOnAButtonTurnsTheViewAndClicksOnlyWhenReleasedOverIt) {
