@@ -26,6 +26,8 @@ knot=$(
 core/data_manager.cpp player
 core/game.cpp services
 core/game_sounds.cpp services
+core/held_once.cpp player
+core/held_once.cpp services
 core/juice.cpp screens
 core/juice.cpp services
 core/killer.cpp enemies
