@@ -28,7 +28,7 @@ float ParSeconds(const LevelOutcome& o) {
 }
 
 int StarsFor(const LevelOutcome& o) {
-    if (o.skipped) return 1;
+    if (o.skipped) return 0;  // not played out: nothing earned, the best stored result stays
     float par = ParSeconds(o);
     int stars = 1;
     if (o.timed && o.seconds <= par) ++stars;

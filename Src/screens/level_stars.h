@@ -1,6 +1,6 @@
 // LevelStars: one to three stars for a won level, from how it went. A win earns one; finishing within
 // the level's par time earns the second; a charge of the Power button to spare, or finishing within half
-// the par, earns the third. A level skipped through an advert earns one. The best result of each level
+// the par, earns the third. A level skipped through an advert earns none. The best result of each level
 // is kept in the progress store ("STARS_" + the level number, "STARS_BOSS" + the boss count for a boss
 // level); the level report to the publisher layer does not carry it.
 #pragma once

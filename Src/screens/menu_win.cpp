@@ -9,6 +9,7 @@
 #include "player/power_menu.h"
 #include "screens/level_stars.h"
 #include "screens/screen_actions.h"
+#include "services/localized_text.h"
 
 namespace Quovar {
 
@@ -22,6 +23,8 @@ void MenuWin::Describe(engine::ClassBuilder<MenuWin>& c) {
     c.Field("stars", &MenuWin::stars);
     c.Field("starOn", &MenuWin::starOn);
     c.Field("starOff", &MenuWin::starOff);
+    c.Field("tTitles", &MenuWin::tTitles).Required();
+    c.Field("tMessage", &MenuWin::tMessage).Required();
     c.Operation("DisplayLoseIt", &MenuWin::DisplayLoseIt);
 }
 
@@ -57,6 +60,14 @@ void MenuWin::ShowStars() {
     LevelStars::Keep(LevelStars::StoreKey(number, outcome.boss), _starsShown);
     for (size_t i = 0; i < stars.size(); ++i)
         if (stars[i]) stars[i]->color = int(i) < _starsShown ? starOn : starOff;
+    auto say = [](GameUtils::LocalizedText* text, const std::string& key) {
+        if (!text) return;
+        text->key = key;
+        text->Refresh();
+    };
+    for (auto& title : tTitles)
+        say(title.get(), outcome.skipped ? SKIPPED_TITLE : TITLE);
+    say(tMessage.get(), outcome.skipped ? SKIPPED_MESSAGE : MESSAGE);
 }
 
 void MenuWin::Start() {

@@ -5,6 +5,7 @@
 
 #include "core/a_menu.h"
 
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -15,6 +16,9 @@ class Text;
 
 namespace Quovar {
 
+namespace GameUtils {
+class LocalizedText;
+}
 class PowerMenu;
 
 class MenuWin : public AMenu {
@@ -25,6 +29,13 @@ class MenuWin : public AMenu {
     engine::Ref<PowerMenu> powerMenu;               // found at creation; null once the panel has retired
     engine::Ref<engine::Text> tLevel;               // the level won
     std::vector<engine::Ref<engine::Image>> stars;  // lit one per star earned, in order
+    // The title (with its shadow) and the message: cleared, or skipped through an advert.
+    std::vector<engine::Ref<GameUtils::LocalizedText>> tTitles;
+    engine::Ref<GameUtils::LocalizedText> tMessage;
+
+    static inline const std::string TITLE = "win.title", MESSAGE = "win.message";
+    static inline const std::string SKIPPED_TITLE = "win.skipped.title",
+                                    SKIPPED_MESSAGE = "win.skipped.message";
     engine::Color starOn = engine::Color::white();
     engine::Color starOff{0.25f, 0.27f, 0.35f, 0.6f};
 
@@ -44,7 +55,8 @@ class MenuWin : public AMenu {
     static void Describe(engine::ClassBuilder<MenuWin>& c);
 
 private:
-    // The stars of the level just won: counted, kept in the store and lit.
+    // The stars of the level just won: counted, kept in the store and lit; the words say whether it
+    // was played out or skipped.
     void ShowStars();
     int _starsShown = 0;
 };
