@@ -193,7 +193,7 @@ int RunGame(const Options& o) {
     }
 
     std::optional<Autoplay> bot;
-    if (o.autoplayLevels > 0) bot.emplace(o.autoplayLevels);
+    if (o.autoplayLevels > 0) bot.emplace(o.autoplayLevels, double(o.autoplayGiveUp));
     Budget budget{o.frames, script ? &*script : nullptr, bot ? &*bot : nullptr, bool(window)};
     if (!o.screenshotFile.empty() && !budget.frames) budget.frames = kDefaultScreenshotFrames;
     int status = window ? RunWindowed(world, *window, o, budget) : RunHeadless(world, o, budget);
