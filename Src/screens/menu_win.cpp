@@ -1,5 +1,7 @@
 #include "screens/menu_win.h"
 
+#include <cmath>
+
 #include "core/data_manager.h"
 #include "core/game.h"
 #include "core/map.h"
@@ -10,6 +12,7 @@
 #include "screens/level_stars.h"
 #include "screens/screen_actions.h"
 #include "services/localized_text.h"
+#include "services/texts.h"
 
 namespace Quovar {
 
@@ -23,8 +26,9 @@ void MenuWin::Describe(engine::ClassBuilder<MenuWin>& c) {
     c.Field("stars", &MenuWin::stars);
     c.Field("starOn", &MenuWin::starOn);
     c.Field("starOff", &MenuWin::starOff);
-    c.Field("tTitles", &MenuWin::tTitles).Required();
     c.Field("tMessage", &MenuWin::tMessage).Required();
+    c.Field("tTitles", &MenuWin::tTitles).Required();
+    c.Field("tStarsWhy", &MenuWin::tStarsWhy);
     c.Operation("DisplayLoseIt", &MenuWin::DisplayLoseIt);
 }
 
@@ -60,14 +64,38 @@ void MenuWin::ShowStars() {
     LevelStars::Keep(LevelStars::StoreKey(number, outcome.boss), _starsShown);
     for (size_t i = 0; i < stars.size(); ++i)
         if (stars[i]) stars[i]->color = int(i) < _starsShown ? starOn : starOff;
-    auto say = [](GameUtils::LocalizedText* text, const std::string& key) {
+    SayHowItWent(outcome);
+    ExplainStarsOnce(outcome);
+}
+
+void MenuWin::SayHowItWent(const LevelOutcome& outcome) {
+    auto say = [](engine::Text* text, const std::string& key) {
         if (!text) return;
-        text->key = key;
-        text->Refresh();
+        // The key stays with the text, so a change of language keeps what it says.
+        if (auto* localized = text->GetComponent<GameUtils::LocalizedText>()) {
+            localized->key = key;
+            localized->Refresh();
+        } else {
+            text->text = GameUtils::Texts::Get(key);
+        }
     };
     for (auto& title : tTitles)
         say(title.get(), outcome.skipped ? SKIPPED_TITLE : TITLE);
     say(tMessage.get(), outcome.skipped ? SKIPPED_MESSAGE : MESSAGE);
+}
+
+void MenuWin::ExplainStarsOnce(const LevelOutcome& outcome) {
+    DataManager* dm = DATAMANAGER.get();
+    const bool explain =
+        dm && tStarsWhy && !outcome.skipped && outcome.timed && !dm->GetBool(STARS_EXPLAINED);
+    if (tStarsWhy) tStarsWhy->gameObject()->SetActive(explain);
+    if (tMessage) tMessage->gameObject()->SetActive(!explain);
+    if (!explain) return;
+    auto seconds = [](float s) { return std::to_string(int(std::lround(s))); };
+    tStarsWhy->text =
+        GameUtils::Texts::Format("win.starsWhy", {{"par", seconds(LevelStars::ParSeconds(outcome))},
+                                                  {"fast", seconds(LevelStars::ThreeStarSeconds(outcome))}});
+    dm->SetBool(STARS_EXPLAINED, true);
 }
 
 void MenuWin::Start() {

@@ -11,6 +11,7 @@
 #include "screens/teaching.h"
 #include "services/ads_manager.h"
 #include "support/main_scene.h"
+#include "support/service_layer.h"
 
 using Quovar::Game;
 using Quovar::GameUtils::AdsManager;
@@ -84,6 +85,8 @@ TEST_F(JuiceTest, AnAdvertOpenedDuringAHitStopGivesRunningTimeBackWhenItCloses) 
                           Case{"an interstitial (the in-game home button)", "bBack", false}}) {
         SCOPED_TRACE(c.what);
         Restart();
+        // Every interstitial due (the first request after launch is never shown: Play's).
+        testing_support::PaceByIntervalOnly(*Quovar::GameUtils::QVManager::instance->qvConfig(), 0);
         Play();
         Frames(200);
         Quovar::Enemy* robot = game->map->GetComponentInChildren<Quovar::Enemy>();
