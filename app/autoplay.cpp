@@ -107,7 +107,7 @@ bool Autoplay::BeforeFrame(double now) {
             TapIfShown("bPlay");
             break;
         case Game::States::Playing:
-            if (now - levelStartedAt_ > kGiveUpSeconds) {
+            if (now - levelStartedAt_ > giveUpSeconds_) {
                 GiveUp(now);
                 break;
             }
@@ -233,7 +233,7 @@ void Autoplay::GiveUp(double now) {
     if (!gaveUp_) {
         results_.push_back({currentLevel_, currentMap_, false, now - levelStartedAt_, presses_, homeCensus_});
         engine::Log::Info("[AUTOPLAY] level " + std::to_string(currentLevel_) + " (" + currentMap_ +
-                          ") given up after " + std::to_string(int(kGiveUpSeconds)) + " s");
+                          ") given up after " + std::to_string(int(giveUpSeconds_)) + " s");
         gaveUp_ = true;
     }
     TapIfShown("bBack");

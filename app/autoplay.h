@@ -2,11 +2,11 @@
 // At home it presses play. In a level it deals with the most urgent hostile robot of the current step
 // (spawners, then danger robots, then the nearest): Sound for a sound-system robot, Power while charges
 // last, then an owned number button (leaving its victim a moment to go), then Swap; it recruits a stray
-// with Power while the charges outnumber the foes. A level that lasts more than 150 s of play is given
-// up (left through the back control) and counted as lost. On the win screen it claims an offered power
-// when adverts grant rewards, otherwise goes on; on the lose screen it retries. It stops after N levels
-// have ended and prints one line per level, with the engine's census taken at home just before the
-// level started (the soak harness compares the censuses of visits to the same map).
+// with Power while the charges outnumber the foes. A level that lasts more than 150 s of play (or the run's
+// --autoplay-give-up) is given up (left through the back control) and counted as lost. On the win screen it
+// claims an offered power when adverts grant rewards, otherwise goes on; on the lose screen it retries. It
+// stops after N levels have ended and prints one line per level, with the engine's census taken at home just
+// before the level started (the soak harness compares the censuses of visits to the same map).
 #pragma once
 
 #include <string>
@@ -24,7 +24,10 @@ namespace app {
 
 class Autoplay {
 public:
-    explicit Autoplay(int levels) : levels_(levels) {}
+    static constexpr double kGiveUpSeconds = 150;
+
+    explicit Autoplay(int levels, double giveUpSeconds = kGiveUpSeconds)
+        : levels_(levels), giveUpSeconds_(giveUpSeconds) {}
 
     // Acts for the frame about to run, `now` being real seconds since the start. False once done.
     bool BeforeFrame(double now);
@@ -41,13 +44,13 @@ public:
     void PrintResults() const;
 
 private:
-    static constexpr double kGiveUpSeconds = 150;
     static constexpr double kPowerPatienceSeconds = 4;  // a power's victim may take that long to go
 
     void Play(double now);
     void GiveUp(double now);
 
     int levels_;
+    double giveUpSeconds_;
     std::vector<LevelResult> results_;
     int lastState_ = 0;
     double nextActionAt_ = 0;

@@ -26,6 +26,9 @@ int main(int argc, char** argv) {
     cli.Option("--ads", o.adsMode, "advert behaviour: watch, skip, none, fail, instant")
         .OneOf({"watch", "skip", "none", "fail", "instant"});
     cli.Option("--autoplay", o.autoplayLevels, "let the bot play N levels, then quit").NonNegative();
+    cli.Option("--autoplay-give-up", o.autoplayGiveUp,
+               "the bot gives a level up (a loss) after S seconds of play (default 150)")
+        .NonNegative();
     std::string size;
     cli.Option("--size", size, "window or screen size WxH in pixels (default 540x1170)");
     cli.Flag("--check-content", o.checkContent,

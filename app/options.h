@@ -18,7 +18,8 @@ struct Options {
     std::string dumpFile;
     std::string screenshotFile;
     std::string adsMode = "watch";
-    int autoplayLevels = 0;  // the bot plays this many levels, then the run ends
+    int autoplayLevels = 0;    // the bot plays this many levels, then the run ends
+    int autoplayGiveUp = 150;  // seconds of play after which the bot gives a level up (a loss)
     int width = 540;
     int height = 1170;
     bool checkContent = false;

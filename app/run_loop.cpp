@@ -155,7 +155,7 @@ bool GameRun::Start() {
         return false;
     }
 
-    if (o_.autoplayLevels > 0) bot_.emplace(o_.autoplayLevels);
+    if (o_.autoplayLevels > 0) bot_.emplace(o_.autoplayLevels, double(o_.autoplayGiveUp));
     budget_ = Budget{o_.frames, script_ ? &*script_ : nullptr, bot_ ? &*bot_ : nullptr, bool(window_)};
     if (!o_.screenshotFile.empty() && !budget_.frames) budget_.frames = kDefaultScreenshotFrames;
     started_ = true;

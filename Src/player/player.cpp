@@ -83,6 +83,7 @@ void Player::Awake() {
     else
         engine::Log::Error("[PLAYER] the level catalogue lists no skin: the player has no character");
 
+    _startingButtons = _currentButtonUnlock;
     _storedButtonUnlock = _currentButtonUnlock;
     if (DATAMANAGER && DATAMANAGER->SaveButtonExist()) {
         if (std::optional<TypeRemoteButton> saved = DATAMANAGER->GetButton()) {

@@ -72,6 +72,8 @@ class Player : public QVBehaviour {
     // ---- button use and power charges ----
     void UseButton(TypeRemoteButton button);
     bool HaveButton(TypeRemoteButton b) const;
+    // What a new player owns (the scene's set, before any save or run option).
+    TypeRemoteButton startingButtons() const { return _startingButtons; }
     void AddButton(TypeRemoteButton i);
     void ChangePowerLimit(bool reset, int modifier);
     engine::GameObject* CreateObject(engine::GameObject* pref, engine::Vector3 pos);
@@ -106,6 +108,7 @@ private:
     std::shared_ptr<engine::PanGesture> _playerPan;
     std::vector<engine::Ref<ButtonId>> _allButtons;
     TypeRemoteButton _currentButtonUnlock = TypeRemoteButton::Swap | TypeRemoteButton::Power;
+    TypeRemoteButton _startingButtons = TypeRemoteButton::None;  // a new player's set, from the scene
     TypeRemoteButton _storedButtonUnlock =
         TypeRemoteButton::None;  // what is saved (differs under --unlock-all)
 };

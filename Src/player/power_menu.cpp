@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "engine/world/instantiate.h"
 #include "player/player.h"
+#include "player/unlock_forecast.h"
 #include "screens/menu_win.h"
 #include "screens/screen_actions.h"
 #include "services/texts.h"
@@ -133,11 +134,16 @@ void PowerMenu::UpdateIndex() {
     if (Progress() != 0) return;  // the index moves only on an offer
     RetireIfComplete();
     if (Unlocks.empty()) return;
-    int n = int(Unlocks.size());
-    if (index <= n - 1) ++index;
-    if (index >= n) index = 0;
-    if (PLAYER && PLAYER->HaveButton(Unlocks[size_t(index)].unlockButton)) index = GetNewIndex();
+    index = NextOfferIndex(TableButtons(), index,
+                           PLAYER ? PLAYER->currentButtonUnlock() : TypeRemoteButton::None);
     if (DATAMANAGER) DATAMANAGER->SetIndex(index);
+}
+
+std::vector<TypeRemoteButton> PowerMenu::TableButtons() const {
+    std::vector<TypeRemoteButton> buttons;
+    for (const PowerUnlock& entry : Unlocks)
+        buttons.push_back(entry.unlockButton);
+    return buttons;
 }
 
 int PowerMenu::GetNewIndex() const {

@@ -54,6 +54,8 @@ class PowerMenu : public AMenu {
     void UpdateIndex();
     // The first table position whose button the player lacks; 0 when the player owns them all.
     int GetNewIndex() const;
+    // The buttons of Unlocks, in order.
+    std::vector<TypeRemoteButton> TableButtons() const;
     // Every image on `power` and its active descendants shows the icon of entry `index`; tName and
     // tWhat name it and say what it does.
     void setSprite();

@@ -1,6 +1,8 @@
 #include "player/remote_button.h"
 
+#include "core/data_manager.h"
 #include "core/game.h"
+#include "core/map.h"
 #include "engine/base/log.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
@@ -8,6 +10,7 @@
 #include "player/player.h"
 #include "player/power_menu.h"
 #include "player/remove_event.h"
+#include "player/unlock_forecast.h"
 #include "services/texts.h"
 
 namespace Quovar {
@@ -60,12 +63,22 @@ std::string RemoteButton::UnlockHint(TypeRemoteButton button) {
     if (button == TypeRemoteButton::Sound) return Texts::Format("lock.sono", {{"name", name}});
     AMenu* win = GAME ? GAME->menuWin.get() : nullptr;
     PowerMenu* panel = win ? win->GetComponentInChildren<PowerMenu>(true) : nullptr;
-    if (panel) {
-        // The panel swaps its tables at its creation, which may not have run yet.
-        const auto& table = GAME->AbNewPower() ? panel->UnlocksAb : panel->Unlocks;
-        for (const PowerUnlock& entry : table)
-            if (entry.unlockButton == button && entry.nbLvl > 0)
-                return Texts::Format("lock.level", {{"name", name}, {"n", std::to_string(entry.nbLvl)}});
+    if (panel && PLAYER && DATAMANAGER) {
+        // The panel swaps its tables and reads the stored index at its creation, which may not have
+        // run yet: the same choices are made here.
+        UnlockForecastInput in;
+        for (const PowerUnlock& entry : GAME->AbNewPower() ? panel->UnlocksAb : panel->Unlocks)
+            in.table.push_back(entry.unlockButton);
+        in.index = DATAMANAGER->SaveindexExist() ? DATAMANAGER->GetIndex() : panel->index;
+        in.owned = PLAYER->currentButtonUnlock();
+        in.level = DATAMANAGER->GetLevel();
+        in.onBoss = GAME->map && GAME->map->IsBossLevel();
+        in.winsSinceBoss = DATAMANAGER->GetInt("NextBoss");
+        if (std::optional<UnlockForecast> at = ForecastOffer(in, button)) {
+            const std::vector<std::pair<std::string, std::string>> args = {
+                {"name", name}, {"n", std::to_string(at->afterLevel)}};
+            return Texts::Format(at->afterBoss ? "lock.boss" : "lock.level", args);
+        }
     }
     return Texts::Format("lock.later", {{"name", name}});
 }

@@ -32,7 +32,7 @@ float ThreeStarSeconds(const LevelOutcome& o) {
 }
 
 int StarsFor(const LevelOutcome& o) {
-    if (o.skipped) return 1;
+    if (o.skipped) return 0;  // not played out: nothing earned, the best stored result stays
     int stars = 1;
     if (o.timed && o.seconds <= ParSeconds(o)) ++stars;
     if (o.timed && o.seconds <= ThreeStarSeconds(o)) ++stars;

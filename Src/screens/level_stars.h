@@ -1,6 +1,6 @@
-// LevelStars: one to three stars for a won level, from how fast it went. A win earns one; finishing
+// LevelStars: up to three stars for a won level, from how fast it went. A win earns one; finishing
 // within the map's par time (the bot's median win there, so a median run earns two) earns the second;
-// finishing within three quarters of it earns the third. A level skipped through an advert earns one.
+// finishing within three quarters of it earns the third. A level skipped through an advert earns none.
 // The best result of each level is kept in the progress store ("STARS_" + the level number,
 // "STARS_BOSS" + the boss count for a boss level); the level report to the publisher layer does not
 // carry it.

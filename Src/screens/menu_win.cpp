@@ -11,6 +11,7 @@
 #include "player/power_menu.h"
 #include "screens/level_stars.h"
 #include "screens/screen_actions.h"
+#include "services/localized_text.h"
 #include "services/texts.h"
 
 namespace Quovar {
@@ -25,7 +26,8 @@ void MenuWin::Describe(engine::ClassBuilder<MenuWin>& c) {
     c.Field("stars", &MenuWin::stars);
     c.Field("starOn", &MenuWin::starOn);
     c.Field("starOff", &MenuWin::starOff);
-    c.Field("tMessage", &MenuWin::tMessage);
+    c.Field("tMessage", &MenuWin::tMessage).Required();
+    c.Field("tTitles", &MenuWin::tTitles).Required();
     c.Field("tStarsWhy", &MenuWin::tStarsWhy);
     c.Operation("DisplayLoseIt", &MenuWin::DisplayLoseIt);
 }
@@ -62,7 +64,24 @@ void MenuWin::ShowStars() {
     LevelStars::Keep(LevelStars::StoreKey(number, outcome.boss), _starsShown);
     for (size_t i = 0; i < stars.size(); ++i)
         if (stars[i]) stars[i]->color = int(i) < _starsShown ? starOn : starOff;
+    SayHowItWent(outcome);
     ExplainStarsOnce(outcome);
+}
+
+void MenuWin::SayHowItWent(const LevelOutcome& outcome) {
+    auto say = [](engine::Text* text, const std::string& key) {
+        if (!text) return;
+        // The key stays with the text, so a change of language keeps what it says.
+        if (auto* localized = text->GetComponent<GameUtils::LocalizedText>()) {
+            localized->key = key;
+            localized->Refresh();
+        } else {
+            text->text = GameUtils::Texts::Get(key);
+        }
+    };
+    for (auto& title : tTitles)
+        say(title.get(), outcome.skipped ? SKIPPED_TITLE : TITLE);
+    say(tMessage.get(), outcome.skipped ? SKIPPED_MESSAGE : MESSAGE);
 }
 
 void MenuWin::ExplainStarsOnce(const LevelOutcome& outcome) {

@@ -29,11 +29,16 @@ class MenuWin : public AMenu {
     std::vector<engine::Ref<engine::Image>> stars;  // lit one per star earned, in order
     engine::Color starOn = engine::Color::white();
     engine::Color starOff{0.25f, 0.27f, 0.35f, 0.6f};
-    engine::Ref<engine::Text> tMessage;   // the cheer under the title
+    engine::Ref<engine::Text> tMessage;  // the cheer under the title
+    // The title and its shadow. With the cheer they say whether the level was cleared or skipped.
+    std::vector<engine::Ref<engine::Text>> tTitles;
     engine::Ref<engine::Text> tStarsWhy;  // in its place on a player's first timed win: what each star is for
 
     // The store key that says the stars have been explained once.
     static inline const std::string STARS_EXPLAINED = "STARS_EXPLAINED";
+    static inline const std::string TITLE = "win.title", MESSAGE = "win.message";
+    static inline const std::string SKIPPED_TITLE = "win.skipped.title",
+                                    SKIPPED_MESSAGE = "win.skipped.message";
 
     int starsShown() const { return _starsShown; }
 
@@ -51,8 +56,11 @@ class MenuWin : public AMenu {
     static void Describe(engine::ClassBuilder<MenuWin>& c);
 
 private:
-    // The stars of the level just won: counted, kept in the store and lit.
+    // The stars of the level just won: counted, kept in the store and lit; the words say whether it
+    // was played out or skipped.
     void ShowStars();
+    // Cleared or skipped, in the title and the cheer.
+    void SayHowItWent(const LevelOutcome& outcome);
     // What each star is for, in the cheer's place, on the first win that was played out.
     void ExplainStarsOnce(const LevelOutcome& outcome);
     int _starsShown = 0;

@@ -49,28 +49,52 @@ void Teaching::Awake() {
     Show(Lesson::None);
 }
 
+void Teaching::Start() {
+    if (GAME) GAME->onStateChange.Subscribe(this, [this](Game::States s) { OnStateChange(s); });
+}
+
+void Teaching::OnStateChange(Game::States s) {
+    // A lesson counts once its level is won; a lost level's retry, built on Home, teaches it again.
+    if (s == Game::States::Win && !skipForRun) CommitLearnt();
+    if (s == Game::States::Win || s == Game::States::Home) _learnt = TypeRemoteButton::None;
+}
+
+void Teaching::CommitLearnt() {
+    if (!DATAMANAGER || _learnt == TypeRemoteButton::None) return;
+    if (HasFlag(_learnt, TypeRemoteButton::Power)) DATAMANAGER->SetBool(LESSON_DONE, true);
+    DATAMANAGER->SetInt(TAUGHT_BUTTONS, DATAMANAGER->GetInt(TAUGHT_BUTTONS, 0) | int(_learnt));
+}
+
+bool Teaching::FirstLessonDue() const {
+    return !skipForRun && DATAMANAGER && !DATAMANAGER->GetBool(LESSON_DONE) &&
+           !HasFlag(_learnt, TypeRemoteButton::Power) && OnFirstLevel();
+}
+
 Teaching::Lesson Teaching::ChooseLesson(TypeRemoteButton& button) {
     button = TypeRemoteButton::None;
     if (skipForRun || !DATAMANAGER || !GAME || !PLAYER) return Lesson::None;
     if (GAME->state() != Game::States::Playing) return Lesson::None;
     if (OnFirstLevel()) {
-        if (DATAMANAGER->GetBool(LESSON_DONE)) return Lesson::None;
+        if (!FirstLessonDue()) return Lesson::None;
         // Aiming is learnt by dragging: the aim line may rest on a robot from the start.
         Enemy* target = PLAYER->target();
         if (!_dragged || !target || !target->isEnemy) return Lesson::Aim;
         button = TypeRemoteButton::Power;
         return Lesson::Power;
     }
-    // Later levels point at each owned button not yet shown; Power too, for a player who skipped the
-    // first level's lesson.
+    // Later levels point at each newly owned button not yet shown; Power too, for a player who skipped
+    // the first level's lesson.
     button = NextButtonToShow();
     return button != TypeRemoteButton::None ? Lesson::Button : Lesson::None;
 }
 
 TypeRemoteButton Teaching::NextButtonToShow() {
-    int taught = DATAMANAGER ? DATAMANAGER->GetInt(TAUGHT_BUTTONS, 0) : 0;
+    int taught = (DATAMANAGER ? DATAMANAGER->GetInt(TAUGHT_BUTTONS, 0) : 0) | int(_learnt);
     for (const RemoteButtonDef& row : RemoteButtonTable()) {
         if (!PLAYER->HaveButton(row.button) || (taught & int(row.button)) != 0) continue;
+        // The starting buttons are not new; Power alone has a lesson of its own.
+        bool starting = HasFlag(PLAYER->startingButtons(), row.button);
+        if (starting && row.button != TypeRemoteButton::Power) continue;
         if (RemoteButton* pad = PadButton(row.button); pad && pad->gameObject()->activeInHierarchy())
             return row.button;
     }
@@ -92,7 +116,7 @@ RemoteButton* Teaching::PadButton(TypeRemoteButton b) {
 
 void Teaching::Update() {
     // Set in every state, so that the hold is in place before the first landing of the level.
-    bool firstLessonDue = !skipForRun && DATAMANAGER && !DATAMANAGER->GetBool(LESSON_DONE) && OnFirstLevel();
+    bool firstLessonDue = FirstLessonDue();
     if (Step::holdRobots && !firstLessonDue) {
         Step::holdRobots = false;
         Step::ReleaseHeld();
@@ -119,19 +143,17 @@ void Teaching::OnPress(TypeRemoteButton b) {
     if (skipForRun || !DATAMANAGER || !PLAYER || !PLAYER->HaveButton(b)) return;
     if (b == TypeRemoteButton::Power && !DATAMANAGER->GetBool(LESSON_DONE)) {
         // Only a press on a robot teaches what the button does.
-        if (PLAYER->target()) FirstLessonDone();
+        if (PLAYER->target()) PowerLearnt();
         return;
     }
     if (_lesson == Lesson::Button && b == _button) {
-        DATAMANAGER->SetInt(TAUGHT_BUTTONS, DATAMANAGER->GetInt(TAUGHT_BUTTONS, 0) | int(b));
+        _learnt |= b;
         Show(Lesson::None);
     }
 }
 
-void Teaching::FirstLessonDone() {
-    DATAMANAGER->SetBool(LESSON_DONE, true);
-    DATAMANAGER->SetInt(TAUGHT_BUTTONS,
-                        DATAMANAGER->GetInt(TAUGHT_BUTTONS, 0) | int(TypeRemoteButton::Power));
+void Teaching::PowerLearnt() {
+    _learnt |= TypeRemoteButton::Power;
     Step::holdRobots = false;
     Step::ReleaseHeld();
     Show(Lesson::None);
@@ -145,8 +167,10 @@ void Teaching::Show(Lesson lesson) {
     tip->gameObject()->SetActive(shown);
     using GameUtils::Texts;
     if (lesson == Lesson::Aim) tip->text = Texts::Get("teach.aim");
-    if (lesson == Lesson::Power) tip->text = Texts::Get("teach.power");
-    if (lesson == Lesson::Button)
+    // Power is owned from the start: a player who skipped its lesson gets the lesson, not "New button!".
+    if (lesson == Lesson::Power || (lesson == Lesson::Button && _button == TypeRemoteButton::Power))
+        tip->text = Texts::Get("teach.power");
+    else if (lesson == Lesson::Button)
         tip->text = Texts::Format("teach.button", {{"prize", PowerMenu::Prize(_button)}});
 }
 

@@ -2,12 +2,15 @@
 // touch. On the first level, until the lesson is done once: the hand drags across the screen until the
 // player aims at a robot, then points at the Power button until it is pressed on a robot; meanwhile
 // the first step's robots wait (Step::holdRobots), so an idle new player is not beaten. Later, the
-// first time the player owns a button, the hand points at it until it is used. What was taught is kept
-// in the progress store ("TEACHING": the first lesson done; "TAUGHTBUTTONS": the buttons shown).
+// first time the player owns a new button (not one of the starting set), the hand points at it until
+// it is used. A lesson is done only when the level it was given on is won: a lost level's retry gives
+// it again. What was taught is kept in the progress store ("TEACHING": the first lesson done;
+// "TAUGHTBUTTONS": the buttons shown).
 #pragma once
 
 #include <vector>
 
+#include "core/game.h"
 #include "core/qv_behaviour.h"
 #include "player/type_remote_button.h"
 
@@ -41,6 +44,7 @@ class Teaching : public QVBehaviour {
     TypeRemoteButton pointedButton() const { return _button; }
 
     void Awake() override;
+    void Start() override;
     void Update() override;
 
     static void Describe(engine::ClassBuilder<Teaching>& c);
@@ -52,7 +56,11 @@ private:
     TypeRemoteButton NextButtonToShow();
     RemoteButton* PadButton(TypeRemoteButton b);
     void OnPress(TypeRemoteButton b);
-    void FirstLessonDone();
+    void PowerLearnt();
+    bool FirstLessonDue() const;
+    void OnStateChange(Game::States s);
+    // Stores the lessons learnt during the level just won.
+    void CommitLearnt();
     void Show(Lesson lesson);
     void PointAt(engine::RectTransform* target);
     void Drag();
@@ -65,6 +73,8 @@ private:
     engine::Ref<engine::Canvas> _canvas;
     engine::PanGesture* _pan = nullptr;  // the player's drag, listened to once it exists
     bool _dragged = false;               // the player has dragged to aim during this level
+    // The buttons whose lesson was followed during this level; stored once the level is won.
+    TypeRemoteButton _learnt = TypeRemoteButton::None;
 };
 
 }  // namespace Quovar

@@ -139,8 +139,8 @@ const std::vector<std::string>& Texts::CodeKeys() {
             "settings.vibration", "settings.on", "settings.off", "settings.switch", "consent.text",
             "advert.closesIn", "advert.rewardIn", "advert.rewardEarned",
             // the screens: locked buttons, level numbers, each button's name and what it does
-            "lock.level", "lock.sono", "lock.later", "level.number", "level.boss", "power.prize",
-            "teach.aim", "teach.power", "teach.button",
+            "lock.level", "lock.boss", "lock.sono", "lock.later", "level.number", "level.boss", "power.prize",
+            "teach.aim", "teach.power", "teach.button", "win.skipped.title", "win.skipped.message",
             // clang-format on
         };
         for (TypeRemoteButton b : AllRemoteButtons()) {

@@ -11,6 +11,7 @@
 #include "screens/teaching.h"
 #include "services/ads_manager.h"
 #include "support/main_scene.h"
+#include "support/service_layer.h"
 
 using Quovar::Game;
 using Quovar::GameUtils::AdsManager;
@@ -72,25 +73,39 @@ TEST_F(JuiceTest, AHitStopLeavesAnAdvertsPauseAlone) {
     EXPECT_EQ(engine::Time::timeScale(), 0) << "the advert still holds the time";
 }
 
+// Either kind of advert opened while a hit-stop holds the time: once it closes the game runs again
+// (it must not hand back the hit-stop's standing time).
 TEST_F(JuiceTest, AnAdvertOpenedDuringAHitStopGivesRunningTimeBackWhenItCloses) {
-    Play();
-    Frames(200);
-    Quovar::Enemy* robot = game->map->GetComponentInChildren<Quovar::Enemy>();
-    ASSERT_NE(robot, nullptr);
-    robot->StateOff();
-    ASSERT_TRUE(Juice::hitStopping());
-    AdsManager::mode = AdsMode::Watch;
-    Tap("bSkip");  // a rewarded advert opened while the hit-stop holds the time
-    AdsManager* ads = Quovar::ScreenActions::Ads();
-    ASSERT_NE(ads, nullptr);
-    ASSERT_TRUE(ads->rewardedVisible);
-    EXPECT_EQ(engine::Time::timeScale(), 0) << "the advert holds the time";
-    Frames(10);
-    ads->CloseAdvert();
-    EXPECT_EQ(engine::Time::timeScale(), 1);
-    float closed = engine::Time::time();
-    Frames(2);
-    EXPECT_GT(engine::Time::time(), closed) << "the game runs on";
+    struct Case {
+        const char* what;
+        const char* control;
+        bool rewarded;
+    };
+    for (const Case& c : {Case{"a rewarded advert (the in-game skip)", "bSkip", true},
+                          Case{"an interstitial (the in-game home button)", "bBack", false}}) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        // Every interstitial due (the first request after launch is never shown: Play's).
+        testing_support::PaceByIntervalOnly(*Quovar::GameUtils::QVManager::instance->qvConfig(), 0);
+        Play();
+        Frames(200);
+        Quovar::Enemy* robot = game->map->GetComponentInChildren<Quovar::Enemy>();
+        ASSERT_NE(robot, nullptr);
+        robot->StateOff();
+        ASSERT_TRUE(Juice::hitStopping());
+        AdsManager::mode = AdsMode::Watch;
+        Tap(c.control);  // the advert opens while the hit-stop holds the time
+        AdsManager* ads = Quovar::ScreenActions::Ads();
+        ASSERT_NE(ads, nullptr);
+        ASSERT_TRUE(c.rewarded ? ads->rewardedVisible : ads->interstitialVisible);
+        EXPECT_EQ(engine::Time::timeScale(), 0) << "the advert holds the time";
+        Frames(10);
+        ads->CloseAdvert();
+        EXPECT_EQ(engine::Time::timeScale(), 1);
+        float closed = engine::Time::time();
+        Frames(2);
+        EXPECT_GT(engine::Time::time(), closed) << "the game runs on";
+    }
 }
 
 TEST_F(JuiceTest, ABlastShakesTheViewBrieflyAndLeavesItWhereItWas) {

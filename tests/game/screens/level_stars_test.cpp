@@ -8,17 +8,19 @@
 #include "engine/ui/text.h"
 #include "screens/menu_win.h"
 #include "services/ads_manager.h"
+#include "services/texts.h"
 #include "support/main_scene.h"
 
 using Quovar::Game;
 using Quovar::LevelOutcome;
 using Quovar::GameUtils::AdsManager;
 using Quovar::GameUtils::AdsMode;
+using Quovar::GameUtils::Texts;
 namespace LevelStars = Quovar::LevelStars;
 
 namespace {
 
-TEST(LevelStarsTable, OutcomesGiveOneToThreeStars) {
+TEST(LevelStarsTable, OutcomesGiveTheirStars) {
     struct Case {
         const char* what;
         LevelOutcome outcome;
@@ -30,7 +32,7 @@ TEST(LevelStarsTable, OutcomesGiveOneToThreeStars) {
         {"a second over par: one", {false, 21, 20, 3, false}, 1},
         {"a quarter under par: three", {false, 15, 20, 3, false}, 3},
         {"just over three quarters: two", {false, 15.5f, 20, 3, false}, 2},
-        {"skipped through an advert, however quick", {true, 1, 20, 3, false}, 1},
+        {"skipped through an advert, however quick", {true, 1, 20, 3, false}, 0},
         {"no clock ran: no time star", {false, 0, 20, 3, false, false}, 1},
         {"a boss map's own par", {false, 40, 45, 1, true}, 2},
         {"without a par, 10 s a step: 3 steps, 22 s is three", {false, 22, 0, 3, false}, 3},
@@ -73,21 +75,71 @@ TEST_F(LevelStarsTest, TheWinScreenLightsTheStarsEarnedAndTheStoreKeepsEachLevel
     EXPECT_EQ(win()->tStarsWhy->text, "1 star: cleared · 2: within " + std::to_string(par) +
                                           " s · 3: within " + std::to_string(fast) + " s");
 
-    // Level 2 skipped through the in-game advert: one star, and level 1 keeps its three.
+    // Level 2 skipped through the in-game advert: no star, and level 1 keeps its three.
     game->SetState(Game::States::Home);
     Frames(2);
     Tap("bPlay");
     Tap("bSkip");
     Frames(2);
     ASSERT_EQ(game->state(), Game::States::Win);
-    EXPECT_EQ(win()->starsShown(), 1);
-    EXPECT_EQ(Lit(), 1);
-    EXPECT_EQ(data()->GetInt("STARS_2"), 1);
+    EXPECT_EQ(win()->starsShown(), 0);
+    EXPECT_EQ(Lit(), 0);
+    EXPECT_EQ(data()->GetInt("STARS_2"), 0);
     EXPECT_FALSE(win()->tStarsWhy->gameObject()->activeSelf()) << "explained once";
     EXPECT_TRUE(win()->tMessage->gameObject()->activeSelf());
     EXPECT_EQ(data()->GetInt("STARS_1"), 3);
     EXPECT_EQ(LevelStars::Keep("STARS_1", 1), 3) << "a worse replay keeps the best";
     EXPECT_EQ(LevelStars::Keep("STARS_2", 2), 2);
+}
+
+// A level won through a rewarded advert, from the in-game skip or from the lose screen, was not played
+// out: the win screen says it was skipped and lights no star, the level keeps its best, and the next
+// level played out is cleared again.
+TEST_F(LevelStarsTest, ASkippedLevelSaysItWasSkippedAndEarnsNoStar) {
+    AdsManager::mode = AdsMode::Instant;
+    ASSERT_EQ(win()->tTitles.size(), 2u);
+    auto title = [&] { return win()->tTitles[1]->text; };
+    auto message = [&] { return win()->tMessage->text; };
+    data()->SetInt("STARS_2", 2);  // level 2 once played out with two stars
+    data()->SetInt(Quovar::DataManager::LEVEL, 2);
+    game->SetState(Game::States::Home);
+    Frames(2);
+    struct Case {
+        const char* how;
+        bool lostFirst;
+    };
+    for (const Case& c : {Case{"the in-game skip", false}, Case{"the lose screen's skip", true}}) {
+        SCOPED_TRACE(c.how);
+        int level = data()->GetLevel();
+        Tap("bPlay");
+        ASSERT_EQ(game->state(), Game::States::Playing);
+        if (c.lostFirst) {
+            game->Lose();
+            Frames(2);
+            ASSERT_EQ(game->state(), Game::States::Lose);
+        }
+        Tap("bSkip");
+        Frames(2);
+        ASSERT_EQ(game->state(), Game::States::Win);
+        EXPECT_EQ(data()->GetLevel(), level + 1) << "a skip still counts as won";
+        EXPECT_EQ(win()->starsShown(), 0);
+        EXPECT_EQ(Lit(), 0);
+        EXPECT_EQ(title(), Texts::Get("win.skipped.title"));
+        EXPECT_EQ(message(), Texts::Get("win.skipped.message"));
+        EXPECT_NE(title(), Texts::Get("win.title"));
+        game->SetState(Game::States::Home);
+        Frames(2);
+    }
+    EXPECT_EQ(data()->GetInt("STARS_2"), 2) << "the best played result stays";
+    EXPECT_EQ(data()->GetInt("STARS_3"), 0);
+
+    Tap("bPlay");
+    Frames(60);
+    game->SetState(Game::States::Win);
+    Frames(2);
+    EXPECT_EQ(title(), Texts::Get("win.title"));
+    EXPECT_EQ(message(), Texts::Get("win.message"));
+    EXPECT_GT(win()->starsShown(), 0);
 }
 
 TEST_F(LevelStarsTest, OnlyAMapWhoseClockRanHasAKnownTime) {

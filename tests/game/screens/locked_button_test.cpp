@@ -78,6 +78,41 @@ TEST_F(LockedButtonTest, ALockedPressChangesNothingShakesTheButtonAndShowsHowItU
     EXPECT_EQ(game->state(), Game::States::Playing);
 }
 
+// Declining Grow on the win screen moves the offers on: the hint names the level where each button
+// will really be offered now, not the fixed table's.
+TEST_F(LockedButtonTest, AfterADeclinedOfferTheHintNamesTheLevelOfTheRealOffer) {
+    AdsManager::mode = AdsMode::Instant;
+    for (int level = 1; level <= 2; ++level) {
+        WinBySkip();
+        Tap("bNext");
+    }
+    WinBySkip();  // level 3: Grow on offer
+    ASSERT_EQ(game->state(), Game::States::Win);
+    Frames(2 * 60 + 10);  // the lose-it button comes 2 s after the offer
+    Tap("bLoseIt");
+    ASSERT_EQ(game->state(), Game::States::Home);
+    ASSERT_FALSE(player()->HaveButton(TypeRemoteButton::Plus));
+    Tap("bPlay");
+    ASSERT_EQ(game->state(), Game::States::Playing);
+    ASSERT_EQ(data()->GetLevel(), 4);
+    struct Case {
+        TypeRemoteButton button;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {TypeRemoteButton::Minus, "Shrink unlocks after level 6"},
+        {TypeRemoteButton::Plus, "Grow unlocks after level 36"},
+        {TypeRemoteButton::Seven, "Ice pikes unlocks after the boss that follows level 24"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(engine::UI::Tap(std::string("b") + Quovar::ToString(c.button)));
+        Frames(2);
+        RemoteButton* pad = Pad(c.button);
+        ASSERT_NE(pad, nullptr);
+        EXPECT_EQ(pad->tHint->text, c.hint);
+    }
+}
+
 TEST_F(LockedButtonTest, TheSoundButtonSaysItComesWithNoisyLevels) {
     EXPECT_EQ(RemoteButton::UnlockHint(TypeRemoteButton::Sound), "Mute comes with a level of noisy robots");
     EXPECT_EQ(RemoteButton::UnlockHint(TypeRemoteButton::Plus), "Grow unlocks after level 3");

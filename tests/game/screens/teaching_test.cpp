@@ -15,6 +15,7 @@
 #include "engine/world/world.h"
 #include "player/character.h"
 #include "player/player.h"
+#include "player/power_menu.h"
 #include "player/remote_button.h"
 #include "services/ads_manager.h"
 #include "services/texts.h"
@@ -119,8 +120,72 @@ TEST_F(TeachingTest, AFreshInstallIsTaughtToAimThenToPressPowerAndTheRobotsWaitM
     EXPECT_EQ(player()->powerLimit(), player()->powerLimitMax() - 1);
     EXPECT_FALSE(HandShown());
     EXPECT_EQ(teaching->lesson(), Lesson::None);
-    EXPECT_TRUE(data()->GetBool(Teaching::LESSON_DONE)) << "remembered in the store";
     EXPECT_FALSE(Quovar::Step::holdRobots);
+    EXPECT_FALSE(data()->GetBool(Teaching::LESSON_DONE)) << "done only once the level is won";
+    game->Win();
+    Frames(2);
+    EXPECT_TRUE(data()->GetBool(Teaching::LESSON_DONE)) << "remembered in the store";
+}
+
+// The first Power press ends the pointing, but a level lost after it is played again with the lesson.
+TEST_F(TeachingTest, ALessonFollowedOnALostLevelIsGivenAgainOnTheRetry) {
+    Tap("bPlay");
+    Drag();
+    Quovar::Enemy* robot = FirstRobot();
+    ASSERT_NE(robot, nullptr);
+    AimAt(robot);
+    Frames(1);
+    ASSERT_EQ(teaching->lesson(), Lesson::Power);
+    Tap("bPower");
+    ASSERT_EQ(teaching->lesson(), Lesson::None);
+    game->Lose();
+    Frames(2);
+    EXPECT_FALSE(data()->GetBool(Teaching::LESSON_DONE));
+    Tap("bRetry");
+    ASSERT_EQ(game->state(), Game::States::Home);
+    EXPECT_TRUE(Quovar::Step::holdRobots) << "the retried level's robots wait for the lesson again";
+    Tap("bPlay");
+    ASSERT_EQ(game->state(), Game::States::Playing);
+    EXPECT_EQ(teaching->lesson(), Lesson::Aim);
+    EXPECT_TRUE(HandShown());
+}
+
+// Only a button the player did not own from the start is announced as new: Swap never is, and Power,
+// for a player who skipped its lesson, gets the lesson rather than "New button!".
+TEST_F(TeachingTest, OnlyNewlyOwnedButtonsAreAnnounced) {
+    struct Case {
+        const char* what;
+        bool lessonDone;
+        TypeRemoteButton added;
+        TypeRemoteButton pointed;
+        std::string tip;
+    };
+    const Case cases[] = {
+        {"the starting set, Power taught", true, TypeRemoteButton::None, TypeRemoteButton::None, ""},
+        {"a new button", true, TypeRemoteButton::Plus, TypeRemoteButton::Plus,
+         Texts::Format("teach.button", {{"prize", Quovar::PowerMenu::Prize(TypeRemoteButton::Plus)}})},
+        {"the first level skipped", false, TypeRemoteButton::None, TypeRemoteButton::Power,
+         Texts::Get("teach.power")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data()->SetBool(Teaching::LESSON_DONE, c.lessonDone);
+        data()->SetInt(Teaching::TAUGHT_BUTTONS, c.lessonDone ? int(TypeRemoteButton::Power) : 0);
+        data()->SetInt(Quovar::DataManager::LEVEL, 2);
+        game->SetState(Game::States::Home);
+        Frames(2);
+        if (c.added != TypeRemoteButton::None) player()->AddButton(c.added);
+        Tap("bPlay");
+        ASSERT_EQ(game->state(), Game::States::Playing);
+        Frames(2);
+        EXPECT_EQ(teaching->pointedButton(), c.pointed);
+        EXPECT_EQ(teaching->lesson(), c.pointed == TypeRemoteButton::None ? Lesson::None : Lesson::Button);
+        EXPECT_EQ(Tip(), c.tip);
+        Restart();  // a fresh owned set for the next case
+        auto all = world->scene().FindAll<Teaching>();
+        ASSERT_FALSE(all.empty());
+        teaching = all.front();
+    }
 }
 
 TEST_F(TeachingTest, OnceTheLessonIsDoneNothingIsTaughtAndTheRobotsComeAtOnce) {
@@ -162,6 +227,10 @@ TEST_F(TeachingTest, ANewlyOwnedButtonIsPointedAtUntilItsFirstUse) {
     Tap("bPlus");
     EXPECT_EQ(teaching->lesson(), Lesson::None);
     EXPECT_FALSE(HandShown());
+    EXPECT_FALSE(data()->GetInt(Teaching::TAUGHT_BUTTONS) & int(TypeRemoteButton::Plus))
+        << "taught only once the level is won";
+    game->Win();
+    Frames(2);
     EXPECT_TRUE(data()->GetInt(Teaching::TAUGHT_BUTTONS) & int(TypeRemoteButton::Plus));
 }
 
