@@ -58,6 +58,14 @@ const engine::Transform* KeptByDesign() {
     return sound ? sound->transform() : nullptr;
 }
 
+int ButtonsOwned() {
+    int owned = 0;
+    if (Quovar::Player* player = QVBehaviour::PLAYER.get())
+        for (TypeRemoteButton b : Quovar::AllRemoteButtons())
+            owned += player->HaveButton(b);
+    return owned;
+}
+
 void RecordCensus(const engine::Census& c) {
     engine::Trace::Record("census", {{"objects", c.objects},
                                      {"gameObjects", c.gameObjects},
@@ -87,7 +95,7 @@ bool Autoplay::BeforeFrame(double now) {
         if ((state == int(Game::States::Win) || state == int(Game::States::Lose)) &&
             lastState_ == int(Game::States::Playing) && !gaveUp_) {
             results_.push_back({currentLevel_, currentMap_, state == int(Game::States::Win),
-                                now - levelStartedAt_, presses_, homeCensus_});
+                                now - levelStartedAt_, presses_, homeCensus_, homeButtons_});
             engine::Log::Info("[AUTOPLAY] level " + std::to_string(currentLevel_) + " (" + currentMap_ +
                               ") " + (state == int(Game::States::Win) ? "won" : "lost"));
         }
@@ -103,6 +111,7 @@ bool Autoplay::BeforeFrame(double now) {
         case Game::States::Home:
             if (engine::World* world = engine::World::Current())
                 homeCensus_ = engine::TakeCensus(*world, KeptByDesign());
+            homeButtons_ = ButtonsOwned();
             RecordCensus(homeCensus_);
             TapIfShown("bPlay");
             break;
@@ -231,7 +240,8 @@ void Autoplay::Play(double now) {
 // A level that drags on past the budget is counted as lost and left through the in-game back control.
 void Autoplay::GiveUp(double now) {
     if (!gaveUp_) {
-        results_.push_back({currentLevel_, currentMap_, false, now - levelStartedAt_, presses_, homeCensus_});
+        results_.push_back(
+            {currentLevel_, currentMap_, false, now - levelStartedAt_, presses_, homeCensus_, homeButtons_});
         engine::Log::Info("[AUTOPLAY] level " + std::to_string(currentLevel_) + " (" + currentMap_ +
                           ") given up after " + std::to_string(int(giveUpSeconds_)) + " s");
         gaveUp_ = true;
@@ -245,10 +255,11 @@ void Autoplay::PrintResults() const {
         const engine::Census& c = r.home;
         std::printf(
             "autoplay: level=%d map=%s result=%s seconds=%.1f presses=%d home: objects=%d gameObjects=%d "
-            "components=%d bodies=%d agents=%d navMeshes=%d tweens=%d routines=%d invokes=%d rss_kb=%lld\n",
+            "components=%d bodies=%d agents=%d navMeshes=%d tweens=%d routines=%d invokes=%d rss_kb=%lld "
+            "buttons=%d/%zu\n",
             r.level, r.map.c_str(), r.won ? "win" : "lose", r.seconds, r.presses, c.objects, c.gameObjects,
             c.components, c.bodies, c.agents, c.navMeshes, c.tweens, c.routines, c.invokes,
-            (long long)(c.residentBytes / 1024));
+            (long long)(c.residentBytes / 1024), r.buttonsOwned, Quovar::AllRemoteButtons().size());
         won += r.won;
     }
     std::printf("autoplay: %d of %zu levels won\n", won, results_.size());

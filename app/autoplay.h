@@ -6,7 +6,8 @@
 // --autoplay-give-up) is given up (left through the back control) and counted as lost. On the win screen it
 // claims an offered power when adverts grant rewards, otherwise goes on; on the lose screen it retries. It
 // stops after N levels have ended and prints one line per level, with the engine's census taken at home just
-// before the level started (the soak harness compares the censuses of visits to the same map).
+// before the level started and the buttons owned then (the soak harness compares the censuses of visits to
+// the same map: once every button is earned, the win screen's unlock panel is gone from home).
 #pragma once
 
 #include <string>
@@ -38,7 +39,8 @@ public:
         bool won = false;
         double seconds = 0;
         int presses = 0;
-        engine::Census home;  // at home, as play was pressed
+        engine::Census home;   // at home, as play was pressed
+        int buttonsOwned = 0;  // remote buttons the player owned then
     };
     const std::vector<LevelResult>& results() const { return results_; }
     void PrintResults() const;
@@ -59,6 +61,7 @@ private:
     int currentLevel_ = 0;
     std::string currentMap_;
     engine::Census homeCensus_;
+    int homeButtons_ = 0;
     bool aimed_ = false;
     double stuckSince_ = -1;
     bool gaveUp_ = false;

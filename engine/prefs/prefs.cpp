@@ -174,12 +174,17 @@ std::string Quoted(std::string_view key) {
     return q;
 }
 
+// One line per change; each names its commit and how many lines that commit has, so a reader that
+// finds fewer (the program was killed between them) knows the commit is only partly traced.
 void TraceCommitted(const Changes& changes, int64_t commit) {
     if (!Trace::Active()) return;
+    const int64_t lines = int64_t(changes.keys.size()) + (changes.deleteAll ? 1 : 0);
     if (changes.deleteAll)
-        Trace::Record("pref", Json{{"key", nullptr}, {"value", nullptr}, {"commit", commit}});
+        Trace::Record("pref",
+                      Json{{"key", nullptr}, {"value", nullptr}, {"commit", commit}, {"changes", lines}});
     for (const auto& [key, value] : changes.keys)
-        Trace::Record("pref", Json{{"key", key}, {"value", ToJson(value)}, {"commit", commit}});
+        Trace::Record("pref",
+                      Json{{"key", key}, {"value", ToJson(value)}, {"commit", commit}, {"changes", lines}});
 }
 
 // Each pending change that has not been traced as not saved yet, once.

@@ -1,6 +1,9 @@
 // savestress: kills the game with SIGKILL while it saves progress (at random moments, and right after
 // a change its trace acknowledged), then checks after every kill that the store passes SQLite's
-// integrity check and holds every acknowledged change. Used by `scripts/stress saves`.
+// integrity check and holds every change any run acknowledged, key by key: the only changes allowed to
+// differ are those of the store's last commit that the kill kept from the trace (the trace gives each
+// commit's line count, so a partly traced commit excuses no more than its missing lines). What the
+// store holds is never taken on trust as the next baseline. Used by `scripts/stress saves`.
 //
 // Usage: savestress ZAPPER [--kills N] [--seed S] [--resources DIR] [--work DIR]
 // Exit status: 0 when nothing was lost or damaged, 1 otherwise, 2 on bad arguments.
@@ -19,6 +22,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -117,11 +121,16 @@ bool SameValue(const Json& a, const Json& b) {
     return a == b;
 }
 
-// The changes a run's trace acknowledged: each key's last value and the last commit number.
+// The changes a run's trace acknowledged, commit by commit, in the order they were made.
+struct TracedCommit {
+    int64_t commit = 0;
+    int64_t lines = 0;                                        // how many lines the commit has
+    std::vector<std::pair<std::optional<std::string>, Json>>  // key (none: every key deleted), value
+        changes;                                              // (null: the key deleted)
+    bool complete() const { return int64_t(changes.size()) >= lines; }
+};
 struct Acknowledged {
-    std::map<std::string, Json> values;
-    std::map<std::string, int64_t> commitOf;  // the commit of each key's last acknowledged value
-    int64_t lastCommit = 0;
+    std::vector<TracedCommit> commits;
     int count = 0;
 };
 
@@ -134,14 +143,29 @@ Acknowledged ReadTrace(const std::string& path) {
         Json e = Json::parse(line, nullptr, false);
         if (e.is_discarded()) continue;  // the kill cut the last line short: not acknowledged
         if (e.contains("saved") && e["saved"] == false) continue;
-        if (!e["key"].is_string()) continue;
         const int64_t commit = e.value("commit", int64_t(0));
-        ack.values[e["key"].get<std::string>()] = e["value"];
-        ack.commitOf[e["key"].get<std::string>()] = commit;
-        ack.lastCommit = std::max(ack.lastCommit, commit);
+        if (ack.commits.empty() || ack.commits.back().commit != commit)
+            ack.commits.push_back({commit, e.value("changes", int64_t(1)), {}});
+        std::optional<std::string> key;
+        if (e["key"].is_string()) key = e["key"].get<std::string>();
+        ack.commits.back().changes.emplace_back(key, e["value"]);
         ++ack.count;
     }
     return ack;
+}
+
+// What the store must hold once `ack` is applied over `before`: each key's last acknowledged value.
+std::map<std::string, Json> Apply(std::map<std::string, Json> values, const Acknowledged& ack) {
+    for (const TracedCommit& c : ack.commits)
+        for (const auto& [key, value] : c.changes) {
+            if (!key)
+                values.clear();
+            else if (value.is_null())
+                values.erase(*key);
+            else
+                values[*key] = value;
+        }
+    return values;
 }
 
 // Acknowledged changes in the trace so far (complete lines only).
@@ -227,8 +251,9 @@ int main(int argc, char** argv) {
     fs::create_directories(data);
 
     std::mt19937 rng(o.seed);
-    Snapshot expected;  // the store as the last check found it
-    int failures = 0, inFlight = 0, acknowledged = 0, afterWrite = 0, silent = 0, done = 0;
+    Snapshot expected;  // what the store must hold: every acknowledged change, and its commit count
+    int64_t keyChecks = 0;
+    int failures = 0, inFlight = 0, excused = 0, acknowledged = 0, afterWrite = 0, silent = 0, done = 0;
     const auto start = Clock::now();
     for (int kill = 0; kill < o.kills; ++kill) {
         const std::string trace = o.work + "/trace.jsonl", log = o.work + "/run.log";
@@ -285,37 +310,61 @@ int main(int argc, char** argv) {
         for (const auto& e : fs::directory_iterator(data))
             if (e.path().filename().string().find(".damaged-") != std::string::npos)
                 problems.push_back("the game set its store aside: " + e.path().filename().string());
-        const int64_t base = std::max(ack.lastCommit, expected.commits);
-        if (now.problem.empty() && now.commits < base)
-            problems.push_back("commit " + std::to_string(base) + " was acknowledged, the store has " +
-                               std::to_string(now.commits));
-        // The kill may land between a commit and its trace lines (one per key): then the store holds one
-        // commit more than the trace shows, or the last traced commit lacks some of its lines. Keys
-        // written by that commit may differ; every key traced with it may not.
-        const bool oneUnacknowledged = now.commits == base + 1;
-        const bool lastPartly = now.commits == base && ack.lastCommit == base && ack.count > 0;
-        if (now.problem.empty() && now.commits > base + 1)
-            problems.push_back(std::to_string(now.commits - base) +
-                               " commits after the last acknowledged one");
-        std::map<std::string, Json> want = expected.values;
-        for (const auto& [key, value] : ack.values)
-            want[key] = value;
-        int differing = 0;
-        for (const auto& [key, value] : want) {
+        // Each commit's lines are all written before the next commit begins, so a kill can leave only
+        // the store's last commit untraced (the kill came between its commit and its first line) or
+        // partly traced (between its lines). Its untraced changes are the only ones that may differ
+        // from what was acknowledged, and a partly traced commit says how many it has.
+        const int64_t traced = ack.commits.empty() ? expected.commits : ack.commits.back().commit;
+        const bool lastComplete = ack.commits.empty() || ack.commits.back().complete();
+        int64_t untraced = 0;  // changes of the store's last commit that no line acknowledged
+        bool unknownCount = false;
+        if (now.problem.empty()) {
+            if (now.commits < traced)
+                problems.push_back("commit " + std::to_string(traced) + " was acknowledged, the store has " +
+                                   std::to_string(now.commits));
+            else if (now.commits == traced + 1 && lastComplete)
+                unknownCount = true;  // a whole commit after the last line: its changes are unknown
+            else if (now.commits == traced && !lastComplete)
+                untraced = ack.commits.back().lines - int64_t(ack.commits.back().changes.size());
+            else if (now.commits != traced)
+                problems.push_back(std::to_string(now.commits - traced) + " commit(s) after commit " +
+                                   std::to_string(traced) + ", the last acknowledged one" +
+                                   (lastComplete ? "" : ", which is only partly traced"));
+        }
+        std::set<std::string> inLastCommit;  // keys whose line in the store's last commit was read
+        if (!ack.commits.empty() && ack.commits.back().commit == now.commits)
+            for (const auto& [key, value] : ack.commits.back().changes)
+                if (key) inLastCommit.insert(*key);
+        const std::map<std::string, Json> want = Apply(expected.values, ack);
+        std::map<std::string, Json> next = want;  // what the next run starts from
+        keyChecks += int64_t(want.size());
+        std::vector<std::string> differ;
+        std::set<std::string> keys;
+        for (const auto& [key, value] : want)
+            keys.insert(key);
+        for (const auto& [key, value] : now.values)
+            keys.insert(key);
+        for (const std::string& key : keys) {
+            auto w = want.find(key);
             auto it = now.values.find(key);
-            if (it != now.values.end() && SameValue(it->second, value)) continue;
-            auto traced = ack.commitOf.find(key);
-            const bool inLastCommit = traced != ack.commitOf.end() && traced->second == base;
-            if (oneUnacknowledged || (lastPartly && !inLastCommit)) {
-                ++differing;
+            const bool wanted = w != want.end(), held = it != now.values.end();
+            if (wanted == held && (!held || SameValue(it->second, w->second))) continue;
+            if (!now.problem.empty()) continue;
+            // A change of the last commit whose line was not written, or of a wholly untraced commit.
+            if ((unknownCount || int64_t(differ.size()) < untraced) && !inLastCommit.count(key)) {
+                differ.push_back(key);
+                if (held)
+                    next[key] = it->second;
+                else
+                    next.erase(key);
                 continue;
             }
-            if (now.problem.empty())
-                problems.push_back("\"" + key + "\" was acknowledged as " + value.dump() +
-                                   ", the store has " +
-                                   (it == now.values.end() ? "nothing" : it->second.dump()));
+            problems.push_back("\"" + key + "\" was acknowledged as " +
+                               (wanted ? w->second.dump() : "deleted") + ", the store has " +
+                               (held ? it->second.dump() : "nothing"));
         }
-        if (oneUnacknowledged && differing) ++inFlight;
+        if (unknownCount || untraced > 0) ++inFlight;
+        excused += int(differ.size());
         for (const std::string& p : problems)
             std::printf("kill %d (%s): %s\n", kill, onWrite ? "after a write" : "at random", p.c_str());
         if (!problems.empty()) {
@@ -324,16 +373,17 @@ int main(int argc, char** argv) {
             ownWork = false;
             break;  // the next run would start from the damage
         }
-        expected = now;
+        expected.values = next;
+        expected.commits = now.commits;
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     std::printf(
         "savestress: %d kills (%d right after an acknowledged change, %d at random moments) in %.1f s; "
-        "%d acknowledged changes checked, %d runs killed before their first; %d kills landed between a "
-        "commit "
-        "and its trace line; %d failure%s\n",
-        done, afterWrite, done - afterWrite, seconds, acknowledged, silent, inFlight, failures,
-        failures == 1 ? "" : "s");
+        "%d acknowledged changes; %lld key checks against the store; %d runs killed before their first "
+        "change; %d kills left a commit not wholly traced (%d of its changes not yet acknowledged); "
+        "%d failure%s\n",
+        done, afterWrite, done - afterWrite, seconds, acknowledged, (long long)keyChecks, silent, inFlight,
+        excused, failures, failures == 1 ? "" : "s");
     if (ownWork) fs::remove_all(o.work);
     return failures == 0 ? 0 : 1;
 }

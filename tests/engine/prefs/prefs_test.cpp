@@ -202,6 +202,8 @@ TEST_F(PrefsTest, EveryCommittedChangeIsAPrefTraceEvent) {
     EXPECT_LT(commits[1], commits[2]);
     EXPECT_LT(commits[3], commits[4]);
     EXPECT_EQ(Prefs::Commits(), 4);
+    // ... and how many lines that commit has (a reader killed between them knows one is missing).
+    EXPECT_EQ(engine::Trace::Values("pref", "changes"), (std::vector<Json>{2, 2, 1, 1, 1}));
 }
 
 // Reads see a change at once; the frame's changes are one transaction; an unchanged value costs none.
