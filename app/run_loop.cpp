@@ -8,7 +8,7 @@
 #include "app/autoplay.h"
 #include "app/script_runner.h"
 #include "app/state_dump.h"
-#include "core/level_fairness.h"
+#include "checks/level_fairness.h"
 #include "core/resources_manager.h"
 #include "enemies/enemy.h"
 #include "engine/audio/audio_system.h"

@@ -9,7 +9,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/ui/image.h"
 #include "engine/world/instantiate.h"
-#include "screens/juice.h"
+#include "core/juice.h"
 #include "screens/menu_game.h"
 
 namespace Quovar {

@@ -60,7 +60,7 @@ void Report(const std::string& event, Json fields) {
     fields["event"] = event;
     Json traced = fields;
     fields["at"] = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    std::string path = g_file.empty() ? Paths::UserDataDir() + "/analytics.jsonl" : g_file;
+    std::string path = g_file.empty() ? Paths::UserStateDir() + "/analytics.jsonl" : g_file;
     std::string error = AppendWhole(path, fields.dump(-1, ' ', false, Json::error_handler_t::replace) + '\n');
     if (error.empty()) {
         if (!g_failure.empty()) Log::Info("[ANALYTICS] " + path + " takes reports again");

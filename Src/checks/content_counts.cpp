@@ -1,4 +1,4 @@
-#include "core/content_counts.h"
+#include "checks/content_counts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "services/texts_check.h"
+#include "checks/texts_check.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "core/level_fairness.h"
+#include "checks/level_fairness.h"
 
 #include <filesystem>
 

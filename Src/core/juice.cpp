@@ -1,4 +1,4 @@
-#include "screens/juice.h"
+#include "core/juice.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "core/level_fairness.h"
+#include "checks/level_fairness.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 
-#include "core/content_counts.h"
+#include "checks/content_counts.h"
 #include "core/game.h"
 #include "core/killer.h"
 #include "core/map.h"
