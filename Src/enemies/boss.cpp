@@ -1,4 +1,5 @@
 #include "enemies/boss.h"
+#include "core/content_limits.h"
 
 #include "core/game.h"
 #include "core/game_sounds.h"
@@ -15,7 +16,7 @@
 namespace Quovar {
 
 void Boss::Describe(engine::ClassBuilder<Boss>& c) {
-    c.Field("hp", &Boss::hp);
+    c.Field("hp", &Boss::hp).Range(1, ContentLimits::kMaxHitPoints);
     c.Field("fxPuff", &Boss::fxPuff).Required().CarryingInChildren<engine::ParticleSystem>();
     c.Field("bossIconSprite", &Boss::bossIconSprite).Required();
     c.Operation("TakeDamage", &Boss::TakeDamage);
@@ -54,7 +55,7 @@ void Boss::Die() {
     if (fxPuff && map) {
         engine::GameObject* puff = engine::Instantiate(fxPuff.get(), transform()->position(),
                                                        map->transform()->rotation(), map->transform());
-        puff->transform()->SetLocalScale(puff->transform()->localScale() * 3);
+        if (puff) puff->transform()->SetLocalScale(puff->transform()->localScale() * 3);
     }
     if (GAME) GAME->Invoke("Win", 3);
     engine::Destroy(gameObject());
