@@ -78,7 +78,8 @@ void Enemy::RocketPower() {
 }
 
 engine::Routine Enemy::Rocket(int dir, float time, std::function<void()> onComplete) {
-    GameSounds::PlayLoop(GameClip::Flyloop, 1, engine::Random::Range(1.0f, 1.2f));
+    // Held by this robot: the loop stops with the flight, or with the robot if it goes first.
+    GameSounds::HoldLoop(GameClip::Flyloop, *this, 1, engine::Random::Range(1.0f, 1.2f));
     if (dir == 0) dir = -1;
     float t = 0;
     while (t < time) {
@@ -94,7 +95,7 @@ engine::Routine Enemy::Rocket(int dir, float time, std::function<void()> onCompl
     CreateEffect(_rocketFx.get(), transform()->position());
     if (onComplete) onComplete();
     GameSounds::SoftImpact();
-    GameSounds::Pause(GameClip::Flyloop);
+    GameSounds::ReleaseLoop(GameClip::Flyloop, *this);
     GameSounds::Play(GameClip::Explosion);
     Juice::Blast();
 }

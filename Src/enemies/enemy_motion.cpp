@@ -134,6 +134,8 @@ void Enemy::DestroyEnemy() {
 }
 
 void Enemy::OnDestroy() {
+    // Whatever ends a flight early (another power, a fall, the level torn down), its engine goes too.
+    GameSounds::ReleaseLoop(GameClip::Flyloop, *this);
     // Outside play (a level torn down on the way home, an end screen, shutdown) nothing is updated.
     if (!isQuitting && Game::IsPlaying()) {
         if (PLAYER) PLAYER->TestLoseTarget(this);

@@ -1,4 +1,7 @@
+#include <functional>
+
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/rigidbody.h"
@@ -144,6 +147,67 @@ TEST_F(EnemyForcedTest, RocketPowerFixesRocketsAndTheFlightEndsTheRobot) {
         if (e.kind == "sound" && e["name"].get<std::string>().rfind("DeathRobot", 0) == 0) death = &e;
     ASSERT_NE(death, nullptr);
     EXPECT_FLOAT_EQ((*death)["volume"].get<float>(), 0.75f);
+}
+
+// The engine's loop belongs to the robot on rockets: whatever ends it before its flight does, the loop
+// ends with it; two robots in flight share the one "Flyloop" channel, which plays until both are over.
+class RocketLoopTest : public EnemyForcedTest {
+protected:
+    bool EngineHeard() const {
+        auto it = services.sound->channels().find("Flyloop");
+        return it != services.sound->channels().end() && it->second.audioSource &&
+               it->second.audioSource->isPlaying();
+    }
+};
+
+TEST_F(RocketLoopTest, ARobotGoneBeforeItsFlightEndsTakesItsEngineWithIt) {
+    struct Row {
+        const char* how;
+        std::function<void(Enemy*)> end;
+    };
+    const Row rows[] = {
+        {"destroyed by another power", [](Enemy* e) { e->DestroyEnemy(); }},
+        {"fallen off the arena",
+         [](Enemy* e) {
+             e->transform()->SetPosition(e->transform()->position() + engine::Vector3{0, -20, 0});
+         }},
+        {"the level left for home", [this](Enemy*) { game->SetState(Quovar::Game::States::Home); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.how);
+        Play();
+        Seconds(0.1f);
+        Enemy* e = Robot("A");
+        ASSERT_NE(e, nullptr);
+        e->RocketPower();
+        Seconds(1.0f);  // 0.6 s into a flight of at least 2 s
+        ASSERT_NE(Robot("A"), nullptr);
+        ASSERT_TRUE(EngineHeard());
+        const engine::Ref<Enemy> flying(e);
+        r.end(e);
+        Frames(2);
+        EXPECT_FALSE(flying);
+        EXPECT_FALSE(EngineHeard());
+        Seconds(5);  // and it stays silent: nothing of the flight runs on
+        EXPECT_FALSE(EngineHeard());
+        if (game->state() != Quovar::Game::States::Home) game->SetState(Quovar::Game::States::Home);
+        Frames(2);  // a fresh map with A and B again
+    }
+}
+
+TEST_F(RocketLoopTest, TwoFlightsShareTheEngineUntilTheLastOneIsOver) {
+    a->RocketPower();
+    Seconds(0.2f);
+    b->RocketPower();
+    Seconds(0.5f);  // both in flight
+    ASSERT_TRUE(EngineHeard());
+    a->DestroyEnemy();
+    Frames(2);
+    EXPECT_TRUE(EngineHeard());  // B still flies
+    for (int i = 0; i < 60 * 5 && Robot("B"); ++i)
+        Frames(1);
+    ASSERT_EQ(Robot("B"), nullptr);
+    EXPECT_FALSE(EngineHeard());
 }
 
 TEST_F(EnemyForcedTest, AnExplosionPulsesForTwoSecondsThenLeavesAGrowingBlackHole) {
