@@ -129,6 +129,16 @@ void Enemy::ChangeSpeed(float speedModifier, float animSpeedModifier) {
     if (_animator) _animator->speed = std::max(_animator->speed + animSpeedModifier, 0.15f);
 }
 
+void Enemy::SetScale(engine::Vector3 scale) {
+    transform()->SetLocalScale(
+        {std::max(scale.x, kMinScale), std::max(scale.y, kMinScale), std::max(scale.z, kMinScale)});
+}
+
+void Enemy::KeepScaleAboveFloor() {
+    const engine::Vector3 scale = transform()->localScale();
+    if (scale.x < kMinScale || scale.y < kMinScale || scale.z < kMinScale) SetScale(scale);
+}
+
 void Enemy::DestroyEnemy() {
     engine::Destroy(gameObject());
 }
