@@ -101,6 +101,9 @@ engine::Routine Enemy::Rocket(int dir, float time, std::function<void()> onCompl
 }
 
 void Enemy::Explode() {
+    // On its way to becoming a black hole: it still walks and strikes during the pulse, but no other
+    // power takes it (a second explosion would leave two black holes).
+    isSwallowed = true;
     GameSounds::Play(GameClip::CreateHole);
     // The pulse: 8 yoyo traversals of 0.25 s, 2 s in all, ending at the scale it had.
     engine::Tweens::Scale(transform(), 1.3f, 0.25f)

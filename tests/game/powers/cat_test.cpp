@@ -142,21 +142,4 @@ TEST_F(CatTest, TwoQuickPressesThrowTwoCatsEachToWhereTheTargetStoodAtItsPress) 
     EXPECT_TRUE(Clouds().empty());
 }
 
-TEST_F(CatTest, FourThrowsOnAnyRobotOfTheFightAndOnNothingElse) {
-    struct Row {
-        const char* robot;
-        bool throws;
-    };
-    Robot("Other")->StateOff();
-    for (Row r : {Row{nullptr, false}, Row{"Stray", false}, Row{"Other", true}}) {
-        SCOPED_TRACE(r.robot ? r.robot : "no target");
-        const size_t before = Cats().size();
-        EXPECT_EQ(Press(r.robot), r.throws);
-        EXPECT_EQ(Cats().size(), before + (r.throws ? 1 : 0));
-        Frames(1);
-        EXPECT_EQ(Sounds().empty(), !r.throws);
-    }
-    EXPECT_TRUE(Robot("Stray")->rb()->isKinematic());
-}
-
 }  // namespace

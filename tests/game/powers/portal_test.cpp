@@ -106,6 +106,44 @@ TEST_F(PortalTest, OnATargetThatIsNoFoeThePortalStillSwallowsTheFoesAroundIt) {
     EXPECT_FALSE(Frozen(Robot("Foe")));
 }
 
+// A robot the portal swallows belongs to it until it is gone. A disco party thrown on the target just
+// before the swallowing starts (0.05 s after the portal) gives up at its dance: the hops would hold
+// the robot where they began, frozen half under the floor for the rest of the level.
+TEST_F(PortalTest, ADiscoPartyOnTheSinkingTargetGivesUpAndTheTargetSinksAway) {
+    player->prefDiscoPower = engine::Resources::Load<engine::GameObject>("Prefabs/Powers/Disco");
+    const engine::Ref<Enemy> target(Robot("Target"));
+    ASSERT_TRUE(Press("Target"));
+    Frames(3);
+    ASSERT_TRUE(Press("Target", TypeRemoteButton::Nine));  // not swallowed yet: the party is thrown
+    Seconds(0.2f);                                         // its dance was due at 0.15 s
+    EXPECT_TRUE(MapChildren("Disco").empty());
+    ASSERT_TRUE(target);
+    EXPECT_NE(target->lastState(), "StateDisco");
+    EXPECT_FALSE(target->afroHairCut->activeSelf());
+    EXPECT_FALSE(Press("Target", TypeRemoteButton::Nine));  // swallowed now: no target for a party
+    Seconds(1);
+    EXPECT_FALSE(target);
+}
+
+// A foe a tornado is swallowing is left to it: the portal beside it neither freezes it nor flies it.
+TEST_F(PortalTest, AFoeATornadoIsSwallowingIsLeftToIt) {
+    player->prefTornadoPower = engine::Resources::Load<engine::GameObject>("Prefabs/Powers/Tornado");
+    const engine::Ref<Enemy> foe(Robot("Foe"));
+    ASSERT_TRUE(Press("Foe", TypeRemoteButton::Six));
+    ASSERT_TRUE(Press("Target"));
+    Seconds(0.2f);
+    EXPECT_TRUE(Frozen(Robot("Target")));
+    EXPECT_FALSE(Frozen(foe.get()));
+    EXPECT_FALSE(foe->rb()->isKinematic());  // still the tornado's, under physics
+    float highest = -1e9f;
+    for (int i = 0; i < 120 && foe; ++i) {
+        highest = std::max(highest, foe->transform()->position().y);
+        Frames(1);
+    }
+    EXPECT_FALSE(foe);         // gone at the end of the tornado's two seconds
+    EXPECT_LT(highest, 2.0f);  // not on the portal's high arc
+}
+
 TEST_F(PortalTest, WithNoFoeInReachOnlyTheSoundPlays) {
     Robot("Far")->StateOff();  // a foe no longer
     ASSERT_TRUE(Press("Far"));

@@ -84,6 +84,45 @@ TEST_F(TornadoTest, TheSpinIsCountedPerFrameNotPerSecond) {
     }
 }
 
+// The funnel takes a whole unit off the target's scale in its last second; a robot already shrunk by
+// Minus presses, or shrunk during the swallowing, stops at the floor instead of turning inside out.
+TEST_F(TornadoTest, TheTargetNeverShrinksBelowTheFloorWhateverTheOrderOfMinusAndTheTornado) {
+    struct Row {
+        const char* order;
+        int minusBefore;    // presses before the tornado
+        float minusAt = 0;  // seconds into the swallowing of one more press, 0 for none
+    };
+    for (Row r :
+         {Row{"three Minus, then the tornado", 3}, Row{"the tornado, then Minus while it shrinks", 0, 1.5f},
+          Row{"Minus on both sides", 2, 1.2f}}) {
+        SCOPED_TRACE(r.order);
+        Quovar::Game::States home = Quovar::Game::States::Home;
+        game->SetState(home);  // a fresh level each time
+        Frames(2);
+        Play();
+        Seconds(0.1f);
+        Enemy* target = Robot("Target");
+        for (int i = 0; i < r.minusBefore; ++i) {
+            ASSERT_TRUE(Press("Target", TypeRemoteButton::Minus));
+            Seconds(0.3f);
+        }
+        ASSERT_TRUE(Press("Target"));
+        const engine::Ref<Enemy> swallowed(target);
+        float smallest = 1e9f;
+        for (int i = 1; swallowed && i < 150; ++i) {
+            if (r.minusAt > 0 && i == int(r.minusAt * 60)) {
+                Press("Target", TypeRemoteButton::Minus);
+            }
+            const engine::Vector3 s = swallowed->transform()->localScale();
+            smallest = std::min({smallest, s.x, s.y, s.z});
+            Frames(1);
+        }
+        EXPECT_FALSE(swallowed);
+        EXPECT_GE(smallest, Enemy::kMinScale);
+        EXPECT_LT(smallest, 0.1f);
+    }
+}
+
 TEST_F(TornadoTest, FifteenFadingWhooshesThenTheHowl) {
     ASSERT_TRUE(Press("Target"));
     Seconds(1.45f);
@@ -151,24 +190,17 @@ TEST_F(TornadoTest, AfterTheSwallowingItWandersToANewPointEveryTwoOrThreeSeconds
     EXPECT_GT((tornado->transform()->position() - start).magnitude(), 1.0f);  // it walked
 }
 
-TEST_F(TornadoTest, SixLaunchesOnAnyRobotOfTheFightAndOnNothingElse) {
-    struct Row {
-        const char* robot;
-        bool launches;
-    };
-    for (Row r : {Row{nullptr, false}, Row{"Stray", false}, Row{"Sleeper", true}, Row{"Ally", true}}) {
-        SCOPED_TRACE(r.robot ? r.robot : "no target");
-        EXPECT_EQ(Press(r.robot), r.launches);
-        EXPECT_EQ(Tornado() != nullptr, r.launches);
-        EXPECT_EQ(SoundCount("Woosh"), r.launches ? 1 : 0);
-        if (r.launches) {
-            // At the robot's feet (its agent then stands it on the ground, under a fallen robot).
-            const engine::Vector3 d =
-                Tornado()->transform()->position() - Robot(r.robot)->transform()->position();
-            EXPECT_LT(engine::Vector2(d.x, d.z).magnitude(), 0.01f);
-            EXPECT_FALSE(Robot(r.robot)->rb()->isKinematic());
-            engine::Destroy(Tornado()->gameObject());  // one at a time
-        }
+// Whatever its side or state, at the robot's feet: under a fallen (switched-off) robot too, its agent
+// then standing it on the ground. (Which robots the button acts on: number_buttons_test.cpp.)
+TEST_F(TornadoTest, OnAnyRobotOfTheFightTheTornadoStandsAtItsFeet) {
+    for (const char* robot : {"Sleeper", "Ally"}) {
+        SCOPED_TRACE(robot);
+        ASSERT_TRUE(Press(robot));
+        ASSERT_NE(Tornado(), nullptr);
+        const engine::Vector3 d = Tornado()->transform()->position() - Robot(robot)->transform()->position();
+        EXPECT_LT(engine::Vector2(d.x, d.z).magnitude(), 0.01f);
+        EXPECT_FALSE(Robot(robot)->rb()->isKinematic());
+        engine::Destroy(Tornado()->gameObject());  // one at a time
         Seconds(0.1f);
     }
 }
