@@ -2,6 +2,7 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
+#include "engine/time/time.h"
 #include "player/button_action.h"
 #include "powers/tornado_power.h"
 #include "support/power_level.h"
@@ -162,6 +163,61 @@ TEST_F(TornadoTest, TheWanderingPullLiftsRobotsOfAStepOnlyAndKeepsThemUnderPhysi
     EXPECT_FALSE(ally->agent()->enabled());
     EXPECT_LT((ally->transform()->position() - (at + engine::Vector3{0, 3, 0})).magnitude(), 2.5f);
 }
+
+// The reach of the wandering pull is the template's 4 units: a robot whose middle stands 3 from the
+// tornado is caught, one 6 away is not.
+TEST_F(TornadoTest, ThePullCatchesRobotsWithinItsReachOnly) {
+    ASSERT_TRUE(Press("Target"));
+    TornadoPower* tornado = Tornado();
+    tornado->agent()->SetEnabled(false);
+    ASSERT_FLOAT_EQ(tornado->_tornadoRadius, 4);
+    const engine::Vector3 at = tornado->transform()->position();
+    struct Row {
+        const char* robot;
+        engine::Vector3 offset;
+        bool caught;
+    };
+    const Row rows[] = {{"Ally", {3, 0, 0}, true}, {"Foe", {0, 0, 6}, false}};
+    Seconds(1.9f);
+    for (const Row& r : rows) {
+        Robot(r.robot)->agent()->SetEnabled(false);
+        Robot(r.robot)->transform()->SetPosition(at + r.offset);
+    }
+    Seconds(0.4f);  // the pull started at 2 s
+    for (const Row& r : rows)
+        EXPECT_EQ(!Robot(r.robot)->rb()->isKinematic(), r.caught) << r.robot;
+}
+
+// The pull adds 1000 x the frame's duration towards the point 3 above the tornado at each pass, so
+// over its first 2 s a caught robot gathers 1000 x 2 x the physics step of momentum, straight at that
+// point, whatever the frame rate (within a frame or two at either end). The robot floats with its
+// origin level with the point, heavy, so it stays on the line for the whole time.
+class TornadoPullRateTest : public TornadoTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TornadoPullRateTest, ThePullIsTheSameAtAnyFrameRate) {
+    const int fps = GetParam();
+    ASSERT_TRUE(Press("Target"));
+    TornadoPower* tornado = Tornado();
+    tornado->agent()->SetEnabled(false);
+    const float mass = 40;
+    Frames(int(1.9f * float(fps)), 1.0 / fps);
+    Enemy* ally = Robot("Ally");
+    ally->agent()->SetEnabled(false);
+    ally->rb()->SetUseGravity(false);
+    ally->rb()->SetMass(mass);
+    const engine::Vector3 eye = tornado->transform()->position() + engine::Vector3{0, 3, 0};
+    ally->transform()->SetPosition(eye + engine::Vector3{2, 0, 0});  // the pull aims from its origin
+    Frames(int(2.1f * float(fps)), 1.0 / fps);                       // 4 s since the launch
+    const float step = engine::Time::fixedDeltaTime();
+    const float slack = 3.0f / float(fps);
+    const engine::Vector3 momentum = ally->rb()->velocity() * mass;
+    EXPECT_GE(-momentum.x, 1000 * (2 - slack) * step);
+    EXPECT_LE(-momentum.x, 1000 * (2 + slack) * step);
+    EXPECT_LT(std::fabs(momentum.y), 0.03f * momentum.magnitude());  // level with the point 3 up
+    EXPECT_LT(std::fabs(momentum.z), 0.03f * momentum.magnitude());
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesPerSecond, TornadoPullRateTest, ::testing::Values(30, 120));
 
 TEST_F(TornadoTest, AfterTheSwallowingItWandersToANewPointEveryTwoOrThreeSeconds) {
     ASSERT_TRUE(Press("Target"));
