@@ -36,6 +36,9 @@ int main(int argc, char** argv) {
                "comes up, for level design and tests (nothing of it is saved but progress)");
     cli.Flag("--no-teaching", o.noTeaching, "skip the teaching of new players (the bot never sees it)");
     cli.Flag("--dev-keys", o.devKeys, "development keys: J rockets, H punch, G explosion on every robot");
+    cli.Flag("--gles", o.gles,
+             "draw through OpenGL ES 3.0, as phones and the browser do, instead of OpenGL 3.3 core "
+             "(windows and screenshots)");
 
     if (engine::CommandLineOutcome parsed = cli.Parse(argc, argv); !parsed.goOn) return parsed.exitCode;
     if (!size.empty() && !engine::ParseWindowSize(size, o.width, o.height)) {

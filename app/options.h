@@ -28,6 +28,7 @@ struct Options {
     // No teaching of new players (the first-level lesson, the new-button hints); also under --autoplay.
     bool noTeaching = false;
     bool devKeys = false;  // keys J, H, G act on every robot
+    bool gles = false;     // draw through OpenGL ES 3.0 (as phones and the web do) instead of 3.3 core
 };
 
 // An output the run was asked for (trace, dump, screenshot) could not be written whole: the message

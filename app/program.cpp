@@ -1,8 +1,9 @@
-// The program: sets up saves, content and the trace, loads the main scene and runs the frame loop
-// (fixed 1/60 s frames headless, real time in a window) until the frame budget, a script or the
-// window says to stop; then quits cleanly and writes the dump.
+// The program: sets up saves, content and the trace, then hands over to the game run (fixed 1/60 s
+// frames headless, real time in a window) until the frame budget, a script or the window says to stop;
+// then it quits cleanly, writes the dump and closes the store and the trace.
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/options.h"
 #include "app/run_loop.h"
@@ -50,6 +51,18 @@ int CheckContentAndReport() {
     return problems.empty() ? 0 : 2;
 }
 
+// After the run: a run whose progress could not be stored must not look like a good one (the store has
+// said why on standard error and in the trace), nor one whose trace is incomplete.
+int CloseStores(const std::string& traceFile, int status) {
+    if (!engine::Prefs::Close() && status == 0) status = kExitUnsaved;
+    if (!engine::Trace::Close()) {
+        std::fprintf(stderr, "zapper: the trace file %s is incomplete: %s\n", traceFile.c_str(),
+                     engine::Trace::FileError().c_str());
+        if (status == 0) status = kExitOutputFailed;
+    }
+    return status;
+}
+
 }  // namespace
 
 int Run(const Options& o) {
@@ -71,17 +84,7 @@ int Run(const Options& o) {
         std::fprintf(stderr, "zapper: cannot write the trace file %s\n", o.traceFile.c_str());
         return 2;
     }
-    int status = RunGame(o);
-
-    // A run whose progress could not be stored must not look like a good one: the store has said why
-    // on standard error and in the trace.
-    if (!engine::Prefs::Close() && status == 0) status = kExitUnsaved;
-    if (!engine::Trace::Close()) {
-        std::fprintf(stderr, "zapper: the trace file %s is incomplete: %s\n", o.traceFile.c_str(),
-                     engine::Trace::FileError().c_str());
-        if (status == 0) status = kExitOutputFailed;
-    }
-    return status;
+    return RunGame(o, [traceFile = o.traceFile](int status) { return CloseStores(traceFile, status); });
 }
 
 }  // namespace app

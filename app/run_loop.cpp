@@ -1,14 +1,9 @@
 #include "app/run_loop.h"
 
-#include <unistd.h>
-
-#include <atomic>
-#include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
+#include <functional>
+#include <memory>
 #include <optional>
-#include <thread>
 
 #include "app/autoplay.h"
 #include "app/script_runner.h"
@@ -20,7 +15,10 @@
 #include "engine/base/log.h"
 #include "engine/content/resources.h"
 #include "engine/input/screen.h"
+#include "engine/platform/gl_context.h"
+#include "engine/platform/stop_request.h"
 #include "engine/render/render_system.h"
+#include "engine/window/main_loop.h"
 #include "engine/window/window.h"
 #include "engine/world/host_pause.h"
 #include "engine/world/world.h"
@@ -31,59 +29,13 @@
 namespace app {
 namespace {
 
-// Ctrl+C or a polite kill ends the run like closing the window: quit hooks run, saves are flushed.
-volatile std::sig_atomic_t g_stopRequested = 0;
-volatile std::sig_atomic_t g_stopSignal = 0;
-extern "C" void OnStopSignal(int signal) {
-    g_stopSignal = signal;
-    g_stopRequested = 1;
-}
-
-// The loop only looks at the stop request between frames. A frame that does not end (a content loop,
-// a huge build) would make the run deaf to it, so a watchdog ends the process if the run has not
-// finished a few seconds after the signal. The store commits a frame's changes at its end and the trace
-// flushes each line, so leaving without the quit hooks drops only the changes of the frame that did not
-// end (and any still waiting for a retry): nothing the trace acknowledged as saved is lost.
-class StopWatchdog {
-public:
-    static constexpr auto kGrace = std::chrono::seconds(3);
-
-    StopWatchdog() : thread_([this] { Watch(); }) {}  // the watching runs on its own thread
-    ~StopWatchdog() {
-        done_ = true;
-        thread_.join();
-    }
-    StopWatchdog(const StopWatchdog&) = delete;
-    StopWatchdog& operator=(const StopWatchdog&) = delete;
-
-private:
-    void Watch() {
-        std::optional<std::chrono::steady_clock::time_point> since;
-        while (!done_) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (!g_stopRequested) continue;
-            auto now = std::chrono::steady_clock::now();
-            if (!since) since = now;
-            if (now - *since < kGrace || done_) continue;
-            static const char message[] =
-                "zapper: stopped by a signal while a frame did not end; leaving without the quit hooks\n";
-            ssize_t ignored = ::write(2, message, sizeof message - 1);
-            (void)ignored;
-            std::_Exit(128 + int(g_stopSignal));
-        }
-    }
-
-    std::atomic<bool> done_{false};
-    std::thread thread_;
-};
-
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 constexpr int kDefaultHeadlessFrames = 600;
 constexpr int kDefaultScreenshotFrames = 60;
 constexpr double kScriptTailSeconds = 1.0;  // frames run after a script's last step when it has no quit
 
-// When to stop, whichever limit comes first: the frame budget, a script's quit (or its end), the
-// window's close button.
+// When to stop, whichever limit comes first: a stop request, the frame budget, a script's quit (or its
+// end), the window's close button.
 struct Budget {
     std::optional<int> frames;
     ScriptRunner* script = nullptr;
@@ -91,7 +43,7 @@ struct Budget {
     bool windowed = false;
 
     bool Continue(int frame, double elapsed) {
-        if (g_stopRequested) return false;
+        if (engine::StopRequests::requested()) return false;
         if (frames && frame >= *frames) return false;
         if (bot && !bot->BeforeFrame(elapsed)) return false;
         if (bot && !script) return true;
@@ -111,96 +63,145 @@ int ScreenshotFailed(const Options& o) {
     return kExitOutputFailed;
 }
 
-int RunHeadless(engine::World& world, const Options& o, Budget budget) {
-    double elapsed = 0;
-    for (int frame = 0; budget.Continue(frame, elapsed); ++frame) {
-        bool last = budget.frames && frame + 1 == *budget.frames;
-        if (last && !o.screenshotFile.empty()) {
-            if (!engine::RunFrameToPng(world, kHeadlessFrame, o.screenshotFile)) return ScreenshotFailed(o);
-        } else {
-            world.RunFrame(kHeadlessFrame);
-        }
-        elapsed += kHeadlessFrame;
+// Everything a run needs from its first frame to its last, owned by the main loop: headless runs take
+// fixed 1/60 s frames, a window takes real time and pauses the world while it is away.
+class GameRun final : public engine::FrameLoop {
+public:
+    GameRun(const Options& o, std::function<int(int)> close) : o_(o), close_(std::move(close)) {
+        stops_.emplace();
+        engine::AudioSystem::SetHeadless(o.headless);  // read when the world's audio starts
+        world_.emplace(engine::WorldDef{.seed = o.seed});
     }
-    return 0;
-}
 
-int RunWindowed(engine::World& world, engine::Window& window, const Options& o, Budget budget) {
-    auto& render = world.GetSystem<engine::RenderSystem>();
-    engine::FrameClock clock;
-    engine::HostPause hostPause;
-    double elapsed = 0;
-    for (int frame = 0; window.PollEvents() && budget.Continue(frame, elapsed); ++frame) {
-        hostPause.Follow(world, window.wantsPause());
-        auto start = std::chrono::steady_clock::now();
-        double dt = clock.Next(world.paused());
-        world.RunFrame(dt);
-        if (!world.paused()) elapsed += dt;
-        if (budget.frames && frame + 1 == *budget.frames && !o.screenshotFile.empty() &&
-            !render.SaveScreenshot(o.screenshotFile))
-            return ScreenshotFailed(o);
-        window.Present();
-        // Vsync paces most displays; where it does not (offscreen, some X servers) keep to about 60
-        // frames a second instead of spinning.
-        auto spent = std::chrono::steady_clock::now() - start;
-        const auto frameTime = std::chrono::microseconds(16000);
-        if (spent < frameTime) std::this_thread::sleep_for(frameTime - spent);
-    }
-    return 0;
-}
+    // Everything before the first frame; false (and status_ set) when the run cannot start.
+    bool Start();
+    bool windowed() const { return bool(window_); }
 
-}  // namespace
+    bool RunOneFrame() override { return window_ ? WindowedFrame() : HeadlessFrame(); }
+    int Finish() override;
 
-int RunGame(const Options& o) {
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
-    StopWatchdog watchdog;
-    engine::AudioSystem::SetHeadless(o.headless);  // read when the world's audio starts
-    engine::World world(engine::WorldDef{.seed = o.seed});
+private:
+    bool HeadlessFrame();
+    bool WindowedFrame();
+
+    const Options o_;  // a copy: where the host runs the frames, main's options are gone by then
+    std::function<int(int)> close_;
+    // Made in the constructor and dropped by Finish in the reverse order, before the stores close.
+    std::optional<engine::StopRequests> stops_;
+    std::optional<engine::World> world_;
+    std::optional<ScriptRunner> script_;
+    std::unique_ptr<engine::Window> window_;
+    std::optional<Autoplay> bot_;
+    Budget budget_;
+    engine::FrameClock clock_;
+    engine::HostPause hostPause_;
+    int frame_ = 0;
+    double elapsed_ = 0;
+    int status_ = 0;
+    bool started_ = false;
+};
+
+bool GameRun::Start() {
     // Program-wide switches go after the world: a new world resets class-wide state.
-    Quovar::GameUtils::ParseAdsMode(o.adsMode, Quovar::GameUtils::AdsManager::mode);
-    Quovar::Player::unlockAllForRun = o.unlockAll;
-    if (!o.map.empty()) {
-        Quovar::ResourcesManager::mapForRun = o.map;
-        Quovar::Player::buttonsForRun = Quovar::ButtonsOwnedAtLevel(Quovar::FirstLevelOf(o.map));
+    Quovar::GameUtils::ParseAdsMode(o_.adsMode, Quovar::GameUtils::AdsManager::mode);
+    Quovar::Player::unlockAllForRun = o_.unlockAll;
+    if (!o_.map.empty()) {
+        Quovar::ResourcesManager::mapForRun = o_.map;
+        Quovar::Player::buttonsForRun = Quovar::ButtonsOwnedAtLevel(Quovar::FirstLevelOf(o_.map));
     }
-    Quovar::Enemy::devKeys = o.devKeys;
-    Quovar::Teaching::skipForRun = o.noTeaching || o.autoplayLevels > 0;
-    engine::Screen::SetSize(o.width, o.height);
+    Quovar::Enemy::devKeys = o_.devKeys;
+    Quovar::Teaching::skipForRun = o_.noTeaching || o_.autoplayLevels > 0;
+    engine::Screen::SetSize(o_.width, o_.height);
 
-    std::optional<ScriptRunner> script;
-    if (!o.scriptFile.empty()) {
-        script.emplace();
-        if (!script->Load(o.scriptFile)) return 2;
-    }
-
-    std::unique_ptr<engine::Window> window;
-    if (!o.headless) {
-        std::string error;
-        window = engine::Window::Create(engine::WindowDef{.width = o.width, .height = o.height}, error);
-        if (!window) {
-            std::fprintf(stderr, "zapper: no window could be opened (%s); try --headless\n", error.c_str());
-            return 2;
+    if (!o_.scriptFile.empty()) {
+        script_.emplace();
+        if (!script_->Load(o_.scriptFile)) {
+            status_ = 2;
+            return false;
         }
-        world.GetSystem<engine::RenderSystem>().SetSurface(window.get());
+    }
+
+    engine::RequestGLApi(o_.gles ? engine::GLApi::ES30 : engine::GLApi::Core33);
+    if (!o_.headless) {
+        std::string error;
+        window_ = engine::Window::Create(engine::WindowDef{.width = o_.width, .height = o_.height}, error);
+        if (!window_) {
+            std::fprintf(stderr, "zapper: no window could be opened (%s); try --headless\n", error.c_str());
+            status_ = 2;
+            return false;
+        }
+        world_->GetSystem<engine::RenderSystem>().SetSurface(window_.get());
     }
 
     if (engine::Resources::LoadScene("Scenes/Main").empty()) {
         std::fprintf(
             stderr,
             "zapper: the main scene (Scenes/Main) could not be loaded; run `zapper --check-content`\n");
-        return 2;
+        status_ = 2;
+        return false;
     }
 
-    std::optional<Autoplay> bot;
-    if (o.autoplayLevels > 0) bot.emplace(o.autoplayLevels);
-    Budget budget{o.frames, script ? &*script : nullptr, bot ? &*bot : nullptr, bool(window)};
-    if (!o.screenshotFile.empty() && !budget.frames) budget.frames = kDefaultScreenshotFrames;
-    int status = window ? RunWindowed(world, *window, o, budget) : RunHeadless(world, o, budget);
-    world.Quit();
-    if (bot) bot->PrintResults();
-    if (!o.dumpFile.empty() && !WriteDump(o.dumpFile) && status == 0) status = kExitOutputFailed;
-    return status;
+    if (o_.autoplayLevels > 0) bot_.emplace(o_.autoplayLevels);
+    budget_ = Budget{o_.frames, script_ ? &*script_ : nullptr, bot_ ? &*bot_ : nullptr, bool(window_)};
+    if (!o_.screenshotFile.empty() && !budget_.frames) budget_.frames = kDefaultScreenshotFrames;
+    started_ = true;
+    return true;
+}
+
+bool GameRun::HeadlessFrame() {
+    if (!budget_.Continue(frame_, elapsed_)) return false;
+    bool last = budget_.frames && frame_ + 1 == *budget_.frames;
+    if (last && !o_.screenshotFile.empty()) {
+        if (!engine::RunFrameToPng(*world_, kHeadlessFrame, o_.screenshotFile)) {
+            status_ = ScreenshotFailed(o_);
+            return false;
+        }
+    } else {
+        world_->RunFrame(kHeadlessFrame);
+    }
+    elapsed_ += kHeadlessFrame;
+    ++frame_;
+    return true;
+}
+
+bool GameRun::WindowedFrame() {
+    if (!window_->PollEvents() || !budget_.Continue(frame_, elapsed_)) return false;
+    hostPause_.Follow(*world_, window_->wantsPause());
+    double dt = clock_.Next(world_->paused());
+    world_->RunFrame(dt);
+    if (!world_->paused()) elapsed_ += dt;
+    if (budget_.frames && frame_ + 1 == *budget_.frames && !o_.screenshotFile.empty() &&
+        !world_->GetSystem<engine::RenderSystem>().SaveScreenshot(o_.screenshotFile)) {
+        status_ = ScreenshotFailed(o_);
+        return false;
+    }
+    window_->Present();
+    ++frame_;
+    return true;
+}
+
+int GameRun::Finish() {
+    if (started_) {
+        world_->Quit();
+        if (bot_) bot_->PrintResults();
+        if (!o_.dumpFile.empty() && !WriteDump(o_.dumpFile) && status_ == 0) status_ = kExitOutputFailed;
+    }
+    // Their teardown may still log or store: all of it goes before the trace and the store close.
+    bot_.reset();
+    window_.reset();
+    script_.reset();
+    world_.reset();
+    stops_.reset();
+    return close_(status_);
+}
+
+}  // namespace
+
+int RunGame(const Options& o, std::function<int(int)> close) {
+    auto run = std::make_unique<GameRun>(o, std::move(close));
+    if (!run->Start()) return run->Finish();
+    bool paced = run->windowed();
+    return engine::RunMainLoop(std::move(run), engine::MainLoopDef{.paced = paced});
 }
 
 }  // namespace app

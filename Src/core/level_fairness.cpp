@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 
 #include "core/content_counts.h"
 #include "core/game.h"
@@ -15,6 +17,7 @@
 #include "engine/base/json.h"
 #include "engine/base/paths.h"
 #include "engine/content/resources.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/primitive_colliders.h"
 #include "player/player.h"
 #include "player/type_remote_button.h"
@@ -104,6 +107,48 @@ Box WorldBox(const engine::BoxCollider& c) {
     return {centre - half, centre + half};
 }
 
+// The seconds an idle player has on the first step: the jump in, then the nearest robot's walk, in a
+// straight line at its starting speed, to within its reach. A path can only be longer, so the figure
+// is the worst case.
+float IdleSeconds(const Step& first, const std::vector<Enemy*>& robots) {
+    float idle = 1e9f;
+    const engine::Vector3 player = first.transform()->position();
+    for (const Enemy* e : robots) {
+        const auto* agent = e->GetComponent<engine::NavMeshAgent>();
+        const float speed = (agent ? agent->speed : 0) * (e->dangerBase ? 2.0f : 1.0f);
+        if (speed <= 0) continue;
+        engine::Vector3 d = e->transform()->position() - player;
+        d.y = 0;
+        idle = std::min(idle, first.jumpDuration + std::max(d.magnitude() - e->_range, 0.0f) / speed);
+    }
+    return idle;
+}
+
+void CheckFirstStep(const Map& map, int firstLevel, const std::function<void(const std::string&)>& problem) {
+    if (!map.stepsParent) return;
+    const Step* first = nullptr;
+    for (engine::Transform* s : map.stepsParent->children())
+        if ((first = s->gameObject()->GetComponent<Step>())) break;
+    if (!first) return;
+    std::vector<Enemy*> robots = first->gameObject()->GetComponentsInChildren<Enemy>(true);
+    const bool early = firstLevel >= 1 && firstLevel <= EARLY_LEVELS;
+    if (early && int(robots.size()) > EARLY_FIRST_STEP_ROBOTS)
+        problem("the first step holds " + std::to_string(robots.size()) + " robots; a map of the first " +
+                std::to_string(EARLY_LEVELS) + " levels starts with at most " +
+                std::to_string(EARLY_FIRST_STEP_ROBOTS));
+    const float floor = early ? EARLY_IDLE_SECONDS : IDLE_SECONDS;
+    const float idle = IdleSeconds(*first, robots);
+    if (idle < floor) {
+        char text[160];
+        std::snprintf(
+            text, sizeof text,
+            "a robot reaches an idle player %.1f s into the first step; level %d allows no less than "
+            "%.0f s",
+            double(idle), firstLevel, double(floor));
+        problem(text);
+    }
+}
+
 bool UnderSteps(const Enemy& e, const Map& map) {
     for (engine::Transform* t = e.transform()->parent(); t; t = t->parent())
         if (map.stepsParent && t == map.stepsParent.get()) return true;
@@ -149,9 +194,18 @@ void CheckMap(const Map& map, const std::string& file, int firstLevel, bool soun
             ++census.hostile;
         }
     }
+    if (!(map.parSeconds >= 1 && map.parSeconds <= Map::MAX_PAR_SECONDS)) {
+        char par[32];
+        std::snprintf(par, sizeof par, "%g", double(map.parSeconds));
+        problem(std::string("parSeconds is ") + par +
+                ": a map's stars count from its par, the bot's median win in seconds (1 to " +
+                std::to_string(int(Map::MAX_PAR_SECONDS)) + "; scripts/par measures it)");
+    }
     if (map.powerLimit < strays)
         problem(std::to_string(strays) + " strays to recruit but only " + std::to_string(map.powerLimit) +
                 " power charges: only Power recruits a stray");
+
+    CheckFirstStep(map, firstLevel, problem);
 
     // Floors: solid boxes outside the robots; a Killer must lie below one of them, under its footprint.
     std::vector<Box> floors;

@@ -4,7 +4,10 @@
 //   the unlock table);
 // - fewer power charges than the robots only Power can act on: strays, which only Power recruits;
 // - a stray standing out of the aim's reach (35 units) from every step of its map;
-// - a Killer volume that is not below an arena floor.
+// - a Killer volume that is not below an arena floor;
+// - a par time (parSeconds, the stars' measure) missing or outside 1-600 s;
+// - a first step that a robot crosses, reaching an idle player, sooner than the map's place allows
+//   (8 s in the first ten levels, 4 s later), or, in the first ten levels, holds more than two robots.
 // It also counts what it read: maps, boss maps, and robots of each kind.
 #pragma once
 
@@ -14,6 +17,12 @@
 #include "player/type_remote_button.h"
 
 namespace Quovar {
+
+// Difficulty rises by level: what the first step of an early map may ask of a new player.
+constexpr int EARLY_LEVELS = 10;
+constexpr int EARLY_FIRST_STEP_ROBOTS = 2;
+constexpr float EARLY_IDLE_SECONDS = 8;
+constexpr float IDLE_SECONDS = 4;
 
 // The level at which a map template first comes up ("Maps/Map7" at level 8; boss map k after
 // 8 (k + 1) normal wins), or 0 for a path that names no map.

@@ -15,6 +15,7 @@ void Map::Describe(engine::ClassBuilder<Map>& c) {
     c.Field("stepsParent", &Map::stepsParent);
     c.Field("boss", &Map::boss);
     c.Field("addSono", &Map::addSono);
+    c.Field("parSeconds", &Map::parSeconds);
     c.Operation("NextStep", &Map::NextStep);
     c.Operation("UpgradeStep", &Map::UpgradeStep);
 }

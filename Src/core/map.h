@@ -22,6 +22,8 @@ class Map : public QVBehaviour {
     engine::Ref<Boss> boss;                // the level's boss; null once it has died
     int actualStep = -1;                   // -1 until play starts; steps.size() once all have ended
     bool addSono = false;                  // the level hands the player the Sound button
+    float parSeconds = 0;                  // the bot's median win here: a win within it earns 2 stars
+    static constexpr float MAX_PAR_SECONDS = 600;
 
     // Whether this level is a boss level: fixed when the map is prepared (it had a boss then), so it
     // stays one after the boss has died and destroyed itself.

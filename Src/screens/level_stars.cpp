@@ -6,7 +6,6 @@
 #include "core/map.h"
 #include "engine/time/time.h"
 #include "engine/world/instantiate.h"
-#include "player/player.h"
 
 namespace Quovar::LevelStars {
 
@@ -24,15 +23,19 @@ Clock& TheClock() {
 }  // namespace
 
 float ParSeconds(const LevelOutcome& o) {
+    if (o.parSeconds > 0) return o.parSeconds;
     return o.boss ? BOSS_PAR_SECONDS : PAR_SECONDS_PER_STEP * float(std::max(o.steps, 1));
+}
+
+float ThreeStarSeconds(const LevelOutcome& o) {
+    return ParSeconds(o) * THREE_STAR_SHARE;
 }
 
 int StarsFor(const LevelOutcome& o) {
     if (o.skipped) return 1;
-    float par = ParSeconds(o);
     int stars = 1;
-    if (o.timed && o.seconds <= par) ++stars;
-    if (o.chargesLeft > 0 || (o.timed && o.seconds <= par / 2)) ++stars;
+    if (o.timed && o.seconds <= ParSeconds(o)) ++stars;
+    if (o.timed && o.seconds <= ThreeStarSeconds(o)) ++stars;
     return stars;
 }
 
@@ -55,8 +58,7 @@ LevelOutcome Outcome(const Map& map) {
     o.skipped = c.skipped;
     o.timed = c.map == &map;
     o.seconds = o.timed ? engine::Time::time() - c.start : 0;
-    Player* p = QVBehaviour::PLAYER.get();
-    o.chargesLeft = p ? p->powerLimit() : 0;
+    o.parSeconds = map.parSeconds;
     return o;
 }
 

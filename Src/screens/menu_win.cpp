@@ -1,5 +1,7 @@
 #include "screens/menu_win.h"
 
+#include <cmath>
+
 #include "core/data_manager.h"
 #include "core/game.h"
 #include "core/map.h"
@@ -9,6 +11,7 @@
 #include "player/power_menu.h"
 #include "screens/level_stars.h"
 #include "screens/screen_actions.h"
+#include "services/texts.h"
 
 namespace Quovar {
 
@@ -22,6 +25,8 @@ void MenuWin::Describe(engine::ClassBuilder<MenuWin>& c) {
     c.Field("stars", &MenuWin::stars);
     c.Field("starOn", &MenuWin::starOn);
     c.Field("starOff", &MenuWin::starOff);
+    c.Field("tMessage", &MenuWin::tMessage);
+    c.Field("tStarsWhy", &MenuWin::tStarsWhy);
     c.Operation("DisplayLoseIt", &MenuWin::DisplayLoseIt);
 }
 
@@ -57,6 +62,21 @@ void MenuWin::ShowStars() {
     LevelStars::Keep(LevelStars::StoreKey(number, outcome.boss), _starsShown);
     for (size_t i = 0; i < stars.size(); ++i)
         if (stars[i]) stars[i]->color = int(i) < _starsShown ? starOn : starOff;
+    ExplainStarsOnce(outcome);
+}
+
+void MenuWin::ExplainStarsOnce(const LevelOutcome& outcome) {
+    DataManager* dm = DATAMANAGER.get();
+    const bool explain =
+        dm && tStarsWhy && !outcome.skipped && outcome.timed && !dm->GetBool(STARS_EXPLAINED);
+    if (tStarsWhy) tStarsWhy->gameObject()->SetActive(explain);
+    if (tMessage) tMessage->gameObject()->SetActive(!explain);
+    if (!explain) return;
+    auto seconds = [](float s) { return std::to_string(int(std::lround(s))); };
+    tStarsWhy->text =
+        GameUtils::Texts::Format("win.starsWhy", {{"par", seconds(LevelStars::ParSeconds(outcome))},
+                                                  {"fast", seconds(LevelStars::ThreeStarSeconds(outcome))}});
+    dm->SetBool(STARS_EXPLAINED, true);
 }
 
 void MenuWin::Start() {

@@ -5,6 +5,7 @@
 
 #include "core/a_menu.h"
 
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -16,6 +17,7 @@ class Text;
 namespace Quovar {
 
 class PowerMenu;
+struct LevelOutcome;
 
 class MenuWin : public AMenu {
     ENGINE_CLASS(MenuWin, AMenu)
@@ -27,6 +29,11 @@ class MenuWin : public AMenu {
     std::vector<engine::Ref<engine::Image>> stars;  // lit one per star earned, in order
     engine::Color starOn = engine::Color::white();
     engine::Color starOff{0.25f, 0.27f, 0.35f, 0.6f};
+    engine::Ref<engine::Text> tMessage;   // the cheer under the title
+    engine::Ref<engine::Text> tStarsWhy;  // in its place on a player's first timed win: what each star is for
+
+    // The store key that says the stars have been explained once.
+    static inline const std::string STARS_EXPLAINED = "STARS_EXPLAINED";
 
     int starsShown() const { return _starsShown; }
 
@@ -46,6 +53,8 @@ class MenuWin : public AMenu {
 private:
     // The stars of the level just won: counted, kept in the store and lit.
     void ShowStars();
+    // What each star is for, in the cheer's place, on the first win that was played out.
+    void ExplainStarsOnce(const LevelOutcome& outcome);
     int _starsShown = 0;
 };
 

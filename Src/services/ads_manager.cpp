@@ -1,6 +1,7 @@
 #include "services/ads_manager.h"
 
 #include "engine/platform/trace.h"
+#include "engine/prefs/prefs.h"
 #include "engine/time/time.h"
 #include "engine/world/instantiate.h"
 #include "services/advert_card.h"
@@ -56,7 +57,22 @@ void AdsManager::Record(const char* type, const char* event) const {
 
 float AdsManager::Interval() const {
     QVManager* qv = QVManager::instance.get();
-    return qv && qv->qvConfig() ? qv->qvConfig()->InterstitialInterval : 30.0f;
+    return qv && qv->qvConfig() ? qv->qvConfig()->InterstitialInterval : QVConfig{}.InterstitialInterval;
+}
+
+int AdsManager::LevelsStarted() {
+    return engine::Prefs::GetInt(QVManager::PLAYER_GAME_COUNT, 0);
+}
+
+bool AdsManager::PacingAllows() const {
+    QVManager* qv = QVManager::instance.get();
+    if (!qv || !qv->qvConfig()) return true;
+    const QVConfig& config = *qv->qvConfig();
+    int levels = LevelsStarted();
+    if (levels < config.InterstitialAfterLevels) return false;
+    if (_secondsSinceLaunch < config.InterstitialAfterSeconds) return false;
+    return _levelsAtLastInterstitial < 0 ||
+           levels - _levelsAtLastInterstitial >= config.InterstitialLevelsBetween;
 }
 
 void AdsManager::ShowInterstitial(std::function<void()> action, float delai, bool force) {
@@ -64,7 +80,8 @@ void AdsManager::ShowInterstitial(std::function<void()> action, float delai, boo
     QVManager* qv = QVManager::instance.get();
     bool enabled = !(qv && qv->qvConfig()) || qv->qvConfig()->Interstitial;
     bool loaded = mode != AdsMode::None;
-    bool may = _interstitialAllowed && enabled && (_countdown <= 0 || force) && loaded && !IsShowing();
+    bool paced = force || (_countdown <= 0 && PacingAllows());
+    bool may = _interstitialAllowed && enabled && paced && loaded && !IsShowing();
     if (!may) {
         _interstitialAllowed = true;
         Record("interstitial", "skipped");
@@ -149,8 +166,9 @@ void AdsManager::Finish(bool completed) {
     if (kind == Showing::Interstitial) {
         auto action = std::move(_interstitialAction);
         _interstitialAction = nullptr;
-        if (action) action();
         _countdown = Interval();
+        _levelsAtLastInterstitial = LevelsStarted();
+        if (action) action();
     } else {
         auto action = std::move(_rewardedAction);
         _rewardedAction = nullptr;
@@ -161,6 +179,7 @@ void AdsManager::Finish(bool completed) {
 void AdsManager::Update() {
     const float dt = engine::Time::unscaledDeltaTime();
     if (_countdown > 0) _countdown -= dt;
+    _secondsSinceLaunch += dt;
     if (_showing == Showing::None) return;
     if (_pendingDelay > 0) {
         _pendingDelay -= dt;

@@ -55,12 +55,17 @@ private:
     void Finish(bool completed);
     void Record(const char* type, const char* event) const;
     float Interval() const;
+    // The configuration's pacing: a new player's first levels and minutes, and levels between two.
+    bool PacingAllows() const;
+    static int LevelsStarted();
 
     Showing _showing = Showing::None;
     bool _interstitialAllowed = false;
     float _countdown = 0;
-    float _pendingDelay = -1;  // an interstitial waiting its `delai` before showing
-    float _remaining = 0;      // real seconds left on the card
+    float _secondsSinceLaunch = 0;       // real time
+    int _levelsAtLastInterstitial = -1;  // the player's level count when the last one closed
+    float _pendingDelay = -1;            // an interstitial waiting its `delai` before showing
+    float _remaining = 0;                // real seconds left on the card
     bool _rewardEarned = false;
     bool _settleNextFrame = false;  // skip / instant modes close at the next frame
     float _savedTimeScale = 1;

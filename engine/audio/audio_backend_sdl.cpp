@@ -1,12 +1,10 @@
 #include <SDL.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/mixer.h"
+#include "engine/platform/sound_output.h"
 
 namespace engine {
 namespace {
@@ -46,27 +44,10 @@ private:
     std::string name_;
 };
 
-// With no sound card and no sound server, SDL's ALSA driver fails after printing a page of noise to
-// the terminal: tell that case apart first (the caller falls back to the silent backend).
-bool NoSoundDeviceAtAll() {
-    if (std::getenv("SDL_AUDIODRIVER")) return false;  // the user chose: let SDL try
-    // No /proc/asound at all: the kernel has no sound support, so there is no card either.
-    std::ifstream cards("/proc/asound/cards");
-    std::string first;
-    if (cards && std::getline(cards, first) && first.find("no soundcards") == std::string::npos) return false;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime) {
-        std::error_code ec;
-        for (const char* socket : {"/pulse/native", "/pipewire-0"})
-            if (std::filesystem::exists(std::string(runtime) + socket, ec)) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::unique_ptr<AudioBackend> OpenSdlAudioBackend(Mixer& mixer, std::string& error) {
-    if (NoSoundDeviceAtAll()) {
+    if (NoSoundOutputAtAll()) {
         error = "no sound card and no sound server on this machine";
         return nullptr;
     }

@@ -1,14 +1,57 @@
-#include <epoxy/egl.h>
-#include <epoxy/gl.h>
-// epoxy first: it must precede any other GL header. EGL_NO_X11 comes from the build.
+#include "engine/platform/gl.h"
+// The GL header first: it must precede any other GL header.
 
 #include "engine/platform/gl_context.h"
 
-#include <SDL.h>
+#if !defined(__EMSCRIPTEN__)
+#include <epoxy/egl.h>  // EGL_NO_X11 comes from the build
+#endif
 
-#include "engine/base/log.h"
+#include <algorithm>
+#include <cstdio>
+#include <string>
 
 namespace engine {
+namespace {
+
+#if defined(__EMSCRIPTEN__)
+GLApi g_api = GLApi::ES30;  // WebGL2
+#else
+GLApi g_api = GLApi::Core33;
+#endif
+
+}  // namespace
+
+void RequestGLApi(GLApi api) {
+    g_api = api;
+}
+
+GLApi RequestedGLApi() {
+    return g_api;
+}
+
+const char* GLApiName(GLApi api) {
+    return api == GLApi::ES30 ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
+}
+
+#if defined(__EMSCRIPTEN__)
+
+// The browser has no surfaceless EGL: its one context draws on the page's canvas.
+std::unique_ptr<OffscreenGLContext> OffscreenGLContext::Create(int, int, std::string& error) {
+    error = "no offscreen GL context in the browser";
+    return nullptr;
+}
+
+OffscreenGLContext::~OffscreenGLContext() = default;
+
+bool OffscreenGLContext::MakeCurrent() {
+    return false;
+}
+
+void OffscreenGLContext::Resize(int, int) {}
+
+#else
+
 namespace {
 
 std::string EglErrorText() {
@@ -37,8 +80,9 @@ std::unique_ptr<OffscreenGLContext> OffscreenGLContext::Create(int width, int he
         error = "eglInitialize failed (" + EglErrorText() + ")";
         return nullptr;
     }
-    if (!eglBindAPI(EGL_OPENGL_API)) {
-        error = "EGL offers no desktop OpenGL";
+    const bool es = RequestedGLApi() == GLApi::ES30;
+    if (!eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) {
+        error = std::string("EGL offers no ") + (es ? "OpenGL ES" : "desktop OpenGL");
         eglTerminate(dpy);
         return nullptr;
     }
@@ -55,7 +99,7 @@ std::unique_ptr<OffscreenGLContext> OffscreenGLContext::Create(int width, int he
                                     EGL_DEPTH_SIZE,
                                     24,
                                     EGL_RENDERABLE_TYPE,
-                                    EGL_OPENGL_BIT,
+                                    es ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_BIT,
                                     EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
@@ -64,16 +108,17 @@ std::unique_ptr<OffscreenGLContext> OffscreenGLContext::Create(int width, int he
         eglTerminate(dpy);
         return nullptr;
     }
-    const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION,
-                                     3,
-                                     EGL_CONTEXT_MINOR_VERSION,
-                                     3,
-                                     EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                     EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                     EGL_NONE};
-    EGLContext ctx = eglCreateContext(dpy, config, EGL_NO_CONTEXT, contextAttribs);
+    const EGLint coreAttribs[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                  3,
+                                  EGL_CONTEXT_MINOR_VERSION,
+                                  3,
+                                  EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                  EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                  EGL_NONE};
+    const EGLint esAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    EGLContext ctx = eglCreateContext(dpy, config, EGL_NO_CONTEXT, es ? esAttribs : coreAttribs);
     if (ctx == EGL_NO_CONTEXT) {
-        error = "no OpenGL 3.3 core context (" + EglErrorText() + ")";
+        error = std::string("no ") + GLApiName(RequestedGLApi()) + " context (" + EglErrorText() + ")";
         eglTerminate(dpy);
         return nullptr;
     }
@@ -132,5 +177,7 @@ void OffscreenGLContext::Resize(int width, int height) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
 }
+
+#endif
 
 }  // namespace engine

@@ -1,7 +1,7 @@
-// GLSurface: an OpenGL 3.3 core context and the framebuffer drawn into — a window's back buffer, or an
-// offscreen framebuffer. OffscreenGLContext is the fully offscreen one: EGL on Mesa's surfaceless
-// platform with a colour + depth framebuffer object, needing neither an X server nor SDL (headless
-// screenshots, GL tests).
+// GLSurface: a GL context (OpenGL 3.3 core, or OpenGL ES 3.0 as on phones and the web) and the
+// framebuffer drawn into — a window's back buffer, or an offscreen framebuffer. OffscreenGLContext is
+// the fully offscreen one: EGL on Mesa's surfaceless platform with a colour + depth framebuffer object,
+// needing neither an X server nor SDL (headless screenshots, GL tests).
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,14 @@
 #include <string>
 
 namespace engine {
+
+// Which GL every window and offscreen surface of the process is made with. The desktop uses 3.3 core
+// unless asked for ES 3.0 (zapper --gles, the GLES path tests); the web has ES only. Set it before the
+// first surface is made.
+enum class GLApi { Core33, ES30 };
+void RequestGLApi(GLApi api);
+GLApi RequestedGLApi();
+const char* GLApiName(GLApi api);  // "OpenGL 3.3 core", "OpenGL ES 3.0": for messages
 
 class GLSurface {
 public:
@@ -38,8 +46,8 @@ private:
 
 class OffscreenGLContext final : public GLSurface {
 public:
-    // A current context drawing into a width x height RGBA8 + depth framebuffer; null (and `error`
-    // set) when EGL offers no OpenGL 3.3 core context.
+    // A current context of the requested API drawing into a width x height RGBA8 + depth framebuffer;
+    // null (and `error` set) when EGL offers no such context.
     static std::unique_ptr<OffscreenGLContext> Create(int width, int height, std::string& error);
     ~OffscreenGLContext() override;
 
@@ -55,9 +63,11 @@ public:
 
 private:
     OffscreenGLContext() = default;
-    void* display_ = nullptr;
-    void* context_ = nullptr;
-    uint32_t fbo_ = 0, colour_ = 0, depth_ = 0;
+    // Unused where there is no EGL (the web).
+    [[maybe_unused]] void* display_ = nullptr;
+    [[maybe_unused]] void* context_ = nullptr;
+    uint32_t fbo_ = 0;
+    [[maybe_unused]] uint32_t colour_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0;
 };
 

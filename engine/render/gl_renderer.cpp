@@ -1,5 +1,5 @@
-#include <epoxy/gl.h>
-// epoxy first: it must precede any other GL header.
+#include "engine/platform/gl.h"
+// The GL header first: it must precede any other GL header.
 
 #include "engine/render/internal/gl_renderer.h"
 
@@ -11,6 +11,7 @@
 #include "engine/base/log.h"
 #include "engine/content/texture.h"
 #include "engine/render/internal/pass_timer.h"
+#include "engine/render/internal/shader_header.h"
 
 namespace engine {
 namespace {
@@ -148,7 +149,7 @@ GLuint Compile(GLenum type, const std::string& src, std::string& error) {
 }
 
 GLuint Link(const char* vs, const char* fs, const std::string& defines, std::string& error) {
-    std::string head = "#version 330 core\n" + defines;
+    std::string head = ShaderHeader(gl::IsES()) + defines;
     GLuint v = Compile(GL_VERTEX_SHADER, head + vs, error);
     if (!v) return 0;
     GLuint f = Compile(GL_FRAGMENT_SHADER, head + fs, error);
@@ -316,9 +317,16 @@ bool GLRenderer::State::UseFlat(FlatMode mode, const Matrix16& matrix) {
 }
 
 std::unique_ptr<GLRenderer> GLRenderer::Create(std::weak_ptr<const int> context, std::string& error) {
-    if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 core is needed, the context offers " + std::to_string(epoxy_gl_version());
+    const bool es = gl::IsES();
+    if (gl::Version() < (es ? 30 : 33)) {
+        error = std::string(es ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " is needed, the context offers " +
+                std::to_string(gl::Version());
         return nullptr;
+    }
+    // Said for ES only, so desktop runs log what they always did.
+    if (es) {
+        const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        Log::Info(std::string("[RENDER] drawing through ") + (version ? version : "OpenGL ES"));
     }
     std::unique_ptr<GLRenderer> r(new GLRenderer());
     State& s = *r->s_;
@@ -630,7 +638,7 @@ void GLRenderer::Draw(const FrameData& f, uint32_t framebuffer, RenderStats& sta
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glClearColor(f.background.r, f.background.g, f.background.b, 1);
-    glClearDepth(1);
+    gl::ClearDepth(1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, s.white);

@@ -11,7 +11,8 @@ bool RunFrameToPng(World& world, double realDeltaSeconds, const std::string& pat
     std::string error;
     std::unique_ptr<GLSurface> surface = CreateOffscreenSurface(Screen::width(), Screen::height(), error);
     if (!surface) {
-        Log::Error("[RENDER] no screenshot " + path + ": no OpenGL 3.3 context (" + error + ")");
+        Log::Error("[RENDER] no screenshot " + path + ": no " + GLApiName(RequestedGLApi()) + " context (" +
+                   error + ")");
         world.RunFrame(realDeltaSeconds);
         return false;
     }

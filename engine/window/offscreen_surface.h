@@ -10,8 +10,8 @@
 
 namespace engine {
 
-// A current context drawing into a width x height framebuffer; null (and `error` set) when neither way
-// gives an OpenGL 3.3 core context.
+// A current context of the requested GL (RequestedGLApi) drawing into a width x height framebuffer;
+// null (and `error` set) when neither way gives one.
 std::unique_ptr<GLSurface> CreateOffscreenSurface(int width, int height, std::string& error);
 
 }  // namespace engine

@@ -1,5 +1,5 @@
-#include <epoxy/gl.h>
-// epoxy first: it must precede any other GL header.
+#include "engine/platform/gl.h"
+// The GL header first: it must precede any other GL header.
 
 #include "engine/window/window.h"
 
@@ -113,9 +113,11 @@ std::unique_ptr<Window> Window::Create(const WindowDef& def, std::string& error)
     const char* driver = SDL_GetCurrentVideoDriver();
     bool offscreen = driver && std::string(driver) == "offscreen";
 
+    const bool es = RequestedGLApi() == GLApi::ES30;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -134,7 +136,7 @@ std::unique_ptr<Window> Window::Create(const WindowDef& def, std::string& error)
     }
     SDL_GLContext ctx = SDL_GL_CreateContext(win);
     if (!ctx) {
-        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string("no ") + GLApiName(RequestedGLApi()) + " context: " + SDL_GetError();
         SDL_DestroyWindow(win);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;

@@ -1,18 +1,21 @@
-// Window: the game's SDL2 window with its OpenGL 3.3 core context — portrait, resizable, high-DPI
-// aware. With offscreen set (or SDL_VIDEODRIVER=offscreen) SDL renders through EGL with no X server.
+// Window: the game's SDL2 window with its GL context (OpenGL 3.3 core, or ES 3.0 when RequestedGLApi
+// says so) — portrait, resizable, high-DPI aware. With offscreen set (or SDL_VIDEODRIVER=offscreen) SDL
+// renders through EGL with no X server.
 //
-// The program's loop:
+// One frame of the program's loop (a FrameLoop, engine/window/main_loop.h, runs it on every platform):
 //     auto window = Window::Create({.width = w, .height = h}, error);
 //     world.GetSystem<RenderSystem>().SetSurface(window.get());
 //     // fingers and keys go to engine::Input (ForwardToInput) unless another sink is set
-//     FrameClock clock;
+//     FrameClock clock;                            // these live in the FrameLoop, across frames
 //     HostPause hostPause;                         // engine/world/host_pause.h
-//     while (window->PollEvents()) {               // false: the player closed the window
+//     bool RunOneFrame() {
+//         if (!window->PollEvents()) return false;  // the player closed the window
 //         hostPause.Follow(world, window->wantsPause());
 //         world.RunFrame(clock.Next(world.paused()));
 //         window->Present();
+//         return true;
 //     }
-//     world.Quit();
+//     // then, in Finish: world.Quit();
 //
 // The window stands above the world and knows nothing of it: it reports focus loss and minimising
 // (wantsPause) and closing, and the program's loop pauses the world. FrameClock throws the paused
@@ -56,7 +59,7 @@ void ForwardToInput(const WindowInputEvent& event);
 
 class Window final : public GLSurface {
 public:
-    // Null (and `error` set) when no window or no GL 3.3 core context can be made.
+    // Null (and `error` set) when no window or no context of the requested GL can be made.
     static std::unique_ptr<Window> Create(const WindowDef& def, std::string& error);
     ~Window() override;
 

@@ -27,3 +27,28 @@ expect_no_errors() {
         echo "$2 logged errors:"; grep '"level":"error"' "$1" | head; exit 1
     fi
 }
+
+# A copy of the shipped content in DIR (links, but for the main scene) whose interstitials are paced by
+# the interval alone, INTERVAL seconds (no grace for a new player, no levels needed between two): for
+# runs that must meet adverts within a few levels.
+content_paced_by_interval_only() {
+    local dir=$1 interval=$2 shipped
+    shipped="$(dirname "${BASH_SOURCE[0]}")/../../Src/Resources"
+    mkdir -p "$dir/Scenes"
+    for entry in "$shipped"/*; do [ "$(basename "$entry")" = Scenes ] || ln -s "$(realpath "$entry")" "$dir/"; done
+    for scene in "$shipped"/Scenes/*; do ln -s "$(realpath "$scene")" "$dir/Scenes/"; done
+    rm "$dir/Scenes/Main.json"
+    python3 - "$shipped/Scenes/Main.json" "$dir/Scenes/Main.json" "$interval" <<'PY' || exit 1
+import json, sys
+scene = json.load(open(sys.argv[1]))
+def visit(node):
+    for c in node.get("components", []):
+        if c.get("type") == "QVConfig":
+            c.update(InterstitialInterval=float(sys.argv[3]), InterstitialAfterLevels=0,
+                     InterstitialAfterSeconds=0, InterstitialLevelsBetween=0)
+    for child in node.get("children", []) + node.get("roots", []):
+        visit(child)
+visit(scene)
+json.dump(scene, open(sys.argv[2], "w"))
+PY
+}

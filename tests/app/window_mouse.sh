@@ -4,9 +4,10 @@
 . "$(dirname "${BASH_SOURCE[0]}")/prologue.sh"
 command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "no xvfb-run or xdotool: skipped"; exit 0; }
 
+content_paced_by_interval_only "$tmp/res" 0  # a new player's first level meets no advert otherwise
 cat >"$tmp/play.sh" <<SCRIPT
 #!/usr/bin/env bash
-env -u SDL_VIDEODRIVER "$zapper" --frames 6000 --trace "$tmp/t.jsonl" --dump "$tmp/dump.json" --data-dir "$tmp/data" >"$tmp/out.txt" 2>&1 &
+env -u SDL_VIDEODRIVER "$zapper" --frames 6000 --resources "$tmp/res" --trace "$tmp/t.jsonl" --dump "$tmp/dump.json" --data-dir "$tmp/data" >"$tmp/out.txt" 2>&1 &
 pid=\$!
 for i in \$(seq 50); do win=\$(xdotool search --name Zapper 2>/dev/null | head -1); [ -n "\$win" ] && break; sleep 0.2; done
 [ -n "\$win" ] || { echo "no window"; exit 1; }

@@ -10,7 +10,7 @@ root=${1:?usage: game_includes.sh REPO_ROOT}
 cd "$root" || exit 2
 
 internal='engine/[a-z_]+/internal/|engine/physics/bullet/'
-library='SDL[0-9]?|GL/|epoxy/|EGL/|bt[A-Z]|Bullet|LinearMath/|btBulletDynamicsCommon|Recast|Detour|DetourCrowd|sqlite3|spdlog/|nlohmann/|stb_|stb/|CLI/|glm/'
+library='SDL[0-9]?|GL/|GLES[0-9]?/|epoxy/|EGL/|emscripten|bt[A-Z]|Bullet|LinearMath/|btBulletDynamicsCommon|Recast|Detour|DetourCrowd|sqlite3|spdlog/|nlohmann/|stb_|stb/|CLI/|glm/'
 pattern="^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"](${internal}|(${library}))"
 
 found=$(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.inl' "$pattern" Src app)

@@ -219,7 +219,12 @@ Json RobotNode(char letter, const std::string& name, float x, float z) {
     return node;
 }
 
-Json StepNode(int i, const StepRecipe& step) {
+// The robot walks at `pace` instead of its prefab's speed (on top of its kind's own overrides).
+void SetPace(Json& robot, float pace) {
+    robot["overrides"][""]["NavMeshAgent"]["speed"] = pace;
+}
+
+Json StepNode(int i, const StepRecipe& step, std::optional<float> pace) {
     Json robots = Json::array();
     std::string fight;
     for (char c : step.robots)
@@ -230,8 +235,10 @@ Json StepNode(int i, const StepRecipe& step) {
     for (int k = 0; k < n; ++k) {
         const float x = (float(k) - float(n - 1) / 2) * gap;
         const float z = 12.5f + (k % 2 == 0 ? 0.0f : 1.4f) - (n > 4 ? 0.8f : 0.0f);
-        robots.push_back(
-            RobotNode(fight[size_t(k)], "Robot-" + std::to_string(i) + "-" + std::to_string(k + 1), x, z));
+        Json robot =
+            RobotNode(fight[size_t(k)], "Robot-" + std::to_string(i) + "-" + std::to_string(k + 1), x, z);
+        if (pace) SetPace(robot, *pace);
+        robots.push_back(robot);
     }
     return {{"name", "Step" + std::to_string(i)},
             {"transform", {{"position", Vec(0, kEyeHeight, kStepSpacing * float(i))}}},
@@ -392,11 +399,12 @@ nlohmann::ordered_json BuildMap(const MapRecipe& recipe, const std::string& name
 
     Json steps = Json::array();
     for (int i = 0; i < n; ++i) {
-        steps.push_back(StepNode(i, Shaped(recipe.steps[size_t(i)], boss)));
+        steps.push_back(StepNode(i, Shaped(recipe.steps[size_t(i)], boss), recipe.pace));
     }
 
     Json map = {{"type", "Map"},
                 {"powerLimit", recipe.charges},
+                {"parSeconds", recipe.par},
                 {"stepsParent", {{"ref", "Steps"}}},
                 {"addSono", recipe.addSono.value_or(sono)}};
     if (boss) map["boss"] = {{"ref", "Boss"}};

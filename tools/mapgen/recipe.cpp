@@ -13,6 +13,8 @@ namespace mapgen {
 namespace {
 
 constexpr const char* kRobotLetters = "RDSPXHa";
+constexpr double kMaxParSeconds = 600;
+constexpr double kMinPace = 0.5, kMaxPace = 4;
 
 // An optional field of the kind asked for: true when it is absent (out keeps its default) or of that kind;
 // false, with `error` naming the field, when it holds something else.
@@ -95,6 +97,21 @@ std::optional<MapRecipe> ReadMap(const nlohmann::json& j, bool boss, std::string
         return std::nullopt;
     }
     m.charges = j["charges"].get<int>();
+    if (!j.contains("par") || !j["par"].is_number() || !(j["par"].get<double>() >= 1) ||
+        j["par"].get<double>() > kMaxParSeconds) {
+        error = "\"par\" must be the bot's median win in seconds, 1 to " +
+                std::to_string(int(kMaxParSeconds)) + " (scripts/par measures it)";
+        return std::nullopt;
+    }
+    m.par = j["par"].get<float>();
+    if (j.contains("pace")) {
+        if (!j["pace"].is_number() ||
+            !(j["pace"].get<double>() >= kMinPace && j["pace"].get<double>() <= kMaxPace)) {
+            error = "\"pace\" must be a walking speed of 0.5 to 4 units a second";
+            return std::nullopt;
+        }
+        m.pace = j["pace"].get<float>();
+    }
     if (!j.contains("steps") || !j["steps"].is_array() || j["steps"].empty()) {
         error = "\"steps\" must list at least one step";
         return std::nullopt;

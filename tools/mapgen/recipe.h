@@ -9,6 +9,8 @@
 //   S  sound-system robot       P  spawner robot (throws more robots in while it is hostile)
 //   X  spider robot             H  hard spawner robot (throws danger robots)
 //   a  stray robot beside the step, outside the fight: Power recruits it as an ally
+// "pace" (optional) is the robots' walking speed in units a second, slower on the first levels.
+// "par" is the map's par time in seconds, the bot's median win there (scripts/par measures it).
 // A boss recipe adds "boss": {"look": 0..3, "hp": N, "firstSpawn": s, "spawnEvery": s}.
 #pragma once
 
@@ -36,6 +38,8 @@ struct MapRecipe {
     std::string about;
     std::string palette = "teal";
     int charges = 3;
+    float par = 0;                // seconds: the bot's median win on the map (scripts/par measures it)
+    std::optional<float> pace;    // the robots' walking speed, units a second; unset: the prefab's (2)
     std::optional<bool> addSono;  // unset: on exactly when a sound-system robot stands in the map
     std::vector<StepRecipe> steps;
     std::optional<BossRecipe> boss;

@@ -1,5 +1,5 @@
 // soundgen: synthesises the game's sound clips (no recorded or downloaded material) and writes them
-// as 16-bit mono WAV files, effects at 44.1 kHz and the long music loop at 22.05 kHz:
+// as 16-bit mono WAV files at 44.1 kHz:
 //   <root>/Effects/<Name>.wav   the effects the game plays by name
 //   <root>/Musics/<Name>.wav    the music loop
 //

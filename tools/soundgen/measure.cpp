@@ -40,6 +40,36 @@ double LoudestMeanSquare(const Samples& s) {
     return best;
 }
 
+double MeanSquare(const Samples& s) {
+    double sum = 0;
+    for (float x : s)
+        sum += double(x) * x;
+    return s.empty() ? 0 : sum / double(s.size());
+}
+
+double MeanLoudnessDb(const Samples& s) {
+    const double ms = MeanSquare(s);
+    return ms > 0 ? 10 * std::log10(ms) : -std::numeric_limits<double>::infinity();
+}
+
+double OnsetSeconds(const Samples& s, int rate) {
+    float peak = 0;
+    for (float x : s)
+        peak = std::max(peak, std::fabs(x));
+    for (size_t i = 0; i < s.size(); ++i)
+        if (std::fabs(s[i]) >= 0.01f * peak) return double(i) / rate;
+    return 0;
+}
+
+double RmsBefore(const Samples& s, int rate, double end, double seconds) {
+    const long last = std::min(long(s.size()), long(std::lround(end * rate)));
+    const long first = std::max(0L, last - long(std::lround(seconds * rate)));
+    double sum = 0;
+    for (long i = first; i < last; ++i)
+        sum += double(s[size_t(i)]) * s[size_t(i)];
+    return last > first ? std::sqrt(sum / double(last - first)) : 0;
+}
+
 double LoudnessDb(const Samples& s) {
     const double best = LoudestMeanSquare(s);
     return best > 0 ? 10 * std::log10(best) : -std::numeric_limits<double>::infinity();

@@ -15,6 +15,13 @@ int ClippedSamples(const Samples& s);  // samples at or beyond full scale
 double LoudnessDb(const Samples& s);
 // The mean square of the loudest 100 ms (a clip shorter than that counts its silence).
 double LoudestMeanSquare(const Samples& s);
+// The mean square of the whole clip, and as dBFS: the level of a loop heard all the time.
+double MeanSquare(const Samples& s);
+double MeanLoudnessDb(const Samples& s);
+// When the clip first sounds: its first sample within 40 dB of its peak, in seconds.
+double OnsetSeconds(const Samples& s, int rate);
+// RMS of the window of `seconds` ending at `end` seconds.
+double RmsBefore(const Samples& s, int rate, double end, double seconds);
 
 // Sample-to-sample jumps far larger than the signal's own movement around them (a discontinuity),
 // leaving out attacks (where the level of the next 10 ms is more than 6 dB above the 10 ms before). Times in

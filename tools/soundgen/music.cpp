@@ -185,10 +185,11 @@ Samples Theme() {
         Pattern(out, br.section == Break ? "x.x.x.x.x.x.x.x." : "x.o.x.o.x.o.x.oo", closed, 0.12f, at);
         if (br.section == B || br.section == A2) Pattern(out, "..o...o...o...o.", open, 0.1f, at);
         if (last) {
-            // The fill back into the top of the loop.
-            Pattern(out, "........x.x.xxxx", snare, 0.35f, at);
+            // The fill back into the top of the loop, landing on the bar's last beat: the loop ends as
+            // a bar ends, not in the middle of a drum.
+            Pattern(out, "......x.x.xx....", snare, 0.3f, at);
             for (int k = 0; k < 4; ++k)
-                MixInto(out, Tom(196 - 22 * k), at + (12 + k) * kStep, 0.4f, true);
+                MixInto(out, Tom(196 - 22 * k), at + (8 + k) * kStep, 0.35f, true);
         }
         const char* bass = br.section == Break ? "x.......x......."
                            : br.section == B   ? "x..x..x...x.x..."
@@ -260,7 +261,7 @@ Samples Theme() {
     tune(tuneA, 64, 20 * bar, Wave::Triangle, 0.12f, 12);
     tune(tuneBridge, 64, 28 * bar, Wave::Saw, 0.1f, 0);
     SoftClip(out, 1.2f);
-    return HalveRateLoop(Master(std::move(out), kMusicLoudness, true));
+    return MasterMusicLoop(std::move(out), kMusicLoudness);
 }
 
 }  // namespace
@@ -269,7 +270,7 @@ void AddMusicClips(std::vector<ClipRecipe>& out) {
     out.push_back({"Effects", "RythmDrums", RythmDrums, true});
     for (int i = 1; i <= 3; ++i)
         out.push_back({"Effects", "DiscoSound" + std::to_string(i), [i] { return DiscoSound(i); }});
-    out.push_back({"Musics", "Theme", Theme, true, kRate / 2});
+    out.push_back({"Musics", "Theme", Theme, true});
 }
 
 }  // namespace soundgen

@@ -175,6 +175,19 @@ void TrimTail(Samples& s, float floor) {
     FadeOut(s, 0.01);
 }
 
+void TrimHead(Samples& s, float floor) {
+    float m = 0;
+    for (float x : s)
+        m = std::max(m, std::fabs(x));
+    size_t start = 0;
+    while (start < s.size() && std::fabs(s[start]) < floor * m)
+        ++start;
+    const size_t lead = size_t(Frames(0.001));
+    start = start > lead ? start - lead : 0;
+    s.erase(s.begin(), s.begin() + long(start));
+    FadeIn(s, 0.001);
+}
+
 Samples Seamless(const Samples& render, double loopSeconds, double fadeSeconds) {
     const size_t loop = size_t(Frames(loopSeconds));
     const size_t fade = size_t(Frames(fadeSeconds));
@@ -230,50 +243,35 @@ float SoftKnee(float x, float knee, float ceiling) {
     return x < 0 ? -y : y;
 }
 
+// Brings the level up by `gain` and rounds off peaks above -1.5 dBFS with a soft knee (never clipped).
+void ApplyGain(Samples& s, float gain) {
+    constexpr float kCeiling = 0.84f;  // -1.5 dBFS
+    for (float& x : s)
+        x = SoftKnee(x * gain, 0.6f, kCeiling);
+}
+
 }  // namespace
 
 Samples Master(Samples s, double loudnessDb, bool loop) {
     RemoveDc(s, loop);
     if (!loop) {
+        TrimHead(s, 0.01f);
         TrimTail(s, 3e-4f);
         RemoveMean(s);
     }
     const double rms = std::sqrt(LoudestMeanSquare(s));
     if (rms <= 0) return s;
-    const float gain = float(std::pow(10.0, loudnessDb / 20) / rms);
-    constexpr float kCeiling = 0.84f;  // -1.5 dBFS
-    for (float& x : s)
-        x = SoftKnee(x * gain, 0.6f, kCeiling);
+    ApplyGain(s, float(std::pow(10.0, loudnessDb / 20) / rms));
     if (!loop) RemoveMean(s);
     return s;
 }
 
-Samples HalveRateLoop(const Samples& s) {
-    // A windowed-sinc low-pass at 0.45 of the new rate, applied around the loop.
-    constexpr int kTaps = 63;
-    double taps[kTaps];
-    const double fc = 0.45 * 0.5;  // cycles per input sample
-    double sum = 0;
-    for (int k = 0; k < kTaps; ++k) {
-        const double m = k - (kTaps - 1) / 2.0;
-        const double sinc = m == 0 ? 2 * fc : std::sin(2 * kPi * fc * m) / (kPi * m);
-        const double window =
-            0.42 - 0.5 * std::cos(2 * kPi * k / (kTaps - 1)) + 0.08 * std::cos(4 * kPi * k / (kTaps - 1));
-        taps[k] = sinc * window;
-        sum += taps[k];
-    }
-    const long n = long(s.size());
-    Samples out(size_t(n / 2));
-    for (long i = 0; i < long(out.size()); ++i) {
-        double acc = 0;
-        for (int k = 0; k < kTaps; ++k) {
-            long j = 2 * i + k - (kTaps - 1) / 2;
-            j = ((j % n) + n) % n;
-            acc += taps[k] * s[size_t(j)];
-        }
-        out[size_t(i)] = float(acc / sum);
-    }
-    return out;
+Samples MasterMusicLoop(Samples s, double loudnessDb) {
+    RemoveDc(s, true);
+    const double rms = std::sqrt(MeanSquare(s));
+    if (rms <= 0) return s;
+    ApplyGain(s, float(std::pow(10.0, loudnessDb / 20) / rms));
+    return s;
 }
 
 bool WriteWav16(const std::string& path, const Samples& s, std::string& error, int rate) {

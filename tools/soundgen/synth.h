@@ -106,23 +106,28 @@ void FadeOut(Samples& s, double seconds);
 void SoftClip(Samples& s, float drive);
 // Trims trailing near-silence (below `floor`) and keeps a few ms of tail.
 void TrimTail(Samples& s, float floor = 1e-3f);
+// Trims leading near-silence (below `floor` of the peak), keeping 1 ms faded in.
+void TrimHead(Samples& s, float floor);
 // Makes a loop of `loopSeconds` from a render at least `fadeSeconds` longer: the overhang is
 // crossfaded into the start, so the last frame flows into the first.
 Samples Seamless(const Samples& render, double loopSeconds, double fadeSeconds);
 
 // Loudness targets (the loudest 100 ms, dBFS): effects share one level; footsteps sit well under
-// them, loops a little under, and the music under everything.
+// them, loops a little under. The music's is its mean over the whole loop, a few dB under the effects'
+// hits: it plays all the time, so its average is what the ear weighs against them.
 constexpr double kEffectLoudness = -12;
 constexpr double kFootstepLoudness = -23;
 constexpr double kLoopLoudness = -14;
-constexpr double kMusicLoudness = -16;
+constexpr double kMusicLoudness = -17;
 
 // The last step of every clip: DC removed (for a loop, without breaking its join), the loudest 100 ms
 // brought to `loudnessDb` dBFS and peaks above -1.5 dBFS rounded off by a soft knee (never clipped).
 // A one-shot also gets a clean first frame and loses its silent tail.
+// A one-shot starts at its first audible sample (-40 dB under its peak), so it sounds the moment
+// it is played.
 Samples Master(Samples s, double loudnessDb, bool loop);
-// Half the sample rate, for long loops: low-passed below the new Nyquist frequency around the loop.
-Samples HalveRateLoop(const Samples& s);
+// The music loop's master: its mean loudness over the whole loop brought to `loudnessDb`.
+Samples MasterMusicLoop(Samples s, double loudnessDb);
 
 // 16-bit PCM mono WAV.
 bool WriteWav16(const std::string& path, const Samples& s, std::string& error, int rate = kRate);

@@ -95,6 +95,7 @@ TEST_F(LanguageTest, TheLanguageButtonTurnsEveryScreenFrenchAndTheChoiceSurvives
 
     // Play through a watched interstitial: the card's label, title and countdown.
     AdsManager::mode = AdsMode::Watch;
+    testing_support::PaceByIntervalOnly(*Quovar::QVBehaviour::QVMANAGER->qvConfig(), 0);
     Tap("bPlay");  // the first interstitial after launch never shows
     ASSERT_EQ(game->state(), Game::States::Playing);
     ExpectEveryVisibleTextFrench("in game", 0);

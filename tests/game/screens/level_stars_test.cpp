@@ -1,8 +1,11 @@
 #include "screens/level_stars.h"
 
+#include <cmath>
+
 #include "core/data_manager.h"
 #include "core/map.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "screens/menu_win.h"
 #include "services/ads_manager.h"
 #include "support/main_scene.h"
@@ -21,22 +24,18 @@ TEST(LevelStarsTable, OutcomesGiveOneToThreeStars) {
         LevelOutcome outcome;
         int stars;
     };
-    // Three steps: a par of 30 s, half of it 15 s.
+    // {skipped, seconds, par, steps, boss, timed}. A par of 20 s: the third star within 15 s.
     const Case cases[] = {
-        {"quick with charges to spare", {false, 2, 20, 3, false}, 3},
-        {"within par, a charge left", {false, 1, 30, 3, false}, 3},
-        {"within par, every charge spent", {false, 0, 29, 3, false}, 2},
-        {"within half the par, every charge spent", {false, 0, 15, 3, false}, 3},
-        {"slow, a charge left", {false, 1, 31, 3, false}, 2},
-        {"slow, every charge spent", {false, 0, 90, 3, false}, 1},
-        {"skipped through an advert, however quick", {true, 6, 1, 3, false}, 1},
-        {"one step: a par of 10 s", {false, 0, 11, 1, false}, 1},
-        {"a map without steps counts as one", {false, 0, 9, 0, false}, 2},
-        {"a boss within its 60 s", {false, 0, 59, 0, true}, 2},
-        {"a boss beaten in 25 s", {false, 0, 25, 0, true}, 3},
-        {"a boss after 61 s, a charge left", {false, 1, 61, 0, true}, 2},
-        {"no clock ran, every charge spent", {false, 0, 0, 3, false, false}, 1},
-        {"no clock ran, a charge left", {false, 1, 0, 3, false, false}, 2},
+        {"the bot's median time: two", {false, 20, 20, 3, false}, 2},
+        {"a second over par: one", {false, 21, 20, 3, false}, 1},
+        {"a quarter under par: three", {false, 15, 20, 3, false}, 3},
+        {"just over three quarters: two", {false, 15.5f, 20, 3, false}, 2},
+        {"skipped through an advert, however quick", {true, 1, 20, 3, false}, 1},
+        {"no clock ran: no time star", {false, 0, 20, 3, false, false}, 1},
+        {"a boss map's own par", {false, 40, 45, 1, true}, 2},
+        {"without a par, 10 s a step: 3 steps, 22 s is three", {false, 22, 0, 3, false}, 3},
+        {"without a par, a boss has 60 s", {false, 59, 0, 1, true}, 2},
+        {"without a par, a map without steps counts as one", {false, 9, 0, 0, false}, 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LevelStars::StarsFor(c.outcome), c.stars) << c.what;
@@ -56,14 +55,23 @@ protected:
 
 TEST_F(LevelStarsTest, TheWinScreenLightsTheStarsEarnedAndTheStoreKeepsEachLevelsBest) {
     AdsManager::mode = AdsMode::Instant;
+    ASSERT_GT(game->map->parSeconds, 4) << "the shipped map has a par";
     Tap("bPlay");
-    Frames(60);  // a second of play, every charge left
+    Frames(60);  // a second of play: well under three quarters of the par
     game->SetState(Game::States::Win);
     Frames(2);
     ASSERT_EQ(win()->stars.size(), 3u);
     EXPECT_EQ(win()->starsShown(), 3);
     EXPECT_EQ(Lit(), 3);
     EXPECT_EQ(data()->GetInt("STARS_1"), 3);
+    // The first win says what each star is for, with the map's own par, in the cheer's place.
+    ASSERT_TRUE(win()->tStarsWhy && win()->tMessage);
+    EXPECT_TRUE(win()->tStarsWhy->gameObject()->activeSelf());
+    EXPECT_FALSE(win()->tMessage->gameObject()->activeSelf());
+    const int par = int(std::lround(game->map->parSeconds));
+    const int fast = int(std::lround(game->map->parSeconds * 0.75f));
+    EXPECT_EQ(win()->tStarsWhy->text, "1 star: cleared · 2: within " + std::to_string(par) +
+                                          " s · 3: within " + std::to_string(fast) + " s");
 
     // Level 2 skipped through the in-game advert: one star, and level 1 keeps its three.
     game->SetState(Game::States::Home);
@@ -75,6 +83,8 @@ TEST_F(LevelStarsTest, TheWinScreenLightsTheStarsEarnedAndTheStoreKeepsEachLevel
     EXPECT_EQ(win()->starsShown(), 1);
     EXPECT_EQ(Lit(), 1);
     EXPECT_EQ(data()->GetInt("STARS_2"), 1);
+    EXPECT_FALSE(win()->tStarsWhy->gameObject()->activeSelf()) << "explained once";
+    EXPECT_TRUE(win()->tMessage->gameObject()->activeSelf());
     EXPECT_EQ(data()->GetInt("STARS_1"), 3);
     EXPECT_EQ(LevelStars::Keep("STARS_1", 1), 3) << "a worse replay keeps the best";
     EXPECT_EQ(LevelStars::Keep("STARS_2", 2), 2);

@@ -124,6 +124,7 @@ TEST_F(ScreensTest, TheBossCadenceCountsSevenWinsThenReadiesTheBossAndABossWinCo
 
 TEST_F(ScreensTest, TheLoseScreensSkipWinsOnlyWithTheRewardAndRetryGoesHomeThroughAnInterstitial) {
     AdsManager::mode = AdsMode::Instant;
+    testing_support::PaceByIntervalOnly(*Quovar::GameUtils::QVManager::instance->qvConfig(), 0);
     Tap("bPlay");  // the first interstitial after launch is never shown
     game->Lose();
     ASSERT_EQ(game->state(), Game::States::Lose);
@@ -156,7 +157,8 @@ TEST_F(ScreensTest, TheLoseScreensSkipWinsOnlyWithTheRewardAndRetryGoesHomeThrou
 TEST_F(ScreensTest, PlayNextAndRetryChangeTheStateOnlyOnceTheirInterstitialHasClosed) {
     AdsManager::mode = AdsMode::Watch;
     ads()->ShowInterstitial([] {});  // the first request after launch is never shown
-    Quovar::GameUtils::QVManager::instance->qvConfig()->InterstitialInterval = 0;  // every one is due
+    testing_support::PaceByIntervalOnly(*Quovar::GameUtils::QVManager::instance->qvConfig(),
+                                        0);  // every one is due
     HeldByTheInterstitial("bPlay", Game::States::Home, Game::States::Playing);
     game->Win();
     HeldByTheInterstitial("bNext", Game::States::Win, Game::States::Home);

@@ -31,6 +31,7 @@ protected:
 
 TEST_F(FailedAdvertTest, AFailedInterstitialMovesOnFromTheWinScreenAndTheNextLevelStarts) {
     AdsManager::mode = AdsMode::Fail;
+    testing_support::PaceByIntervalOnly(*QVManager::instance->qvConfig(), 0);
     ASSERT_TRUE(MusicPlaying());
     Tap("bPlay");  // the first request after launch never shows an advert
     ASSERT_EQ(game->state(), Game::States::Playing);

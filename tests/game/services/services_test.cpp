@@ -4,6 +4,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/base/log.h"
 #include "engine/platform/trace.h"
+#include "engine/prefs/prefs.h"
 #include "engine/time/time.h"
 #include "support/game_fixture.h"
 #include "support/service_layer.h"
@@ -80,7 +81,7 @@ TEST_F(ServicesTest, HapticsNeedBothTheSettingAndTheConfigurationSwitch) {
 // request before it runs out shows nothing and goes on at once, one after it shows the card again,
 // also while the game's time scale is 0.
 TEST_F(ServicesTest, InterstitialsAreSpacedByTheInterval) {
-    s.config->InterstitialInterval = 5;
+    testing_support::PaceByIntervalOnly(*s.config, 5);
     int calls = 0;
     auto request = [&] { s.ads->ShowInterstitial([&] { ++calls; }); };
     request();  // the first after launch never shows
@@ -106,6 +107,66 @@ TEST_F(ServicesTest, InterstitialsAreSpacedByTheInterval) {
     EXPECT_EQ(calls, 3);
     Frames(60 * 4);
     EXPECT_EQ(calls, 4);
+}
+
+// The shipped pacing: nothing in a new player's first three levels or first three minutes, then at
+// most one per 100 s of real time with two levels started between, and a rewarded advert the player
+// chose moves nothing on.
+TEST_F(ServicesTest, InterstitialsArePacedForTheNewPlayerAndBetweenLevels) {
+    int shown = 0;
+    auto request = [&] {
+        s.ads->ShowInterstitial([] {});
+        bool visible = s.ads->interstitialVisible;
+        shown += visible;
+        for (int i = 0; i < 60 * 5 && s.ads->interstitialVisible; ++i)
+            Frames(1);
+        return visible;
+    };
+    auto playLevels = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            s.qv->OnGameStarted(i + 1);
+            s.qv->OnGameFinished(true, 0);
+        }
+    };
+    auto seconds = [&](float t) { Frames(int(t * 60)); };
+
+    EXPECT_FALSE(request()) << "the first request after launch";
+    playLevels(2);
+    seconds(200);
+    EXPECT_FALSE(request()) << "two levels played: still a new player";
+    playLevels(1);
+    EXPECT_TRUE(request()) << "three levels and over three minutes";
+
+    seconds(101);
+    playLevels(1);
+    EXPECT_FALSE(request()) << "one level since the last: it would be an advert on each side of it";
+    playLevels(1);
+    seconds(50);
+    EXPECT_TRUE(request()) << "two levels and 100 s since the last";
+
+    playLevels(2);
+    seconds(60);
+    EXPECT_FALSE(request()) << "60 s since the last";
+    seconds(30);
+    bool rewarded = false;
+    s.ads->ShowRewarded([&](bool earned) { rewarded = earned; });
+    for (int i = 0; i < 60 * 6 && s.ads->rewardedVisible; ++i)
+        Frames(1);
+    ASSERT_TRUE(rewarded);
+    seconds(11);
+    EXPECT_TRUE(request()) << "the rewarded advert does not count: 101 s since the last interstitial";
+    EXPECT_EQ(shown, 3);
+}
+
+TEST_F(ServicesTest, AFreshLaunchWaitsItsMinutesEvenForAPlayerOfManyLevels) {
+    engine::Prefs::SetInt("QV_PLAYER_GAME_COUNT", 40);
+    s.ads->ShowInterstitial([] {});  // the first after launch
+    Frames(60 * 170);
+    s.ads->ShowInterstitial([] {});
+    EXPECT_FALSE(s.ads->interstitialVisible) << "170 s into a launch";
+    Frames(60 * 11);
+    s.ads->ShowInterstitial([] {});
+    EXPECT_TRUE(s.ads->interstitialVisible) << "181 s into a launch";
 }
 
 TEST_F(ServicesTest, UnknownEffectIsLoggedAndSilent) {

@@ -120,7 +120,7 @@ TEST_F(SettingsPanelTest, OfflineTheOverlayBlocksTheHomeScreenButNeverCoversAnAd
 
     // An interstitial watched over the home screen (closing the skin screen), the network lost while it
     // shows: the card stays uncovered, and the overlay comes once the card has closed.
-    qv()->qvConfig()->InterstitialInterval = 0;
+    testing_support::PaceByIntervalOnly(*qv()->qvConfig(), 0);
     Tap("bPlay");  // the first interstitial after launch never shows
     Tap("bBack");
     ASSERT_EQ(game->state(), Game::States::Home);

@@ -14,6 +14,7 @@
 #include "services/qv_manager.h"
 #include "services/sound_manager.h"
 #include "support/game_fixture.h"
+#include "support/service_layer.h"
 
 namespace testing_support {
 

@@ -18,4 +18,11 @@ ServiceLayer BuildServiceLayer() {
     return s;
 }
 
+void PaceByIntervalOnly(Quovar::GameUtils::QVConfig& config, float interval) {
+    config.InterstitialInterval = interval;
+    config.InterstitialAfterLevels = 0;
+    config.InterstitialAfterSeconds = 0;
+    config.InterstitialLevelsBetween = 0;
+}
+
 }  // namespace testing_support

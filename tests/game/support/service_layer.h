@@ -24,4 +24,8 @@ struct ServiceLayer {
 // The root is built inactive and activated once complete, as a scene load would.
 ServiceLayer BuildServiceLayer();
 
+// Interstitials paced by the interval alone: no grace for a new player's first levels and minutes and
+// no levels needed between two, for tests of what surrounds an advert rather than of its pacing.
+void PaceByIntervalOnly(Quovar::GameUtils::QVConfig& config, float interval);
+
 }  // namespace testing_support

@@ -22,7 +22,7 @@ std::vector<std::string> ErrorsOf(const std::string& maps, const std::string& bo
 }
 
 TEST(MapgenRecipes, AFieldOfTheWrongKindIsOneErrorNamingIt) {
-    const std::string ok = R"("charges": 2, "steps": ["R"])";
+    const std::string ok = R"("charges": 2, "par": 20, "steps": ["R"])";
     struct Case {
         const char* maps;
         const char* bosses;
@@ -35,6 +35,8 @@ TEST(MapgenRecipes, AFieldOfTheWrongKindIsOneErrorNamingIt) {
         {"[]", R"([{"boss": {"hp": "lots"}, )", R"(bosses[0]: boss: "hp" must be a whole number)"},
         {"[]", R"([{"boss": {"spawnEvery": "often"}, )", R"(bosses[0]: boss: "spawnEvery" must be a number)"},
         {"[]", R"([{"boss": {"look": 4}, )", "bosses[0]: boss: look 0..3"},
+        {R"([{"pace": 9, )", "[]", R"(maps[0]: "pace" must be a walking speed of 0.5 to 4 units a second)"},
+        {R"([{"pace": "slow", )", "[]", R"(maps[0]: "pace" must be a walking speed)"},
     };
     for (const Case& c : cases) {
         const bool inMaps = std::string(c.maps) != "[]";
@@ -44,6 +46,20 @@ TEST(MapgenRecipes, AFieldOfTheWrongKindIsOneErrorNamingIt) {
         ASSERT_EQ(errors.size(), 1u) << c.error;
         EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
     }
+}
+
+// Every map carries the par its stars are counted from: a missing, zero, negative, mistyped or absurd
+// par is an error naming the recipe.
+TEST(MapgenRecipes, EveryRecipeHasAParOfSeconds) {
+    for (const char* par : {"", R"("par": 0, )", R"("par": -5, )", R"("par": "20", )", R"("par": 1e9, )"}) {
+        const std::vector<std::string> errors =
+            ErrorsOf(std::string(R"([{"charges": 2, )") + par + R"("steps": ["R"]}])");
+        ASSERT_EQ(errors.size(), 1u) << par;
+        EXPECT_NE(errors[0].find(R"(maps[0]: "par" must be the bot's median win in seconds)"),
+                  std::string::npos)
+            << errors[0];
+    }
+    EXPECT_TRUE(ErrorsOf(R"([{"charges": 2, "par": 18.5, "steps": ["R"]}])").empty());
 }
 
 TEST(MapgenRecipes, TheHardSpawnerThrowsDangerRobotsFromAWideIsland) {

@@ -4,6 +4,8 @@
 // on signals with a known fault.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -126,7 +128,25 @@ TEST(SoundgenClips, EffectsShareOneLoudnessAndTheThemeSitsUnderThem) {
     const double seconds = double(theme->s.size()) / theme->recipe.rate;
     EXPECT_GE(seconds, 60);
     EXPECT_LE(seconds, 90);
-    EXPECT_LT(LoudnessDb(theme->s), kEffectLoudness - 3);
+    // Heard all the time, the theme is weighed by its mean: at its target, a few dB under the hits.
+    EXPECT_NEAR(MeanLoudnessDb(theme->s), kMusicLoudness, 1.0);
+    EXPECT_LT(MeanLoudnessDb(theme->s), kEffectLoudness - 3);
+    EXPECT_GT(MeanLoudnessDb(theme->s), kEffectLoudness - 8);
+    // It ends as a bar ends (2 s a bar), not cut while a drum sounds: its last 50 ms are no louder than
+    // the other bar ends'.
+    std::vector<double> barEnds;
+    for (double end = 2; end < seconds - 1; end += 2)
+        barEnds.push_back(RmsBefore(theme->s, theme->recipe.rate, end, 0.05));
+    std::sort(barEnds.begin(), barEnds.end());
+    EXPECT_LE(RmsBefore(theme->s, theme->recipe.rate, seconds, 0.05), 1.5 * barEnds.back());
+}
+
+// Every clip at the effects' rate, and every one-shot sounding within 2 ms of being played.
+TEST(SoundgenClips, EveryClipIsAtOneRateAndStartsAtOnce) {
+    for (const Made& m : AllMade()) {
+        EXPECT_EQ(m.recipe.rate, kRate) << m.recipe.name;
+        if (!m.recipe.loop) EXPECT_LE(OnsetSeconds(m.s, m.recipe.rate), 0.002) << m.recipe.name;
+    }
 }
 
 TEST(SoundgenClips, VariantsOfOneFamilyDifferInEnvelopeAndSpectrum) {
