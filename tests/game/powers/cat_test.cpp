@@ -157,6 +157,23 @@ TEST_F(CatTest, ACatWhoseVictimWentDuringTheLeapStillFightsAndSitsDown) {
     EXPECT_NE(Robot("Other"), nullptr);
 }
 
+// A victim a tornado starts to swallow during the cat's leap is the tornado's: the knockout leaves it
+// in the funnel instead of throwing it out, and the cat sits down all the same.
+TEST_F(CatTest, AVictimATornadoIsSwallowingIsLeftToIt) {
+    player->prefTornadoPower = engine::Resources::Load<engine::GameObject>("Prefabs/Powers/Tornado");
+    ASSERT_TRUE(Press("Target"));
+    Seconds(0.4f);
+    ASSERT_TRUE(Press("Target", TypeRemoteButton::Six));
+    ASSERT_GT(Until("DeathRobot", 1, 12, 2), 0);  // the knockout, at 1.7 s
+    Frames(2);
+    ASSERT_NE(Robot("Target"), nullptr);  // the tornado takes it at 2.4 s
+    EXPECT_LT(std::abs(Robot("Target")->rb()->velocity().x), 1.0f);
+    EXPECT_LT(Robot("Target")->rb()->velocity().y, 1.0f);
+    EXPECT_TRUE(Cats()[0]->GetComponentInChildren<engine::Animator>()->IsInState("Sit"));
+    Seconds(1);
+    EXPECT_EQ(Robot("Target"), nullptr);
+}
+
 TEST_F(CatTest, TwoQuickPressesThrowTwoCatsEachToWhereTheTargetStoodAtItsPress) {
     Enemy* target = Robot("Target");
     const engine::Vector3 first = target->transform()->position();
