@@ -36,6 +36,10 @@ const NumberButton kNumberButtons[] = {
     {"Nine", TypeRemoteButton::Nine, &Player::prefDiscoPower, "Prefabs/Powers/Disco", true},
 };
 
+void PrintTo(const NumberButton& b, std::ostream* os) {
+    *os << b.name;
+}
+
 std::string Named(const ::testing::TestParamInfo<NumberButton>& info) {
     return info.param.name;
 }
@@ -108,6 +112,10 @@ const AreaPower kAreaPowers[] = {
     {"Impale", TypeRemoteButton::Seven, &Player::prefImpalePower, "Prefabs/Powers/Impale", 0.5f},
     {"Portal", TypeRemoteButton::Eight, &Player::prefPortalPower, "Prefabs/Powers/Portal", 2},
 };
+
+void PrintTo(const AreaPower& p, std::ostream* os) {
+    *os << p.name;
+}
 
 std::string AreaNamed(const ::testing::TestParamInfo<AreaPower>& info) {
     return info.param.name;
