@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     engine::CommandLine cli(
         "zapper",
         "Zapper: a one-finger 3D game. Drag to aim the TV remote; press its buttons to zap robots.");
+    cli.Version("zapper " ZAPPER_VERSION);
     cli.Flag("--headless", o.headless, "run without a window or audio device, with fixed 1/60 s frames");
     cli.Option("--frames", o.frames, "run N frames, then quit").NonNegative();
     cli.Option("--seed", o.seed, "seed of the random generator (reproducible runs)");

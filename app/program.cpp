@@ -75,14 +75,17 @@ int Run(const Options& o) {
         return 2;
     }
 
+    engine::Prefs::SetOtherFolderHint("pass --data-dir DIR");
     engine::Prefs::Open(engine::Paths::UserDataDir());
     if (o.resetProgress) {
         engine::Prefs::DeleteAll();
         engine::Log::Info("[ZAPPER] progress and settings erased (--reset-progress)");
     }
+    // An output that cannot be written exits 1 whichever it is; the trace is known at once.
     if (!o.traceFile.empty() && !engine::Trace::OpenFile(o.traceFile)) {
-        std::fprintf(stderr, "zapper: cannot write the trace file %s\n", o.traceFile.c_str());
-        return 2;
+        std::fprintf(stderr, "zapper: cannot write the trace file %s: %s\n", o.traceFile.c_str(),
+                     engine::Trace::FileError().c_str());
+        return kExitOutputFailed;
     }
     return RunGame(o, [traceFile = o.traceFile](int status) { return CloseStores(traceFile, status); });
 }

@@ -60,20 +60,54 @@ bool IsPixels(const engine::Json& j) {
     return IsFiniteNumber(j) && std::fabs(j.get<double>()) <= 1e6;
 }
 
-// Clicks `control` when a player could reach it; otherwise logs `missing` (no control) or `blocked`
-// followed by why it cannot be reached.
-void TapReachable(engine::GameObject* control, const std::string& missing, const std::string& blocked) {
+// Clicks `control` when a player could reach it and returns ""; otherwise logs `missing` (no control)
+// or `blocked` followed by why it cannot be reached, and returns why.
+std::string TapReachable(engine::GameObject* control, const std::string& missing,
+                         const std::string& blocked) {
     if (!control) {
         engine::Log::Error(missing);
-        return;
+        return "missing";
     }
-    if (!TapObject(control)) engine::Log::Error(blocked + WhyUnreachable(control) + "; no click");
+    if (TapObject(control)) return "";
+    std::string why = WhyUnreachable(control);
+    engine::Log::Error(blocked + why + "; no click");
+    return why;
+}
+
+// Writes `j` compactly into `out` until it holds `limit` characters: a huge step costs no more than
+// its first few, however long or deep it is.
+void AppendShort(const engine::Json& j, std::string& out, size_t limit) {
+    if (out.size() >= limit) return;
+    if (j.is_object()) {
+        out += '{';
+        for (auto it = j.begin(); it != j.end() && out.size() < limit; ++it) {
+            if (it != j.begin()) out += ',';
+            out += engine::Json(it.key()).dump(-1, ' ', false, engine::Json::error_handler_t::replace);
+            out += ':';
+            AppendShort(it.value(), out, limit);
+        }
+        out += '}';
+    } else if (j.is_array()) {
+        out += '[';
+        for (auto it = j.begin(); it != j.end() && out.size() < limit; ++it) {
+            if (it != j.begin()) out += ',';
+            AppendShort(*it, out, limit);
+        }
+        out += ']';
+    } else if (j.is_string() && j.get_ref<const std::string&>().size() > limit) {
+        const std::string& s = j.get_ref<const std::string&>();
+        out += engine::Json(s.substr(0, limit)).dump(-1, ' ', false, engine::Json::error_handler_t::replace);
+    } else {
+        out += j.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
+    }
 }
 
 // The step as written, shortened, so a message points at it.
 std::string Shown(const engine::Json& step) {
-    std::string text = step.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
-    if (text.size() > 80) text = text.substr(0, 77) + "...";
+    constexpr size_t kShown = 80;
+    std::string text;
+    AppendShort(step, text, kShown + 1);
+    if (text.size() > kShown) text = text.substr(0, kShown - 3) + "...";
     return text;
 }
 
@@ -90,7 +124,7 @@ bool ScriptRunner::Load(const std::string& path) {
     const std::string content = std::move(text).str();
     engine::Json doc;
     try {
-        doc = engine::Json::parse(content, nullptr, true, /*ignore_comments=*/true);
+        doc = engine::ParseJson(content, /*ignoreComments=*/true);
     } catch (const engine::Json::parse_error& e) {
         std::string reason = e.what();
         if (size_t colon = reason.find(": ", reason.find("column ")); colon != std::string::npos)
@@ -233,10 +267,14 @@ void ScriptRunner::Run(const Step& step) {
             break;
         }
         case Step::Action::Press: {
-            engine::Trace::Record("press", {{"button", name}});
-            TapReachable(FindRemoteButton(Quovar::RemoteButtonFromName(name)),
-                         where + "no on-screen remote button '" + name + "'; skipped",
-                         where + "remote button '" + name + "' is ");
+            // A press no player could make is traced as refused: "press" events are presses that happened.
+            std::string refused = TapReachable(FindRemoteButton(Quovar::RemoteButtonFromName(name)),
+                                               where + "no on-screen remote button '" + name + "'; skipped",
+                                               where + "remote button '" + name + "' is ");
+            if (refused.empty())
+                engine::Trace::Record("press", {{"button", name}});
+            else
+                engine::Trace::Record("refused", {{"press", name}, {"why", refused}});
             break;
         }
         case Step::Action::Drag:

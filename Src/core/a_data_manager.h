@@ -40,7 +40,7 @@ class ADataManager : public QVBehaviour {
     std::optional<T> GetObject(const std::string& key, const std::string& value = "") const {
         std::string text = GetString(key, value);
         try {
-            return engine::Json::parse(text).get<T>();
+            return engine::ParseJson(text).get<T>();
         } catch (const std::exception&) {
             engine::Log::Error("[DATAMANAGER] the stored value of " + GetKey(key) + " is not valid: '" +
                                text + "'");

@@ -81,7 +81,7 @@ namespace JsonUtilityArray {
 template <class T>
 std::vector<T> FromJson(const std::string& str) {
     try {
-        return engine::Json::parse("{\"data\":" + str + "}").at("data").get<std::vector<T>>();
+        return engine::ParseJson("{\"data\":" + str + "}").at("data").get<std::vector<T>>();
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("[JSON] not a valid array: ") + e.what());
         return {};

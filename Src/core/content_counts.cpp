@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 
 #include "core/cam.h"
 #include "core/data_manager.h"
@@ -216,7 +217,9 @@ engine::Json ReadDocument(const std::string& contentRoot, const std::string& pat
     if (!IsResourcePath(path)) return engine::Json(engine::Json::value_t::discarded);
     std::ifstream in(fs::path(contentRoot) / (path + ".json"), std::ios::binary);
     if (!in) return engine::Json(engine::Json::value_t::discarded);
-    return engine::Json::parse(in, nullptr, false, true);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return engine::ParseJsonOrDiscarded(std::move(text).str(), true);
 }
 
 std::vector<const engine::Json*> ComponentsOf(const engine::Json& doc) {

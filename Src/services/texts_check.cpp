@@ -5,12 +5,20 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "engine/base/json.h"
 #include "services/texts.h"
 
 namespace Quovar::GameUtils {
 namespace {
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return std::move(text).str();
+}
 
 namespace fs = std::filesystem;
 
@@ -77,21 +85,20 @@ std::vector<std::string> CheckTexts(const std::string& contentRoot) {
     for (const fs::path& p : files) {
         const std::string rel = fs::relative(p, root, ec).generic_string();
         if (rel.rfind(Texts::FOLDER, 0) == 0) continue;
-        std::ifstream in(p);
-        engine::Json doc = engine::Json::parse(in, nullptr, false, true);
+        engine::Json doc = engine::ParseJsonOrDiscarded(ReadText(p), true);
         if (!doc.is_discarded())
             CollectKeys(doc, rel, uses, problems);  // the content checker reports bad files
     }
 
     for (const Texts::Language& language : Texts::Languages()) {
         const std::string rel = Texts::FOLDER + language.table + ".json";
-        std::ifstream in(root / rel);
+        std::ifstream in(root / rel, std::ios::binary);
         if (!in) {
             problems.push_back("[TEXTS] " + rel + " is missing: write the " + language.table +
                                " table of texts");
             continue;
         }
-        engine::Json table = engine::Json::parse(in, nullptr, false, true);
+        engine::Json table = engine::ParseJsonOrDiscarded(ReadText(root / rel), true);
         if (table.is_discarded() || !table.is_object()) {
             problems.push_back("[TEXTS] " + rel + " is not a JSON object of key -> text");
             continue;

@@ -400,10 +400,11 @@ std::shared_ptr<const AnimatorController> LoadAnimatorController(const std::stri
     } else {
         std::stringstream text;
         text << in.rdbuf();
-        Json json = Json::parse(text.str(), nullptr, false);
+        std::string why;
+        Json json = ParseJsonOrDiscarded(text.str(), false, &why);
         std::vector<std::string> problems;
         if (json.is_discarded())
-            problems.push_back("not valid JSON");
+            problems.push_back("not valid JSON: " + why);
         else
             result = ParseAnimatorController(json, path, problems);
         for (auto& p : problems)

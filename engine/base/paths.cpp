@@ -6,9 +6,6 @@
 
 #include "engine/base/log.h"
 
-#ifndef ZAPPER_DEFAULT_RESOURCES
-#define ZAPPER_DEFAULT_RESOURCES "Src/Resources"
-#endif
 #ifndef ZAPPER_INSTALL_RESOURCES
 #define ZAPPER_INSTALL_RESOURCES "share/zapper"
 #endif
@@ -23,24 +20,32 @@ std::string& ResourcesOverride() {
     static std::string dir;
     return dir;
 }
+
+// $<variable>/zapper when the variable holds an absolute path, else ~/<fallback>/zapper.
+std::string XdgDir(const char* variable, const char* fallback) {
+    const char* xdg = std::getenv(variable);
+    const char* home = std::getenv("HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/zapper";
+    if (home && *home) return std::string(home) + "/" + fallback + "/zapper";
+    return ".zapper";
+}
+
+std::string Created(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) Log::Error("[PATHS] cannot create the folder " + dir + ": " + ec.message());
+    return dir;
+}
 }  // namespace
 
 std::string UserDataDir() {
-    std::string dir = DataOverride();
-    if (dir.empty()) {
-        const char* xdg = std::getenv("XDG_DATA_HOME");
-        const char* home = std::getenv("HOME");
-        if (xdg && *xdg)
-            dir = std::string(xdg) + "/zapper";
-        else if (home && *home)
-            dir = std::string(home) + "/.local/share/zapper";
-        else
-            dir = ".zapper";
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) Log::Error("[PATHS] cannot create data directory " + dir + ": " + ec.message());
-    return dir;
+    const std::string& dir = DataOverride();
+    return Created(dir.empty() ? XdgDir("XDG_DATA_HOME", ".local/share") : dir);
+}
+
+std::string UserStateDir() {
+    const std::string& dir = DataOverride();
+    return Created(dir.empty() ? XdgDir("XDG_STATE_HOME", ".local/state") : dir);
 }
 
 void SetUserDataDir(const std::string& dir) {
@@ -51,18 +56,17 @@ std::string ResourcesDir() {
     if (!ResourcesOverride().empty()) return ResourcesOverride();
     namespace fs = std::filesystem;
     std::error_code ec;
-    // Run from the source tree, the relative folder wins.
-    if (fs::is_directory("Src/Resources", ec)) return "Src/Resources";
-    // Then the program's own place: a build tree links its content beside the binary; an install keeps
-    // it under the prefix (<prefix>/bin/zapper and <prefix>/share/zapper), wherever the prefix was moved.
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        fs::path dir = exe.parent_path();
-        for (const fs::path& candidate : {dir / "resources", dir.parent_path() / ZAPPER_INSTALL_RESOURCES})
-            if (fs::is_directory(candidate, ec)) return candidate.string();
+    const fs::path dir = ec ? fs::path() : exe.parent_path();
+    // Installed (<prefix>/bin or <prefix>/games, wherever the prefix was moved): its own content only.
+    if (!dir.empty()) {
+        const fs::path installed = dir.parent_path() / ZAPPER_INSTALL_RESOURCES;
+        if (!fs::exists(dir / "resources", ec) && fs::is_directory(installed, ec)) return installed.string();
     }
-    // Last, the tree the program was built from.
-    return ZAPPER_DEFAULT_RESOURCES;
+    // A development tree: the build tree links its content beside the binary; run from the source tree,
+    // the relative folder.
+    if (!dir.empty() && fs::is_directory(dir / "resources", ec)) return (dir / "resources").string();
+    return "Src/Resources";
 }
 
 void SetResourcesDir(const std::string& dir) {

@@ -5,14 +5,17 @@
 
 namespace engine::Paths {
 
-// The user's data directory: $XDG_DATA_HOME/zapper, else ~/.local/share/zapper, unless overridden.
-// Created on first use.
+// The user's data directory (saves and settings): $XDG_DATA_HOME/zapper, else ~/.local/share/zapper,
+// unless overridden. Created on first use. A relative XDG_DATA_HOME is ignored, as the XDG rules say.
 std::string UserDataDir();
 void SetUserDataDir(const std::string& dir);
+// Where the program's own records go (level reports): $XDG_STATE_HOME/zapper, else
+// ~/.local/state/zapper; with the data directory overridden, that same folder (everything in one place).
+std::string UserStateDir();
 
-// The content root: the one set (--resources), else Src/Resources under the working directory, else
-// `resources` beside the binary (a build tree), else <prefix>/share/zapper for <prefix>/bin/zapper (an
-// install), else the source tree the program was built from.
+// The content root: the one set (--resources); else, installed as <prefix>/bin/zapper (or
+// <prefix>/games/zapper), <prefix>/share/zapper and nothing else; else, in a development tree, the
+// `resources` link beside the binary (a build tree), then Src/Resources under the working directory.
 std::string ResourcesDir();
 void SetResourcesDir(const std::string& dir);
 

@@ -51,7 +51,7 @@ bool ReadWholeFile(const std::string& fullPath, std::string& out) {
 
 bool ParseJsonText(const std::string& text, const std::string& file, Json& out) {
     try {
-        out = Json::parse(text);
+        out = ParseJson(text);
         return true;
     } catch (const Json::exception& e) {
         // Our own position (1-based line and column of the byte where parsing stopped), and the

@@ -49,6 +49,10 @@ void CommandLine::Flag(const std::string& name, bool& value, const std::string& 
     impl_->app.add_flag(name, value, help);
 }
 
+void CommandLine::Version(const std::string& text) {
+    impl_->app.set_version_flag("--version", text, "print the program's name and version, then quit");
+}
+
 CommandLine::Checks CommandLine::Option(const std::string& name, int& value, const std::string& help) {
     return impl_->Add(*this, impl_->app.add_option(name, value, help));
 }
@@ -76,6 +80,8 @@ CommandLineOutcome CommandLine::Parse(int argc, const char* const* argv, std::os
     try {
         impl_->app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
+        return {.goOn = false, .exitCode = impl_->app.exit(e, out, err)};
+    } catch (const CLI::CallForVersion& e) {
         return {.goOn = false, .exitCode = impl_->app.exit(e, out, err)};
     } catch (const CLI::ParseError& e) {
         // CLI11's own exit() would print its usage hint; ours names the program and points to --help.

@@ -45,6 +45,8 @@ public:
     // name is the long form, "--headless". The bound variable keeps its value unless the argument is
     // given; help is one line of --help. The variables must outlive Parse.
     void Flag(const std::string& name, bool& value, const std::string& help);
+    // --version prints `text` (e.g. "zapper 0.1.0") to out and stops with code 0.
+    void Version(const std::string& text);
     Checks Option(const std::string& name, int& value, const std::string& help);
     Checks Option(const std::string& name, std::optional<int>& value, const std::string& help);
     Checks Option(const std::string& name, uint32_t& value, const std::string& help);

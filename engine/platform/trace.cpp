@@ -7,6 +7,7 @@
 
 #include "engine/base/log.h"
 #include "engine/time/time.h"
+#include "engine/world/world.h"
 
 namespace engine {
 namespace {
@@ -20,6 +21,7 @@ struct TraceState {
     Log::SinkId logSink = 0;
     bool recording = false;  // guards against an event recorded while one is being recorded
     std::string line;        // reused between events
+    TraceEvent lastFrame;    // the stamp of the last frame a world ran, for events after it ended
 };
 
 TraceState& State() {
@@ -108,6 +110,11 @@ void Trace::Record(std::string_view kind, Json fields) {
         e.frame = t->frameCount;
         e.time = t->inFixedStep ? t->fixedTime : t->time;
         e.real = t->unscaledTime;
+    } else {
+        // After the world (what the store writes at exit): the run's last frame, not frame 0.
+        e.frame = s.lastFrame.frame;
+        e.time = s.lastFrame.time;
+        e.real = s.lastFrame.real;
     }
     e.kind = std::string(kind);
     if (fields.is_object()) {
@@ -127,16 +134,28 @@ void Trace::Record(std::string_view kind, Json fields) {
     s.recording = false;
 }
 
+[[maybe_unused]] const bool remembersTheLastFrame = World::AtEndOfEveryFrame([] {
+    if (!Trace::Active()) return;
+    if (const TimeState* t = CurrentTimeState()) {
+        TraceEvent& last = State().lastFrame;
+        last.frame = t->frameCount;
+        last.time = t->time;
+        last.real = t->unscaledTime;
+    }
+});
+
 bool Trace::OpenFile(const std::string& path) {
     Close();
     TraceState& s = State();
     std::FILE* f = std::fopen(path.c_str(), "w");
     if (!f) {
-        Log::Error("[TRACE] cannot write the trace file " + path + ": " + std::strerror(errno));
+        s.fileError = std::strerror(errno);
+        Log::Error("[TRACE] cannot write the trace file " + path + ": " + s.fileError);
         return false;
     }
     s.file = f;
     s.filePath = path;
+    s.lastFrame = {};
     s.fileError.clear();
     UpdateListening(s);
     return true;
@@ -180,6 +199,7 @@ const std::vector<TraceEvent>& Trace::Events() {
 
 void Trace::Clear() {
     State().events.clear();
+    State().lastFrame = {};
 }
 
 int Trace::Count(std::string_view kind) {

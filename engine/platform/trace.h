@@ -8,10 +8,12 @@
 //           key; key and value null when every key was deleted); a change the store could not
 //           keep is one event with "saved": false and "error" instead of "commit"
 //   state   state: the game's state changes (recorded by the game)
-// Later kinds: sound, pause, haptic, ad, report, tap, press, target, census (the bot, at each visit home).
+// Later kinds: sound, pause, haptic, ad, report, tap, press, refused (a scripted press no player could
+// make: press, why), target, census (the bot, at each visit home).
 //
 // A file line is one JSON object: {"frame":F,"time":T,"real":R,"kind":"K", ...the kind's fields}.
-// A field named frame, time, real or kind is dropped: those four names belong to the stamp.
+// A field named frame, time, real or kind is dropped: those four names belong to the stamp. An event
+// recorded once the world has ended (the store's lines at exit) carries the stamp of its last frame.
 #pragma once
 
 #include <cstdint>
@@ -56,7 +58,8 @@ public:
     // Flushes and closes the file; no-op when none is open. False when a line could not be written
     // (the first failure is logged and stops the writing) or the close failed: FileError says why.
     static bool Close();
-    // Why the last file opened lost lines (strerror text), or "" when every line reached it.
+    // Why the last file opened lost lines or could not be opened (strerror text), or "" when every
+    // line reached it.
     static const std::string& FileError();
     static bool IsFileOpen();
 
@@ -64,6 +67,7 @@ public:
     static void SetEnabled(bool on);
     static bool enabled();
     static const std::vector<TraceEvent>& Events();
+    // Empties the list and forgets the last frame's stamp.
     static void Clear();
 
     // Queries over the in-memory list, in recording order.

@@ -1,6 +1,8 @@
 #include "engine/prefs/prefs.h"
 
 #include <stdlib.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
@@ -12,6 +14,7 @@
 #include <map>
 #include <set>
 #include <system_error>
+#include <type_traits>
 
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
@@ -37,9 +40,13 @@ struct PrefsState {
     bool open = false;
     bool persistent = false;
     std::string path;
+    std::string folder;                   // the data directory
     std::string memoryReason;             // why the store lives in memory
     std::map<std::string, Value> values;  // what reads see: the file plus the changes not yet in it
     Changes pending;                      // changes not yet committed
+    std::set<std::string> fromFile;       // keys holding the value read from the file (unchanged since)
+    std::set<std::string> misread;        // keys already reported as read with another type
+    std::string keptAside;                // the copy of the store kept this run before a bad value goes
     std::set<std::string> failureTraced;  // pending keys already traced as not saved
     bool deleteAllFailureTraced = false;
     std::set<std::string> lost;  // kept in memory: keys changed this run
@@ -55,8 +62,12 @@ struct PrefsState {
         store.Close();
         open = persistent = false;
         path.clear();
+        folder.clear();
         memoryReason.clear();
         values.clear();
+        fromFile.clear();
+        misread.clear();
+        keptAside.clear();
         pending = {};
         failureTraced.clear();
         deleteAllFailureTraced = false;
@@ -78,6 +89,44 @@ struct PrefsState {
 PrefsState& State() {
     static PrefsState state;
     return state;
+}
+
+std::string& OtherFolderHint() {
+    static std::string hint = "choose another data folder";
+    return hint;
+}
+
+// Below this much free space a failed write is put down to a full disk: SQLite reports some of those as
+// I/O errors, and a journal page or two may still fit.
+constexpr uintmax_t kNearlyFullBytes = 1 << 20;
+
+// Why `folder` cannot keep the store, in words a player can act on, and what to do:
+// "cannot save in F: no space is left on its disk (raw); free some space there, or pass --data-dir DIR".
+std::string CannotSave(const std::string& folder, const std::string& raw) {
+    std::error_code ec;
+    fs::path probe = folder;
+    while (!probe.empty() && !fs::exists(probe, ec) && probe.has_parent_path() &&
+           probe != probe.parent_path())
+        probe = probe.parent_path();
+    struct statvfs disk {};
+    const bool known = statvfs(probe.c_str(), &disk) == 0;
+    std::string cause, todo = OtherFolderHint() + " to save elsewhere";
+    if ((fs::exists(probe, ec) && !fs::is_directory(probe, ec)) ||
+        raw.find("Not a directory") != std::string::npos) {
+        cause = probe.string() == folder ? "it is not a folder" : probe.string() + " is not a folder";
+    } else if (known && (disk.f_flag & ST_RDONLY)) {
+        cause = "its disk is read-only";
+    } else if (raw.find("full") != std::string::npos || raw.find("No space") != std::string::npos ||
+               (known && uintmax_t(disk.f_bavail) * disk.f_frsize < kNearlyFullBytes)) {
+        cause = "no space is left on its disk";
+        todo = "free some space there, or " + OtherFolderHint() + " to save elsewhere";
+    } else if (access(probe.c_str(), W_OK) != 0) {
+        cause = "it is read-only for this user";
+        todo = "make it writable, or " + OtherFolderHint() + " to save elsewhere";
+    } else {
+        cause = "it refuses writes";
+    }
+    return "cannot save in " + folder + ": " + cause + " (" + raw + "); " + todo;
 }
 
 PrefsState& Opened() {
@@ -157,20 +206,59 @@ void Change(std::string_view key, std::optional<Value> v) {
         s.values.erase(it);
     }
     s.pending.keys[k] = std::move(v);
+    s.fromFile.erase(k);
     s.failureTraced.erase(k);
     s.changedSinceAttempt = true;
+}
+
+// A stored value as a message shows it: "the integer 7", "the text \"7\"" (cut after 40 bytes).
+std::string Described(const Value& v) {
+    if (const int32_t* i = std::get_if<int32_t>(&v)) return "the integer " + std::to_string(*i);
+    if (std::holds_alternative<float>(v)) return "the number " + ToJson(v).dump();
+    std::string text = std::get<std::string>(v);
+    if (text.size() > 40) text = text.substr(0, 40) + "...";
+    return "the text " + Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// A copy of the store as it is, taken once a run before a value the game cannot read is replaced by
+// the next write of its key: the player's progress is never overwritten unseen. Returns what the
+// message says about it.
+std::string KeepAside(PrefsState& s);
+
+// One error line for a stored value the game cannot use, with what happens to it and where it is kept.
+void ReportUnusable(PrefsState& s, const std::string& key, const std::string& what,
+                    const std::string& effect) {
+    std::string where = s.persistent ? " in " + s.path : " in the store";
+    std::string kept = s.persistent ? KeepAside(s) : "the file is not written this run";
+    Log::Error("[PREFS] " + Quoted(key) + where + " holds " + what + ": " + effect + "; " + kept);
+}
+
+template <class T>
+constexpr PrefType TypeOf() {
+    if constexpr (std::is_same_v<T, int32_t>) return PrefType::Int;
+    if constexpr (std::is_same_v<T, float>) return PrefType::Float;
+    return PrefType::String;
 }
 
 template <class T>
 T Read(std::string_view key, T defaultValue) {
     PrefsState& s = Opened();
     auto it = s.values.find(std::string(key));
-    if (it != s.values.end())
-        if (const T* t = std::get_if<T>(&it->second)) return *t;
+    if (it == s.values.end()) return defaultValue;
+    if (const T* t = std::get_if<T>(&it->second)) return *t;
+    // Written by this run with another type is the caller's business; found so in the file, it is an
+    // edited or foreign value that the next write would replace.
+    if (s.fromFile.count(it->first) && s.misread.insert(it->first).second)
+        ReportUnusable(s, it->first, Described(it->second) + " but is read as " + PrefTypeName(TypeOf<T>()),
+                       "the default " +
+                           ToJson(Value(defaultValue)).dump(-1, ' ', false, Json::error_handler_t::replace) +
+                           " is used");
     return defaultValue;
 }
 
 // --- Files beside the store ---------------------------------------------------------------------
+
+std::string AsideName(const std::string& path);
 
 struct Files {
     bool main = false, wal = false, shm = false;
@@ -215,6 +303,15 @@ std::string MoveAside(const std::string& path, const std::vector<std::string>& s
         first = false;
     }
     return aside;
+}
+
+std::string KeepAside(PrefsState& s) {
+    if (!s.keptAside.empty()) return "the store as found is kept as " + s.keptAside;
+    std::string aside = AsideName(s.path);
+    std::string error;
+    if (!s.store.CopyTo(aside, error)) return "it could not be copied aside (" + error + ")";
+    s.keptAside = aside;
+    return "the store as found is kept as " + aside + ", before the next write of the key replaces the value";
 }
 
 std::vector<std::string> PresentSuffixes(const Files& f) {
@@ -308,7 +405,7 @@ JournalVerdict CheckJournal(const std::string& path) {
 }
 
 // The values of a store that cannot be written here (a read-only directory), read from a copy.
-std::map<std::string, Value> ReadCopy(const std::string& path, const Files& f) {
+std::map<std::string, Value> ReadCopyUnchecked(const std::string& path, const Files& f) {
     std::map<std::string, Value> out;
     Scratch scratch;
     if (scratch.dir.empty() || !scratch.Copy(path, scratch.file())) return out;
@@ -320,18 +417,39 @@ std::map<std::string, Value> ReadCopy(const std::string& path, const Files& f) {
     return out;
 }
 
+// The same, marked as read from the file, so a value of the wrong type is reported when read.
+void ReadCopy(PrefsState& s, const std::string& path, const Files& f) {
+    s.values = ReadCopyUnchecked(path, f);
+    for (const auto& [key, value] : s.values)
+        s.fromFile.insert(key);
+}
+
 void UseMemory(PrefsState& s, const std::string& reason) {
     s.persistent = false;
     s.path.clear();
     s.memoryReason = reason + ": preferences are kept in memory and lost at exit";
 }
 
+// The folder cannot take the store: said now, with what to do, and again at exit if anything changed.
+void UseMemoryCannotSave(PrefsState& s, const std::string& raw, const std::string& extra = "") {
+    const std::string why = CannotSave(s.folder, raw);
+    Log::Error("[PREFS] " + why + "; preferences are kept in memory and lost at exit" + extra);
+    s.persistent = false;
+    s.path.clear();
+    s.memoryReason = why;
+}
+
 void UseStore(PrefsState& s, const std::string& path) {
     s.persistent = true;
     s.path = path;
     s.store.SetBusyTimeout(0);  // a locked store makes a commit wait for the next frame, not block
-    for (auto& [key, value] : s.store.List())
+    std::vector<SqliteStore::Unreadable> unreadable;
+    for (auto& [key, value] : s.store.List(&unreadable)) {
+        s.fromFile.insert(key);
         s.values.emplace(std::move(key), std::move(value));
+    }
+    for (const SqliteStore::Unreadable& u : unreadable)
+        ReportUnusable(s, u.key, u.what, "it reads as absent");
 }
 
 // Moves every file of the store aside and starts a fresh one; false when even that fails (memory).
@@ -348,8 +466,7 @@ bool StartFresh(PrefsState& s, const std::string& path, const Files& f, const st
                (f.wal ? " with its journal" : "") + "; starting with empty preferences");
     SqliteStore::OpenResult r = s.store.Open(path);
     if (r.status != OpenStatus::Ok) {
-        Log::Error("[PREFS] cannot create " + path + " (" + r.reason + ")");
-        UseMemory(s, "cannot create " + path + " (" + r.reason + ")");
+        UseMemoryCannotSave(s, "cannot create " + path + ": " + r.reason);
         return false;
     }
     UseStore(s, path);
@@ -400,7 +517,7 @@ bool OpenFile(PrefsState& s, const std::string& path) {
                            ") and cannot be moved aside (" + error +
                            "): preferences are kept in memory and lost at exit");
                 UseMemory(s, "a foreign journal cannot be moved aside");
-                s.values = ReadCopy(path, Files{});
+                ReadCopy(s, path, Files{});
                 return false;
             }
             Log::Error("[PREFS] the journal " + path + "-wal does not belong to its store (" + v.reason +
@@ -429,11 +546,9 @@ bool OpenFile(PrefsState& s, const std::string& path) {
         UseMemory(s, path + " was written by a newer version of the game");
         return false;
     }
-    Log::Error("[PREFS] cannot open " + path + " (" + r.reason +
-               "): preferences are kept in memory and lost at exit" +
-               (f.main && f.mainSize > 0 ? "; the saved values are read" : ""));
-    UseMemory(s, "cannot open " + path + " (" + r.reason + ")");
-    if (f.main && f.mainSize > 0) s.values = ReadCopy(path, f);
+    UseMemoryCannotSave(s, "cannot open " + path + ": " + r.reason,
+                        f.main && f.mainSize > 0 ? "; the saved values are read" : "");
+    if (f.main && f.mainSize > 0) ReadCopy(s, path, f);
     return false;
 }
 
@@ -492,6 +607,7 @@ void Prefs::DeleteKey(std::string_view key) {
 void Prefs::DeleteAll() {
     PrefsState& s = Opened();
     s.values.clear();
+    s.fromFile.clear();
     s.pending = {};
     s.pending.deleteAll = true;
     s.failureTraced.clear();
@@ -541,8 +657,8 @@ bool Prefs::Flush() {
             return false;
         case SqliteStore::CommitStatus::Failed:
             if (!s.failing)
-                Log::Warning("[PREFS] cannot save to " + s.path + " (" + error +
-                             "): changes are kept and tried again");
+                Log::Warning("[PREFS] " + CannotSave(s.folder, s.path + ": " + error) +
+                             ". Changes are kept and tried again");
             s.failing = true;
             s.error = s.path + ": " + error;
             s.retryIn = kRetryFlushes;
@@ -590,13 +706,12 @@ bool Prefs::Open(const std::string& directory) {
     s.Reset();
     s.open = true;  // whatever happens below, a store (file or memory) is in use: no second attempt
 
+    s.folder = directory;
     std::error_code ec;
     fs::create_directories(directory, ec);
     if (!ec && !fs::is_directory(directory, ec)) ec = std::make_error_code(std::errc::not_a_directory);
     if (ec) {
-        Log::Error("[PREFS] cannot use the directory " + directory + " (" + ec.message() +
-                   "): preferences are kept in memory and lost at exit");
-        UseMemory(s, "cannot use the directory " + directory + " (" + ec.message() + ")");
+        UseMemoryCannotSave(s, ec.message());
         return false;
     }
     return OpenFile(s, (fs::path(directory) / kFileName).string());
@@ -612,11 +727,15 @@ bool Prefs::Close() {
         Flush();
         if (!s.pending.empty()) {
             TraceUnsaved(s, s.error);
-            Log::Error("[PREFS] " + std::to_string(s.Unsaved()) + " change(s) could not be saved (" +
-                       s.error + "): they are lost");
+            Log::Error("[PREFS] " + std::to_string(s.Unsaved()) +
+                       " change(s) could not be saved, they are lost: " + CannotSave(s.folder, s.error));
         }
     } else {
         Flush();
+        // Said when the store opened; said again at the end so it is not scrolled away.
+        if (!s.persistent && s.Unsaved() > 0)
+            Log::Error("[PREFS] " + std::to_string(s.Unsaved()) +
+                       " change(s) of this run could not be saved: " + s.memoryReason);
     }
     bool saved = s.Unsaved() == 0;
     // Keep what was not saved for UnsavedChanges and SaveError; drop the rest.
@@ -628,6 +747,10 @@ bool Prefs::Close() {
     s.path.clear();
     s.error = error;
     return saved;
+}
+
+void Prefs::SetOtherFolderHint(std::string_view hint) {
+    OtherFolderHint() = std::string(hint);
 }
 
 bool Prefs::IsOpen() {

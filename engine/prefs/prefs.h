@@ -4,7 +4,10 @@
 //
 // Types: a key holds one type at a time. Reading it with another type yields the caller's default (an
 // int key read with GetFloat gives the default, not a conversion); setting it with another type
-// replaces the old value and type.
+// replaces the old value and type. A value found so in the file (an edited store: a level stored as
+// text), and a row no type here holds (an integer past 32 bits, a blob: read as absent), is one error
+// line, and the store is copied aside once as `prefs.sqlite.damaged-<unix time>` before a write can
+// replace it.
 //
 // Write policy: reads and writes go to an in-memory copy of the store, so a read never waits and
 // sees every write at once. The changes of one frame are committed together, in one transaction, at
@@ -31,6 +34,10 @@
 // used, the files as found copied aside. A store written by a newer build is left as it is (unread)
 // and this run's changes are kept in memory. A directory that cannot be written gives an error line
 // and a store kept in memory for the run, holding the saved values when the file can be read.
+//
+// Every message about a folder that cannot keep the store names the folder, the cause in words (no space
+// left, read-only, not a folder) and what to do (free space, or another folder: SetOtherFolderHint), when
+// it happens and again at Close when changes were lost.
 #pragma once
 
 #include <cstdint>
@@ -95,6 +102,10 @@ public:
     // when some change could not be stored (a file store also writes one error line; a store kept in
     // memory said why when it opened); UnsavedChanges and SaveError still tell after it.
     static bool Close();
+
+    // How a player points the store at another folder, for the messages that say what to do when a
+    // folder cannot keep it ("pass --data-dir DIR"); "choose another data folder" until set.
+    static void SetOtherFolderHint(std::string_view hint);
 
     static bool IsOpen();
     // Whether values reach a file (false for the in-memory fallback).

@@ -242,17 +242,43 @@ std::optional<Value> SqliteStore::ReadValue(sqlite3_stmt* stmt, int column) {
     }
 }
 
-std::vector<std::pair<std::string, Value>> SqliteStore::List() {
+std::vector<std::pair<std::string, Value>> SqliteStore::List(std::vector<Unreadable>* unreadable) {
     std::vector<std::pair<std::string, Value>> out;
     if (!db_ || !list_) return out;
     while (sqlite3_step(list_) == SQLITE_ROW) {
+        const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(list_, 0));
+        std::string key(keyText, size_t(sqlite3_column_bytes(list_, 0)));
         std::optional<Value> v = ReadValue(list_, 1);
-        if (!v) continue;
-        const char* key = reinterpret_cast<const char*>(sqlite3_column_text(list_, 0));
-        out.emplace_back(std::string(key, size_t(sqlite3_column_bytes(list_, 0))), std::move(*v));
+        if (v) {
+            out.emplace_back(std::move(key), std::move(*v));
+        } else if (unreadable) {
+            std::string what = sqlite3_column_type(list_, 1) == SQLITE_INTEGER
+                                   ? "the integer " + std::to_string(sqlite3_column_int64(list_, 1)) +
+                                         ", past the 32 bits a preference holds"
+                                   : "a blob of " + std::to_string(sqlite3_column_bytes(list_, 1)) +
+                                         " bytes, which no preference holds";
+            unreadable->push_back({std::move(key), std::move(what)});
+        }
     }
     Finish(list_);
     return out;
+}
+
+bool SqliteStore::CopyTo(const std::string& path, std::string& error) {
+    if (!db_) {
+        error = "the store is closed";
+        return false;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "VACUUM INTO ?1", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, path.data(), int(path.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) error = Message(db_, rc);
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_OK;
 }
 
 bool SqliteStore::Step(sqlite3_stmt* stmt, std::string& error) {

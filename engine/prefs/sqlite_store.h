@@ -58,8 +58,16 @@ public:
     // How long a commit waits for another process's write lock; 0 returns Busy at once.
     void SetBusyTimeout(int milliseconds);
 
-    // Every key with its value; values of a type the store does not write (tampered files) are left out.
-    std::vector<std::pair<std::string, Value>> List();
+    // A row no Value can hold (an edited file): an integer past 32 bits, a blob. `what` describes it.
+    struct Unreadable {
+        std::string key;
+        std::string what;
+    };
+    // Every key with its value; rows no Value can hold are left out, and described in `unreadable`
+    // when given.
+    std::vector<std::pair<std::string, Value>> List(std::vector<Unreadable>* unreadable = nullptr);
+    // Writes a consistent copy of the whole store to `path` (a new file). False with `error` set.
+    bool CopyTo(const std::string& path, std::string& error);
 
     // The random name given to the store when it was created ("" for a store older than the name),
     // and the number of transactions committed to it over its life.

@@ -22,7 +22,7 @@ std::unique_ptr<Object> LoadMaterial(const std::string& fullPath, std::string& e
     }
     std::stringstream text;
     text << in.rdbuf();
-    Json doc = Json::parse(text.str(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+    Json doc = ParseJsonOrDiscarded(text.str(), /*ignoreComments=*/true);
     if (doc.is_discarded() || !doc.is_object()) {
         error = "is not a JSON object of material fields";
         return nullptr;

@@ -70,7 +70,8 @@ broken "agentRadius overflowing to infinity" "does not fit in a float" \
     'sed -i "s/\"agentRadius\": 0.35/\"agentRadius\": 1e39/" Maps/Map0.json'
 broken "robot carrying a Game" "Prefabs/Robot.json: carries Game" \
     'sed -i "0,/\"components\": \\[/s//\"components\": [{\"type\": \"Game\"},/" Prefabs/Robot.json'
-broken "children nested 20,000 deep" "nest deeper than 64 levels" 'nested 20000 >Maps/Map1.json'
+broken "children nested 100 deep" "nest deeper than 64 levels" 'nested 100 >Maps/Map1.json'
+broken "children nested 20,000 deep" "nested deeper than 256 levels" 'nested 20000 >Maps/Map1.json'
 
 [ $failures -eq 0 ] || exit 1
 echo "check-content: ok"

@@ -26,4 +26,9 @@ done
 grep -q "\[SCRIPT\] step 4: control 'bPlay' is covered by '" "$tmp/out.txt" ||
     { echo "step 4: no line for play under the settings panel"; grep SCRIPT "$tmp/out.txt"; exit 1; }
 [ "$(grep -c '\[SCRIPT\]' "$tmp/out.txt")" -eq 3 ] || { echo "unexpected script lines:"; grep SCRIPT "$tmp/out.txt"; exit 1; }
+# Only the press that went through is traced as a press; the two at home are traced as refused.
+[ "$(grep -c '"kind":"press"' "$tmp/t.jsonl")" -eq 1 ] && grep -q '"kind":"press","button":"Swap"' "$tmp/t.jsonl" ||
+    { echo "refused presses traced as presses:"; grep '"kind":"press"' "$tmp/t.jsonl"; exit 1; }
+[ "$(grep -c '"kind":"refused","press":"[A-Za-z]*","why":"\(hidden\|covered by\)' "$tmp/t.jsonl")" -eq 2 ] ||
+    { echo "the refused presses are not traced as refused:"; grep refused "$tmp/t.jsonl"; exit 1; }
 echo "press reach: ok"

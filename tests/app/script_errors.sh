@@ -49,4 +49,17 @@ printf '[\n  {"at": 1, "tap": "bPlay"},\n  {"at": 2 "quit": true}\n]\n' >"$tmp/b
 status=$?
 [ $status -eq 2 ] || { echo "a script that is not JSON: exit $status, wanted 2"; cat "$tmp/broken.txt"; exit 1; }
 grep -q "not JSON: line 3, column" "$tmp/broken.txt" || { echo "no position for the JSON fault:"; cat "$tmp/broken.txt"; exit 1; }
+# Nested too deep for any reader: refused before the run with one line, not a crash. A step nested a
+# little less deep runs as far as its message, which shows only its start.
+python3 -c "open('$tmp/deep.json','w').write('['*100000+']'*100000)"
+"$zapper" --headless --frames 60 --script "$tmp/deep.json" --data-dir "$tmp/data" >"$tmp/deep.txt" 2>&1
+status=$?
+[ $status -eq 2 ] || { echo "a script nested 100000 deep: exit $status, wanted 2"; tail -3 "$tmp/deep.txt"; exit 1; }
+[ "$(grep -c "nested deeper than 256 levels" "$tmp/deep.txt")" -eq 1 ] ||
+    { echo "a script nested too deep is not named once:"; cat "$tmp/deep.txt"; exit 1; }
+python3 -c "open('$tmp/deepstep.json','w').write('[{\"at\": 0, \"tap\": '+'['*250+'\"x\"'+']'*250+'}, {\"at\": 0.1, \"quit\": true}]')"
+"$zapper" --headless --script "$tmp/deepstep.json" --data-dir "$tmp/data" >"$tmp/deepstep.txt" 2>&1 ||
+    { echo "a script step nested 250 deep: exit $?"; tail -3 "$tmp/deepstep.txt"; exit 1; }
+grep -q '\[SCRIPT\] step 1 {"at":0,"tap":\[\[\[.*\.\.\. "tap" wants a name' "$tmp/deepstep.txt" ||
+    { echo "the deep step's message:"; grep SCRIPT "$tmp/deepstep.txt"; exit 1; }
 echo "script errors: ok"

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/json.h"
+
 #include "tools/mapgen/map_builder.h"
 
 namespace mapgen {
@@ -159,9 +161,10 @@ Recipes ReadRecipes(const std::string& file, std::vector<std::string>& errors) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false, true);
+    std::string why;
+    nlohmann::json doc = engine::ParseJsonOrDiscarded(text.str(), true, &why);
     if (doc.is_discarded() || !doc.is_object()) {
-        errors.push_back(file + ": not a JSON object");
+        errors.push_back(file + ": not a JSON object" + (why.empty() ? "" : " (" + why + ")"));
         return out;
     }
     for (const char* list : {"maps", "bosses"}) {

@@ -7,6 +7,7 @@
 // which overwrites the PNGs under Src/Resources/Sprites/ and Src/Resources/BossIcons/.
 // `--only TEXT` redraws just the images whose path contains TEXT; `--sheet FILE` also writes every
 // image drawn onto one contact sheet over a checkerboard, for reviewing the art at a glance.
+// `--icons DIR` writes the program's desktop icons instead (packaging/icons: PNGs and an SVG).
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -58,8 +59,12 @@ int main(int argc, char** argv) {
     std::string root;
     std::string only;
     std::string sheetFile;
+    bool icons = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+        if (std::strcmp(argv[i], "--icons") == 0 && i + 1 < argc && root.empty()) {
+            icons = true;
+            root = argv[++i];
+        } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
             only = argv[++i];
         } else if (std::strcmp(argv[i], "--sheet") == 0 && i + 1 < argc) {
             sheetFile = argv[++i];
@@ -71,17 +76,22 @@ int main(int argc, char** argv) {
         }
     }
     if (root.empty()) {
-        std::fprintf(stderr, "usage: spritegen RESOURCES_DIR [--only TEXT]\n");
+        std::fprintf(stderr,
+                     "usage: spritegen RESOURCES_DIR [--only TEXT] [--sheet FILE]\n"
+                     "       spritegen --icons DIR\n");
         return 2;
     }
 
     std::vector<SpriteJob> jobs;
     for (auto* group : {ButtonSprites, UiSprites, FaceSprites, SkinSprites, AdSprites, BossSprites}) {
+        if (icons) break;
         for (SpriteJob& job : group())
             jobs.push_back(std::move(job));
     }
+    if (icons) jobs = AppIconSprites();
     int written = 0;
     int failed = 0;
+    if (icons && !WriteAppIconSvg(root + "/zapper.svg")) ++failed;
     std::vector<Canvas> drawn;
     for (const SpriteJob& job : jobs) {
         if (!only.empty() && job.path.find(only) == std::string::npos) continue;

@@ -27,6 +27,9 @@ std::vector<SpriteJob> FaceSprites();    // Sprites/Faces/
 std::vector<SpriteJob> SkinSprites();    // Sprites/Skins/
 std::vector<SpriteJob> AdSprites();      // Sprites/Ads/
 std::vector<SpriteJob> BossSprites();    // BossIcons/
+// The program's desktop icon at 48, 64, 128 and 256 px (zapper-<size>.png), and as SVG.
+std::vector<SpriteJob> AppIconSprites();
+bool WriteAppIconSvg(const std::string& file);
 
 // Shared pieces: the pictogram of a remote button by name (nothing for an unknown name), a robot
 // face as a coverage mask in its 256×192 box, a hand-and-remote portrait of a skin by name.

@@ -105,6 +105,9 @@ struct DamageCase {
     // The file alone was moved aside, under a name its one error line gives with the file's, and an
     // empty store took its place.
     bool movedAside = false;
+    // A folder that cannot keep the store: the cause its lines give in words, beside the folder and
+    // what to do.
+    const char* cause = nullptr;
 };
 
 TEST_F(PrefsDamageTest, EveryDamagedStoreStartsSaysSoOnceAndKeepsItsBytes) {
@@ -262,7 +265,9 @@ TEST_F(PrefsDamageTest, EveryDamagedStoreStartsSaysSoOnceAndKeepsItsBytes) {
          {""},
          1,
          false,
-         7},
+         7,
+         false,
+         "read-only"},
         {"a data directory that is a file",
          [](PrefsDamageTest&, const std::string& d) {
              WriteFile(d + "/data", "not a folder");
@@ -271,7 +276,9 @@ TEST_F(PrefsDamageTest, EveryDamagedStoreStartsSaysSoOnceAndKeepsItsBytes) {
          {},
          1,
          false,
-         1},
+         1,
+         false,
+         "it is not a folder"},
     };
 
     for (const DamageCase& c : cases) {
@@ -315,8 +322,18 @@ TEST_F(PrefsDamageTest, EveryDamagedStoreStartsSaysSoOnceAndKeepsItsBytes) {
             EXPECT_EQ(Prefs::GetInt("LEVEL1", 1), c.level);
             Prefs::Close();
         }
-        EXPECT_EQ(log.Count(LogLevel::Error), c.errors);
-        EXPECT_EQ(log.lines().size(), size_t(c.errors));  // nothing more said, not even a warning
+        // A store kept in memory says again at exit that the run's changes are lost; nothing more is said,
+        // not even a warning.
+        const int atExit = c.persistent ? 0 : 1;
+        EXPECT_EQ(log.Count(LogLevel::Error), c.errors + atExit);
+        EXPECT_EQ(log.Count(LogLevel::Error, "could not be saved"), atExit);
+        EXPECT_EQ(log.lines().size(), size_t(c.errors + atExit));
+        if (c.cause)
+            for (const auto& line : log.lines()) {
+                EXPECT_NE(line.text.find("cannot save in " + data + ": "), std::string::npos) << line.text;
+                EXPECT_NE(line.text.find(c.cause), std::string::npos) << line.text;
+                EXPECT_NE(line.text.find("choose another data folder"), std::string::npos) << line.text;
+            }
 
         const std::vector<std::string> after = Contents(base);
         for (size_t i = 0; i < damaged.size(); ++i)
@@ -397,6 +414,8 @@ TEST_F(PrefsDamageTest, AFullDiskIsTracedAsNotSavedAndCaughtUpWhenSpaceReturns) 
         Prefs::Flush();  // retried now and then, traced once
     EXPECT_EQ(engine::Trace::Count("pref"), 2);
     EXPECT_EQ(log.Count(LogLevel::Warning, disk), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "cannot save in " + disk + ": no space is left on its disk"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "free some space there, or choose another data folder"), 1);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 
     fs::remove(disk + "/filler");
@@ -427,6 +446,66 @@ TEST_F(PrefsDamageTest, AFullDiskIsTracedAsNotSavedAndCaughtUpWhenSpaceReturns) 
     EXPECT_EQ(Prefs::UnsavedChanges(), 1);
     EXPECT_NE(Prefs::SaveError().find(disk), std::string::npos) << Prefs::SaveError();
     EXPECT_EQ(log.Count(LogLevel::Error, "could not be saved"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "no space is left on its disk"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "free some space there"), 1);
+}
+
+// A stored value the game cannot read (an edited store: a level as text, or past 32 bits) is said once,
+// read as the default, and kept in a copy of the store before the next save replaces it.
+TEST_F(PrefsDamageTest, AStoredValueOfTheWrongTypeOrRangeIsSaidAndKeptAside) {
+    struct Case {
+        const char* what;
+        const char* sql;
+        const char* said;
+        const char* kept;  // the value in the copy, as SQL quotes it
+    } cases[] = {
+        {"a level stored as text", "UPDATE prefs SET value = '7' WHERE key = 'LEVEL1'",
+         "holds the text \"7\" but is read as int: the default 1 is used", "'7'"},
+        {"a level past 32 bits", "UPDATE prefs SET value = 4294967296 WHERE key = 'LEVEL1'",
+         "holds the integer 4294967296, past the 32 bits a preference holds: it reads as absent",
+         "4294967296"},
+        {"a level stored as a blob", "UPDATE prefs SET value = x'07' WHERE key = 'LEVEL1'",
+         "holds a blob of 1 bytes", "X'07'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string data = dir_ + "/" + std::to_string(&c - cases);
+        CleanStore(data, 7);
+        MakeSqlite(data + "/prefs.sqlite", c.sql);
+
+        LogCapture log;
+        ASSERT_TRUE(Prefs::Open(data));
+        EXPECT_EQ(Prefs::GetInt("LEVEL1", 1), 1);
+        EXPECT_EQ(Prefs::GetInt("LEVEL1", 1), 1);  // said once
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_EQ(log.Count(LogLevel::Error, c.said), 1) << (log.lines().empty() ? "" : log.lines()[0].text);
+        const std::vector<std::string> aside = AsideFiles(data);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(log.Count(LogLevel::Error, aside[0]), 1);
+
+        Prefs::SetInt("LEVEL1", 2);  // the game saves its own level over it
+        EXPECT_TRUE(Prefs::Close());
+        // The copy still holds the value as it was found.
+        sqlite3* kept = RawOpen(aside[0]);
+        sqlite3_stmt* stmt = nullptr;
+        std::string found;
+        sqlite3_prepare_v2(kept, "SELECT quote(value) FROM prefs WHERE key = 'LEVEL1'", -1, &stmt, nullptr);
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            found = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+        sqlite3_close(kept);
+        EXPECT_EQ(found, c.kept);
+        ASSERT_TRUE(Prefs::Open(data));
+        EXPECT_EQ(Prefs::GetInt("LEVEL1", 1), 2);
+        Prefs::Close();
+    }
+
+    // Written with another type by this run is the caller's own doing: nothing is said.
+    LogCapture log;
+    ASSERT_TRUE(Prefs::Open(dir_));
+    Prefs::SetString("LEVEL1", "7");
+    EXPECT_EQ(Prefs::GetInt("LEVEL1", 1), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 // A file that fails its check is closed without folding its journal into it or deleting the journal.

@@ -56,6 +56,22 @@ TEST(Trace, EventsCarryTheFrameAndBothClocks) {
     EXPECT_EQ(j["state"], "Playing");
 }
 
+// What is recorded once the world has ended (the store's unsaved changes at exit) belongs to the
+// run's last frame, not to frame 0.
+TEST(Trace, EventsAfterTheWorldEndsCarryItsLastFrame) {
+    TraceCapture capture;
+    {
+        engine::World world;
+        for (int i = 0; i < 5; ++i)
+            world.RunFrame(0.1);
+    }
+    Trace::Record("pref", {{"key", "LEVEL1"}, {"saved", false}});
+    const engine::TraceEvent* e = Trace::Last("pref");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->frame, 5);  // as if recorded just after the last frame, while the world was there
+    EXPECT_NEAR(e->real, 0.5, 1e-9);
+}
+
 TEST(Trace, QueriesGiveTheSequenceOfOneKind) {
     TraceCapture capture;
     Trace::Record("state", {{"state", "Home"}});

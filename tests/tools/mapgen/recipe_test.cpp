@@ -82,5 +82,13 @@ TEST(MapgenRecipes, TheHardSpawnerThrowsDangerRobotsFromAWideIsland) {
     EXPECT_NE(floor(recipe), floor(plain));
 }
 
+// A recipe file nested past what any JSON reader takes is one error, not a crash.
+TEST(MapgenRecipes, AFileNestedTooDeepIsOneError) {
+    const std::vector<std::string> errors =
+        ErrorsOf("[" + std::string(100000, '[') + std::string(100000, ']') + "]");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("nested deeper than 256 levels"), std::string::npos) << errors[0];
+}
+
 }  // namespace
 }  // namespace mapgen

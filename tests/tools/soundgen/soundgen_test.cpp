@@ -145,7 +145,9 @@ TEST(SoundgenClips, EffectsShareOneLoudnessAndTheThemeSitsUnderThem) {
 TEST(SoundgenClips, EveryClipIsAtOneRateAndStartsAtOnce) {
     for (const Made& m : AllMade()) {
         EXPECT_EQ(m.recipe.rate, kRate) << m.recipe.name;
-        if (!m.recipe.loop) EXPECT_LE(OnsetSeconds(m.s, m.recipe.rate), 0.002) << m.recipe.name;
+        if (!m.recipe.loop) {
+            EXPECT_LE(OnsetSeconds(m.s, m.recipe.rate), 0.002) << m.recipe.name;
+        }
     }
 }
 
