@@ -8,8 +8,8 @@
 #include "app/options.h"
 #include "app/run_loop.h"
 #include "core/content_clips.h"
-#include "core/content_counts.h"
-#include "core/level_fairness.h"
+#include "checks/content_counts.h"
+#include "checks/level_fairness.h"
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
 #include "engine/content/content_check.h"
@@ -17,7 +17,7 @@
 #include "engine/platform/trace.h"
 #include "engine/prefs/prefs.h"
 #include "engine/world/world.h"
-#include "services/texts_check.h"
+#include "checks/texts_check.h"
 
 namespace app {
 namespace {

@@ -8,11 +8,13 @@
 #include "app/autoplay.h"
 #include "app/script_runner.h"
 #include "app/state_dump.h"
-#include "core/level_fairness.h"
+#include "checks/level_fairness.h"
+#include "core/map.h"
 #include "core/resources_manager.h"
 #include "enemies/enemy.h"
 #include "engine/audio/audio_system.h"
 #include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "engine/content/resources.h"
 #include "engine/input/screen.h"
 #include "engine/platform/gl_context.h"
@@ -106,6 +108,16 @@ bool GameRun::Start() {
     Quovar::GameUtils::ParseAdsMode(o_.adsMode, Quovar::GameUtils::AdsManager::mode);
     Quovar::Player::unlockAllForRun = o_.unlockAll;
     if (!o_.map.empty()) {
+        // A name of the right shape may still name nothing, or a template without a Map: refused here,
+        // it would play an empty level until the frame budget ran out.
+        if (!engine::Resources::Load<Quovar::Map>(o_.map)) {
+            std::fprintf(stderr,
+                         "zapper: --map %s is not a map template under %s (a file there carrying a Map); "
+                         "run `zapper --check-content`\n",
+                         o_.map.c_str(), engine::Paths::ResourcesDir().c_str());
+            status_ = 2;
+            return false;
+        }
         Quovar::ResourcesManager::mapForRun = o_.map;
         Quovar::Player::buttonsForRun = Quovar::ButtonsOwnedAtLevel(Quovar::FirstLevelOf(o_.map));
     }

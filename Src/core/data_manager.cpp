@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/game.h"
+#include "player/type_remote_button.h"
 
 namespace Quovar {
 
@@ -37,5 +38,13 @@ std::optional<std::pair<int, int>> DataManager::Range(const std::string& key) co
 }
 
 ENGINE_REGISTER_CLASS(DataManager);
+
+std::optional<TypeRemoteButton> DataManager::GetButton() const {
+    return GetObject<TypeRemoteButton>(BUTTONUNLOCK, "");
+}
+
+void DataManager::SetButtonSave(TypeRemoteButton buts) {
+    SetObject(BUTTONUNLOCK, buts);
+}
 
 }  // namespace Quovar

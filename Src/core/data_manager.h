@@ -6,7 +6,10 @@
 #include <string>
 
 #include "core/a_data_manager.h"
-#include "player/type_remote_button.h"
+
+namespace Quovar {
+enum class TypeRemoteButton : int;  // player/type_remote_button.h: the core names it, the player owns it
+}
 
 namespace Quovar {
 
@@ -35,10 +38,8 @@ class DataManager : public ADataManager {
     int PrevLevel();
 
     // Callers test SaveButtonExist first. A stored set that does not parse gives nullopt (logged).
-    std::optional<TypeRemoteButton> GetButton() const {
-        return GetObject<TypeRemoteButton>(BUTTONUNLOCK, "");
-    }
-    void SetButtonSave(TypeRemoteButton buts) { SetObject(BUTTONUNLOCK, buts); }
+    std::optional<TypeRemoteButton> GetButton() const;
+    void SetButtonSave(TypeRemoteButton buts);
     bool SaveButtonExist() const { return HasKey(BUTTONUNLOCK); }
 
     int GetIndex() const { return GetInt(LASTINDEXPOWER, 0); }

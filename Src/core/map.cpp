@@ -1,4 +1,5 @@
 #include "core/map.h"
+#include "core/content_limits.h"
 
 #include "core/game.h"
 #include "core/game_sounds.h"
@@ -11,7 +12,7 @@
 namespace Quovar {
 
 void Map::Describe(engine::ClassBuilder<Map>& c) {
-    c.Field("powerLimit", &Map::powerLimit);
+    c.Field("powerLimit", &Map::powerLimit).Range(0, ContentLimits::kMaxCharges);
     c.Field("stepsParent", &Map::stepsParent);
     c.Field("boss", &Map::boss);
     c.Field("addSono", &Map::addSono);

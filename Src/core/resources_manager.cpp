@@ -22,9 +22,9 @@ void ResourcesManager::Describe(engine::ClassBuilder<ResourcesManager>& c) {
     c.Field("faces", &ResourcesManager::faces);
     c.Field("Skin", &ResourcesManager::Skin);
     c.Field("colors", &ResourcesManager::colors);
-    c.Field("ignoreFirstMapRandom", &ResourcesManager::ignoreFirstMapRandom);
-    c.Field("numberMaps", &ResourcesManager::numberMaps);
-    c.Field("numberMapsBoss", &ResourcesManager::numberMapsBoss);
+    c.Field("ignoreFirstMapRandom", &ResourcesManager::ignoreFirstMapRandom).Range(0, MAX_MAPS);
+    c.Field("numberMaps", &ResourcesManager::numberMaps).Range(0, MAX_MAPS);
+    c.Field("numberMapsBoss", &ResourcesManager::numberMapsBoss).Range(0, MAX_MAPS);
 }
 
 namespace {

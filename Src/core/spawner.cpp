@@ -86,6 +86,7 @@ void Spawner::Spawn() {
 
     Enemy* newcomer = engine::Instantiate(pref, from + engine::Vector3::up() * 4, transform()->rotation(),
                                           map->transform());
+    if (!newcomer) return;  // a template play refuses to place, already named in the log
     newcomer->gameObject()->SetName(pref->gameObject()->name() + "#" + std::to_string(++_spawned));
     if (engine::NavMeshAgent* agent = newcomer->agent()) agent->SetEnabled(false);
     newcomer->hisStep = current;

@@ -1,4 +1,5 @@
 #include "core/step.h"
+#include "core/content_limits.h"
 
 #include "core/game.h"
 #include "core/game_sounds.h"
@@ -35,7 +36,7 @@ void Step::ReleaseHeld() {
 void Step::Describe(engine::ClassBuilder<Step>& c) {
     c.Field("jumpPower", &Step::jumpPower);
     c.Field("jumpDuration", &Step::jumpDuration);
-    c.Field("jumpNb", &Step::jumpNb);
+    c.Field("jumpNb", &Step::jumpNb).Range(1, ContentLimits::kMaxJumpArcs);
     c.Operation("Activation", &Step::Activation);
     c.Operation("CheckEndStep", &Step::CheckEndStep);
     c.Operation("CheckSono", &Step::CheckSono);

@@ -1,4 +1,5 @@
 #include "enemies/boss.h"
+#include "core/content_limits.h"
 
 #include "core/game.h"
 #include "core/game_sounds.h"
@@ -9,13 +10,13 @@
 #include "engine/render/particle_system.h"
 #include "engine/ui/image.h"
 #include "engine/world/instantiate.h"
-#include "screens/juice.h"
+#include "core/juice.h"
 #include "screens/menu_game.h"
 
 namespace Quovar {
 
 void Boss::Describe(engine::ClassBuilder<Boss>& c) {
-    c.Field("hp", &Boss::hp);
+    c.Field("hp", &Boss::hp).Range(1, ContentLimits::kMaxHitPoints);
     c.Field("fxPuff", &Boss::fxPuff).Required().CarryingInChildren<engine::ParticleSystem>();
     c.Field("bossIconSprite", &Boss::bossIconSprite).Required();
     c.Operation("TakeDamage", &Boss::TakeDamage);
@@ -59,7 +60,7 @@ void Boss::Die() {
     if (fxPuff && map) {
         engine::GameObject* puff = engine::Instantiate(fxPuff.get(), transform()->position(),
                                                        map->transform()->rotation(), map->transform());
-        puff->transform()->SetLocalScale(puff->transform()->localScale() * 3);
+        if (puff) puff->transform()->SetLocalScale(puff->transform()->localScale() * 3);
     }
     if (GAME) GAME->Invoke("Win", 3);
     engine::Destroy(gameObject());

@@ -1,5 +1,6 @@
 // Enemy: creation, the state set, faces and activation.
 #include "enemies/enemy.h"
+#include "core/content_limits.h"
 
 #include <optional>
 
@@ -42,7 +43,7 @@ std::optional<GameClip> StateSound(int faceId) {
 void Enemy::Describe(engine::ClassBuilder<Enemy>& c) {
     c.Field("facePos", &Enemy::facePos);
     c.Field("screenMatBase", &Enemy::screenMatBase);
-    c.Field("hp", &Enemy::hp);
+    c.Field("hp", &Enemy::hp).Range(1, ContentLimits::kMaxHitPoints);
     c.Field("fxPuff", &Enemy::fxPuff).Required().CarryingInChildren<engine::ParticleSystem>();
     c.Field("isAlly", &Enemy::isAlly);
     c.Field("isSono", &Enemy::isSono);

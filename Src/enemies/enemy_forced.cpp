@@ -13,7 +13,7 @@
 #include "engine/world/instantiate.h"
 #include "player/character.h"
 #include "player/player.h"
-#include "screens/juice.h"
+#include "core/juice.h"
 
 namespace Quovar {
 
@@ -63,6 +63,7 @@ void Enemy::RocketPower() {
     for (auto& spot : _rocketSpot) {
         if (!spot || !_rocketPrefab) continue;
         engine::GameObject* rocket = engine::Instantiate(_rocketPrefab.get(), spot.get());
+        if (!rocket) continue;
         rocket->transform()->SetLocalScale(engine::Vector3::zero());
         engine::Tweens::Scale(rocket->transform(), 1.0f, 0.3f);
     }
@@ -118,8 +119,10 @@ void Enemy::Explode() {
                     me->_spotBlackHole ? me->_spotBlackHole->position() : me->transform()->position();
                 engine::GameObject* hole =
                     engine::Instantiate(me->_prefBlackHole.get(), at, engine::Quaternion::identity(), parent);
-                hole->transform()->SetLocalScale(engine::Vector3::zero());
-                engine::Tweens::Scale(hole->transform(), 1.0f, 1.0f);
+                if (hole) {
+                    hole->transform()->SetLocalScale(engine::Vector3::zero());
+                    engine::Tweens::Scale(hole->transform(), 1.0f, 1.0f);
+                }
                 Juice::Blast();
             }
             engine::Tweens::Scale(me->transform(), 0.01f, 1.0f).OnComplete([self] {

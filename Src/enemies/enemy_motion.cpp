@@ -17,7 +17,7 @@
 #include "engine/world/instantiate.h"
 #include "player/character.h"
 #include "player/player.h"
-#include "screens/juice.h"
+#include "core/juice.h"
 
 namespace Quovar {
 

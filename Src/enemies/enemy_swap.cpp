@@ -13,7 +13,7 @@
 #include "engine/render/material.h"
 #include "engine/tween/tween.h"
 #include "engine/world/instantiate.h"
-#include "screens/juice.h"
+#include "core/juice.h"
 
 namespace Quovar {
 

@@ -7,7 +7,7 @@
 #include "powers/blast_within_reach.h"
 #include "powers/enemies_within_reach.h"
 #include "powers/launch_power.h"
-#include "screens/juice.h"
+#include "core/juice.h"
 #include "services/qv_manager.h"
 #include "services/sound_manager.h"
 

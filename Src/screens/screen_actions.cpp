@@ -3,7 +3,7 @@
 #include "core/data_manager.h"
 #include "core/map.h"
 #include "engine/ui/button.h"
-#include "screens/juice.h"
+#include "core/juice.h"
 #include "screens/level_stars.h"
 #include "services/ads_manager.h"
 #include "services/qv_manager.h"

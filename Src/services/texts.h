@@ -3,7 +3,7 @@
 // "Texts/French"); English is the fallback. The chosen language persists under "QV_LANGUAGE" (its
 // code, "en" or "fr"). A key missing from the chosen table shows its English text, one missing from
 // English shows the key itself; either is logged once as an error. `zapper --check-content` reports
-// every key the content or the code uses that a table lacks (services/texts_check.h).
+// every key the content or the code uses that a table lacks (checks/texts_check.h).
 //
 //   tLabel->text = GameUtils::Texts::Get("win.next");
 //   GameUtils::Texts::Format("advert.closesIn", {{"n", "3"}});   // "Closes in {n}" -> "Closes in 3"

@@ -73,4 +73,18 @@ void SetResourcesDir(const std::string& dir) {
     ResourcesOverride() = dir;
 }
 
+bool LeadsInside(const std::string& path, const std::string& root) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path target = fs::canonical(path, ec);
+    if (ec) return false;
+    const fs::path folder = fs::canonical(root, ec);
+    if (ec) return false;
+    // Part by part: "/res-other" is not inside "/res".
+    auto t = target.begin();
+    for (auto r = folder.begin(); r != folder.end(); ++r, ++t)
+        if (t == target.end() || *t != *r) return false;
+    return true;
+}
+
 }  // namespace engine::Paths

@@ -19,4 +19,8 @@ std::string UserStateDir();
 std::string ResourcesDir();
 void SetResourcesDir(const std::string& dir);
 
+// Whether `path`, its links followed, lies inside the folder `root` (its links followed too). False for a
+// path that does not exist. Listing content uses it so a link never takes a check outside its root.
+bool LeadsInside(const std::string& path, const std::string& root);
+
 }  // namespace engine::Paths

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/base/log.h"
 #include "engine/base/paths.h"
 #include "engine/content/field_reader.h"
 #include "engine/content/text_position.h"
@@ -89,7 +90,18 @@ std::vector<ContentFile> ListContentFiles(const std::string& directory, const st
              fs::recursive_directory_iterator(directory, fs::directory_options::skip_permission_denied, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
-        fs::path rel = fs::path(prefix) / fs::relative(it->path(), directory, ec);
+        // Relative by its folder, which is no link (links to folders are not walked): relative() of the
+        // file itself would follow a link to its target's name.
+        fs::path rel =
+            (fs::path(prefix) / fs::relative(it->path().parent_path(), directory, ec) / it->path().filename())
+                .lexically_normal();
+        // A link may point anywhere (a root of /etc holds links into /usr): what lies outside is not
+        // content, and is neither read nor named.
+        if (it->is_symlink(ec) && !Paths::LeadsInside(it->path().string(), directory)) {
+            Log::Error("[CONTENT] " + rel.generic_string() +
+                       ": a link to a place outside the content folder; not read");
+            continue;
+        }
         std::string extension = rel.extension().string();
         std::transform(extension.begin(), extension.end(), extension.begin(),
                        [](unsigned char c) { return char(std::tolower(c)); });

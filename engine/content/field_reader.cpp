@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iomanip>
 #include <limits>
+#include <sstream>
 
 #include "engine/base/log.h"
 
@@ -121,10 +123,31 @@ void FieldReader::ReadFields(Object& object, const Json& fields, const std::stri
             continue;
         }
         steps_.assign(1, FieldStep{f, nullptr, 0});
-        ReadValue(*f->type, value, f->In(static_cast<void*>(&object)), at);
+        ReadField(*f, value, f->In(static_cast<void*>(&object)), at);
     }
     steps_.clear();
     owner_ = nullptr;
+}
+
+bool FieldReader::ReadField(const FieldInfo& f, const Json& v, void* dst, const std::string& where) {
+    const FieldKind kind = f.type->kind;
+    if (!f.ranged || (kind != FieldKind::Int && kind != FieldKind::Float))
+        return ReadValue(*f.type, v, dst, where);
+    int whole = 0;
+    float number = 0;
+    if (kind == FieldKind::Int ? !ReadInt(v, whole, where) : !ReadFloat(v, number, where)) return false;
+    // Out of bounds, a count or hit points would overflow or ask for the impossible in play.
+    const double value = kind == FieldKind::Int ? double(whole) : double(number);
+    if (!(value >= f.min && value <= f.max)) {
+        std::ostringstream text;
+        text << std::setprecision(10) << "the value " << value << " is outside " << f.min << ".." << f.max;
+        return Fail(where, text.str());
+    }
+    if (kind == FieldKind::Int)
+        *static_cast<int*>(dst) = whole;
+    else
+        *static_cast<float*>(dst) = number;
+    return true;
 }
 
 bool FieldReader::ReadValue(const FieldType& type, const Json& v, void* dst, const std::string& where) {
@@ -192,7 +215,7 @@ bool FieldReader::ReadValue(const FieldType& type, const Json& v, void* dst, con
                     continue;
                 }
                 steps_.push_back(FieldStep{f, nullptr, 0});
-                ok &= ReadValue(*f->type, value, f->In(dst), at);
+                ok &= ReadField(*f, value, f->In(dst), at);
                 steps_.pop_back();
             }
             return ok;

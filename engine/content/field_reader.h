@@ -51,6 +51,8 @@ public:
     bool ReadVector3(const Json& v, Vector3& out, const std::string& where);
 
 private:
+    // ReadValue, then the field's own bounds (FieldInfo::Range).
+    bool ReadField(const FieldInfo& f, const Json& v, void* dst, const std::string& where);
     bool ReadValue(const FieldType& type, const Json& v, void* dst, const std::string& where);
     bool ReadFloats(const Json& v, float* out, size_t n, const char* shape, const std::string& where);
     bool ReadColor(const Json& v, Color& out, const std::string& where);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,18 @@ float MeasureHeightOffset(const dtNavMesh& mesh, std::span<const float> v, std::
 
 }  // namespace
 
+std::string GridSizeError(const float bmin[3], const float bmax[3], float cellSize) {
+    // Sized in double before Recast's int: huge extents would overflow to a negative size that
+    // slips past the guard and asks for an absurd allocation.
+    const double cellsX = (double(bmax[0]) - double(bmin[0])) / double(cellSize) + 0.5;
+    const double cellsZ = (double(bmax[2]) - double(bmin[2])) / double(cellSize) + 0.5;
+    if (cellsX <= kMaxGridSide && cellsZ <= kMaxGridSide && cellsX * cellsZ <= kMaxGridCells) return "";
+    std::ostringstream text;
+    text << "the walkable area (" << double(bmax[0]) - double(bmin[0]) << " x "
+         << double(bmax[2]) - double(bmin[2]) << " m) is too large for one tile at cellSize " << cellSize;
+    return text.str();
+}
+
 BuildResult BuildSoloMesh(std::span<const float> vertices, std::span<const int> triangles,
                           const BuildConfig& config) {
     BuildResult result;
@@ -122,16 +135,8 @@ BuildResult BuildSoloMesh(std::span<const float> vertices, std::span<const int> 
     // A margin above and below keeps floors off the grid's edges.
     cfg.bmin[1] -= cfg.ch;
     cfg.bmax[1] += config.agentHeight + cfg.ch;
-    // Sized in double before Recast's int: huge extents would overflow to a negative size that
-    // slips past the guard and asks for an absurd allocation.
-    const double cellsX = (double(cfg.bmax[0]) - double(cfg.bmin[0])) / double(cfg.cs) + 0.5;
-    const double cellsZ = (double(cfg.bmax[2]) - double(cfg.bmin[2])) / double(cfg.cs) + 0.5;
-    if (!(cellsX <= kMaxGridSide && cellsZ <= kMaxGridSide && cellsX * cellsZ <= kMaxGridCells)) {
-        result.error = "the walkable area (" + std::to_string(double(cfg.bmax[0]) - double(cfg.bmin[0])) +
-                       " x " + std::to_string(double(cfg.bmax[2]) - double(cfg.bmin[2])) +
-                       " m) is too large for one tile at cellSize " + std::to_string(cfg.cs);
-        return result;
-    }
+    result.error = GridSizeError(cfg.bmin, cfg.bmax, config.cellSize);
+    if (!result.error.empty()) return result;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     rcContext ctx(false);

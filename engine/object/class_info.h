@@ -88,6 +88,15 @@ struct FieldInfo {
     // components the referenced template must carry.
     bool required = false;
     std::vector<CarriedComponent> carries;
+    // An int or float field's bounds (both included), checked where content is read, in play as in the
+    // check: a value outside is an error line and the field keeps its default. Hit points, charges, counts.
+    bool ranged = false;
+    double min = 0, max = 0;
+
+    FieldInfo& Range(double lo, double hi) {
+        ranged = true, min = lo, max = hi;
+        return *this;
+    }
 
     void* In(void* owner) const { return access(owner, member.get()); }
     const void* In(const void* owner) const { return access(const_cast<void*>(owner), member.get()); }
@@ -264,10 +273,12 @@ const FieldType* FieldTypeOf() {
 }
 
 // For plain structs used as fields: static void DescribeStruct(std::vector<FieldInfo>& f) {
-//     engine::StructField(f, "time", &Key::time); ... }
+//     engine::StructField(f, "time", &Key::time); engine::StructField(f, "count", &Key::count).Range(0, 99);
+// ... }
 template <class S, class M>
-void StructField(std::vector<FieldInfo>& out, const char* name, M S::*member) {
+FieldInfo& StructField(std::vector<FieldInfo>& out, const char* name, M S::*member) {
     out.push_back(detail::MakeField(name, member, false));
+    return out.back();
 }
 
 template <class T>
@@ -288,6 +299,14 @@ public:
     // Required: a reference that must be set (a list of references: not empty, no entry missing).
     ClassBuilder& Required() {
         LastField().required = true;
+        return *this;
+    }
+    // The int or float field declared just before takes values lo..hi only (read time, see
+    // FieldInfo::Range).
+    ClassBuilder& Range(double lo, double hi) {
+        ENGINE_ASSERT(LastField().type->kind == FieldKind::Int || LastField().type->kind == FieldKind::Float,
+                      "only an int or float field has a range");
+        LastField().Range(lo, hi);
         return *this;
     }
     // The referenced template's root carries a C.

@@ -23,7 +23,11 @@ GLApi g_api = GLApi::Core33;
 }  // namespace
 
 void RequestGLApi(GLApi api) {
+#if defined(__EMSCRIPTEN__)
+    (void)api;  // WebGL2 (ES 3.0) is the browser's only GL, whatever the command line says
+#else
     g_api = api;
+#endif
 }
 
 GLApi RequestedGLApi() {

@@ -4,8 +4,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -18,6 +18,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
+#include "engine/platform/store_sync.h"
 #include "engine/platform/trace.h"
 #include "engine/prefs/sqlite_store.h"
 #include "engine/world/world.h"
@@ -138,10 +139,14 @@ PrefsState& Opened() {
 // The float as its shortest decimal, so 0.3f reads 0.3 in traces and dumps rather than 0.30000001192...
 Json FloatJson(float f) {
     if (!std::isfinite(f)) return Json(double(f));
+    // The fewest digits that read back as the same float (what std::to_chars gives, which the
+    // WebAssembly build's C++ library lacks for floating point).
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-    if (ec != std::errc()) return Json(double(f));
-    return Json(std::strtod(std::string(buf, end).c_str(), nullptr));
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, double(f));
+        if (std::strtof(buf, nullptr) == f) break;
+    }
+    return Json(std::strtod(buf, nullptr));
 }
 
 Json ToJson(const Value& v) {
@@ -637,6 +642,7 @@ bool Prefs::Flush() {
     switch (s.store.Commit(s.pending, error)) {
         case SqliteStore::CommitStatus::Ok: {
             ++s.commits;
+            StoreSync::Committed();
             TraceCommitted(s.pending, s.store.commits());
             if (s.failing || s.locked)
                 Log::Info("[PREFS] " + s.path + " takes changes again: " + std::to_string(s.Unsaved()) +
@@ -740,7 +746,10 @@ bool Prefs::Close() {
     bool saved = s.Unsaved() == 0;
     // Keep what was not saved for UnsavedChanges and SaveError; drop the rest.
     std::string error = !s.persistent ? s.memoryReason : s.error;
+    bool wasPersistent = s.persistent;
     s.store.Close();
+    // Closing folds the journal into the file: the platform keeps the files as they are now.
+    if (wasPersistent) StoreSync::Committed();
     s.values.clear();
     s.open = false;
     s.persistent = false;

@@ -29,12 +29,15 @@ struct MinMax {
     }
 };
 
+// Content may ask for at most this many live particles, or particles in one burst.
+inline constexpr int kMaxParticleCount = 100000;
+
 struct ParticleBurst {
     float time = 0;  // seconds into each cycle
     int count = 10;
     static void DescribeStruct(std::vector<FieldInfo>& f) {
         StructField(f, "time", &ParticleBurst::time);
-        StructField(f, "count", &ParticleBurst::count);
+        StructField(f, "count", &ParticleBurst::count).Range(0, kMaxParticleCount);
     }
 };
 
@@ -137,7 +140,7 @@ class ParticleSystem : public Behaviour {
         c.Field("startColor", &ParticleSystem::startColor);
         c.Field("gravityModifier", &ParticleSystem::gravityModifier);
         c.Field("simulationSpace", &ParticleSystem::simulationSpace);
-        c.Field("maxParticles", &ParticleSystem::maxParticles);
+        c.Field("maxParticles", &ParticleSystem::maxParticles).Range(0, kMaxParticleCount);
         c.Field("rateOverTime", &ParticleSystem::rateOverTime);
         c.Field("bursts", &ParticleSystem::bursts);
         c.Field("shape", &ParticleSystem::shape);

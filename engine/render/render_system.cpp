@@ -17,6 +17,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/sky_gradient.h"
 #include "engine/ui/ui.h"
 #include "engine/world/world.h"
 
@@ -183,6 +184,12 @@ void RenderSystem::Add(Light* l) {
 void RenderSystem::Remove(Light* l) {
     lights_.Remove(l);
 }
+void RenderSystem::Add(SkyGradient* s) {
+    skies_.Add(s);
+}
+void RenderSystem::Remove(SkyGradient* s) {
+    skies_.Remove(s);
+}
 void RenderSystem::Add(LineRenderer* l) {
     lines_.Add(l);
 }
@@ -229,6 +236,13 @@ Light* RenderSystem::currentLight() const {
     return best;
 }
 
+SkyGradient* RenderSystem::currentSky() const {
+    SkyGradient* best = nullptr;
+    for (SkyGradient* s : skies_.items)
+        if (s && s->isActiveAndEnabled() && (!best || s->enableStamp > best->enableStamp)) best = s;
+    return best;
+}
+
 void RenderSystem::RunPhase(FramePhase phase) {
     if (phase != FramePhase::Render) return;
     if (!world_.paused()) Simulate();
@@ -236,6 +250,7 @@ void RenderSystem::RunPhase(FramePhase phase) {
     renderers_.Compact();
     cameras_.Compact();
     lights_.Compact();
+    skies_.Compact();
     lines_.Compact();
     particles_.Compact();
 }
@@ -304,10 +319,10 @@ void RenderSystem::BuildFrame(FrameData& f) {
         f.cameraUp = q * Vector3::up();
         f.cameraForward = q * Vector3::forward();
         f.clearFlags = cam->clearFlags;
-        f.background =
-            cam->clearFlags == CameraClearFlags::Skybox ? cam->skyBottomColor : cam->backgroundColor;
-        f.skyTop = cam->skyTopColor;
-        f.skyBottom = cam->skyBottomColor;
+        const SkyGradient* sky = currentSky();
+        f.skyTop = sky ? sky->skyTopColor : cam->skyTopColor;
+        f.skyBottom = sky ? sky->skyBottomColor : cam->skyBottomColor;
+        f.background = cam->clearFlags == CameraClearFlags::Skybox ? f.skyBottom : cam->backgroundColor;
 
         // Meshes, grouped by mesh and texture: one instanced draw per group.
         struct SortedInstance {

@@ -29,6 +29,7 @@ class GLSurface;
 class MeshRenderer;
 class Camera;
 class Light;
+class SkyGradient;
 class LineRenderer;
 class ParticleSystem;
 struct FrameData;
@@ -80,6 +81,8 @@ public:
     // The camera that draws (see camera.h) and the light in use, or null.
     Camera* currentCamera() const;
     Light* currentLight() const;
+    // The scene's sky in use (see sky_gradient.h), or null: the camera's own colours then.
+    SkyGradient* currentSky() const;
 
     // The frame drawn last (call before the surface's Present). False without a surface or frame.
     bool ReadPixels(FramePixels& out);
@@ -100,6 +103,8 @@ public:
     void Remove(Camera* c);
     void Add(Light* l);
     void Remove(Light* l);
+    void Add(SkyGradient* s);
+    void Remove(SkyGradient* s);
     void Add(LineRenderer* l);
     void Remove(LineRenderer* l);
     void Add(ParticleSystem* p);
@@ -139,6 +144,7 @@ private:
     Registry<MeshRenderer> renderers_;
     Registry<Camera> cameras_;
     Registry<Light> lights_;
+    Registry<SkyGradient> skies_;
     Registry<LineRenderer> lines_;
     Registry<ParticleSystem> particles_;
     std::vector<UICanvasDraw> uiLists_;

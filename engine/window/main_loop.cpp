@@ -24,7 +24,14 @@ void RunBrowserFrame(void* state) {
 
 }  // namespace
 
-int RunMainLoop(std::unique_ptr<FrameLoop> loop, const MainLoopDef&) {
+int RunMainLoop(std::unique_ptr<FrameLoop> loop, const MainLoopDef& def) {
+    // Frames nothing paces (headless, under node) run back to back: handed out by the host's timer
+    // they would take real time.
+    if (!def.paced) {
+        while (loop->RunOneFrame()) {
+        }
+        return loop->Finish();
+    }
     // The browser paces frames to the display; main returns and the loop goes on without it.
     emscripten_set_main_loop_arg(RunBrowserFrame, loop.release(), 0, false);
     return 0;

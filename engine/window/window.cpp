@@ -126,6 +126,11 @@ std::unique_ptr<Window> Window::Create(const WindowDef& def, std::string& error)
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
+#if defined(__EMSCRIPTEN__)
+    // The page gives the canvas its shape and its pixels (capped below the device's ratio) and passes
+    // size changes on (window/web/page_bridge.cpp): SDL must not follow the browser window itself.
+    flags = SDL_WINDOW_OPENGL;
+#endif
     int w = std::max(1, def.width), h = std::max(1, def.height);
     SDL_Window* win =
         SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
@@ -152,6 +157,9 @@ std::unique_ptr<Window> Window::Create(const WindowDef& def, std::string& error)
     Screen::SetSize(out->drawableWidth(), out->drawableHeight());
     out->context_ = ctx;
     out->offscreen_ = offscreen;
+#if defined(__EMSCRIPTEN__)
+    out->firstFingerOnly_ = true;  // a phone's second finger must not aim or press
+#endif
     Uint32 shown = SDL_GetWindowFlags(win);
     out->minimized_ = (shown & SDL_WINDOW_MINIMIZED) != 0;
     return out;
@@ -218,6 +226,7 @@ void Window::HandleSynthetic(const SyntheticEvent& ev) {
 }
 
 bool Window::PollEvents() {
+    awayDuringPoll_ = false;
     SDL_Event e;
     while (SDL_PollEvent(&e))
         Handle(&e);
@@ -287,14 +296,16 @@ void Window::Handle(const void* event) {
                        : e.type == SDL_FINGERUP ? WindowInputEvent::Type::FingerUp
                                                 : WindowInputEvent::Type::FingerMove;
             bool release = e.type == SDL_FINGERUP;
-            // A motion of a finger we never saw go down (the mouse hovering) is not a touch.
-            if (e.type == SDL_FINGERMOTION) {
-                bool known = false;
-                for (auto& s : fingers_)
-                    known |= s.used && s.touch == int64_t(e.tfinger.touchId) &&
-                             s.finger == int64_t(e.tfinger.fingerId);
-                if (!known) break;
+            bool known = false, anyDown = false;
+            for (auto& s : fingers_) {
+                known |= s.used && s.touch == int64_t(e.tfinger.touchId) &&
+                         s.finger == int64_t(e.tfinger.fingerId);
+                anyDown |= s.used;
             }
+            // A motion of a finger we never saw go down (the mouse hovering) is not a touch.
+            if (e.type == SDL_FINGERMOTION && !known) break;
+            // With one finger only, the others neither go down nor lift.
+            if (firstFingerOnly_ && (e.type == SDL_FINGERDOWN ? anyDown : !known)) break;
             out.finger = FingerId(int64_t(e.tfinger.touchId), int64_t(e.tfinger.fingerId), release);
             out.x = e.tfinger.x * float(drawableWidth());
             out.y = e.tfinger.y * float(drawableHeight());
@@ -321,6 +332,7 @@ void Window::Handle(const void* event) {
 
 void Window::UpdatePause() {
     bool want = !focused_ || minimized_;
+    if (want) awayDuringPoll_ = true;
     if (want == wantsPause_) return;
     wantsPause_ = want;
     // Fingers down when the window goes away would never see their release.

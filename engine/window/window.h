@@ -67,17 +67,32 @@ public:
     // Returns false once closing the window was asked for.
     bool PollEvents();
     void SetInputSink(WindowInputSink sink) { sink_ = sink ? std::move(sink) : ForwardToInput; }
+    // Only the first finger down is passed on until it lifts (a phone's browser: one-finger play).
+    void SetFirstFingerOnly(bool only) { firstFingerOnly_ = only; }
 
     // True while the window is unfocused or minimised: the loop should pause the world.
-    bool wantsPause() const { return wantsPause_; }
-    bool isOffscreen() const { return offscreen_; }
+    bool wantsPause() const {
+#if defined(__EMSCRIPTEN__)
+        // A hidden tab runs no frames, so its hiding and showing arrive in one poll: the frame after them
+        // still pauses, or the time away would count as one long frame.
+        if (awayDuringPoll_) return true;
+#endif
+        return wantsPause_;
+    }
+    bool isOffscreen() const {
+        return offscreen_;
+    }
 
     bool MakeCurrent() override;
     int drawableWidth() const override;
     int drawableHeight() const override;
-    uint32_t framebuffer() const override { return 0; }
+    uint32_t framebuffer() const override {
+        return 0;
+    }
     void Present() override;
-    const char* kind() const override { return offscreen_ ? "offscreen window" : "window"; }
+    const char* kind() const override {
+        return offscreen_ ? "offscreen window" : "window";
+    }
 
     // A platform event made by hand (tests, scripted input), sent through the same translation as real
     // ones: fingers at normalised window coordinates (0..1), focus, minimising, closing.
@@ -108,9 +123,11 @@ private:
     void* context_ = nullptr;  // SDL_GLContext
     WindowInputSink sink_ = ForwardToInput;
     bool offscreen_ = false;
+    bool firstFingerOnly_ = false;
     bool focused_ = true;
     bool minimized_ = false;
     bool wantsPause_ = false;
+    bool awayDuringPoll_ = false;  // wanted a pause at some point of the last PollEvents
     bool quit_ = false;
     struct FingerSlot {
         int64_t touch, finger;

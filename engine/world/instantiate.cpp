@@ -1,4 +1,7 @@
 #include "engine/world/instantiate.h"
+
+#include <set>
+
 #include "engine/base/log.h"
 #include "engine/object/behaviour.h"
 #include "engine/object/field_copy.h"
@@ -55,7 +58,35 @@ GameObject* CloneTree(Scene& scene, const GameObject* original, Transform* paren
     return root;
 }
 
+std::vector<std::string (*)(const GameObject&)>& PlacementRules() {
+    static std::vector<std::string (*)(const GameObject&)> rules;
+    return rules;
+}
+
+// Names of the templates already refused: a spawner asking again every few seconds adds no line.
+std::set<std::string>& RefusedNames() {
+    static std::set<std::string> names;
+    return names;
+}
+[[maybe_unused]] const bool resetRefused = OnResetClassState(+[] { RefusedNames().clear(); });
+
+bool Refused(const GameObject& original) {
+    for (auto* whyNot : PlacementRules()) {
+        const std::string why = whyNot(original);
+        if (why.empty()) continue;
+        if (RefusedNames().insert(original.name()).second)
+            Log::Error("[ENGINE] Instantiate: " + original.name() + " is not placed: " + why);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool AddPlacementRule(std::string (*whyNot)(const GameObject& original)) {
+    PlacementRules().push_back(whyNot);
+    return true;
+}
 
 namespace detail {
 
@@ -74,6 +105,7 @@ GameObject* InstantiateTree(const GameObject* original, Transform* parent, const
     World* w = World::Current();
     if (!w) return nullptr;
     Scene& scene = parent ? *parent->gameObject()->scene() : w->scene();
+    if (scene.isLive() && Refused(*original)) return nullptr;
     ObjectRemap remap;
     GameObject* root = CloneTree(scene, original, parent, remap);
     if (position) root->transform()->SetPosition(*position);

@@ -2,6 +2,8 @@
 // between scenes. They act on the current World (engine/world/world.h), which game code never needs.
 #pragma once
 
+#include <string>
+
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "engine/object/game_object.h"
@@ -20,6 +22,12 @@ template <class T>
 T* Instantiate(const T* component, Transform* parent = nullptr);
 template <class T>
 T* Instantiate(const T* component, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+
+// A rule every tree must pass to be placed in the live scene: it returns why `original` must not be
+// placed, or "" to let it be. A refused Instantiate places nothing, returns null and logs one error line
+// per refused template name and world. The game refuses this way a copy of what it holds once (a
+// template carrying a second Game would build maps without end). Returns true, to initialise a static.
+bool AddPlacementRule(std::string (*whyNot)(const GameObject& original));
 
 // Destroys an object (with its children) or a component at the end of the frame, or after a delay in
 // game time. Idempotent; a null or dead handle is ignored. Destroying a Transform is refused.

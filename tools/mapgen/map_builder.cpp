@@ -1,94 +1,52 @@
 #include "tools/mapgen/map_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
 
+#include "tools/mapgen/json_parts.h"
+#include "tools/mapgen/scenery.h"
+
 namespace mapgen {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // Island sizes: width across, depth along the chain. Steps stand 20 apart along +Z.
 constexpr float kStepSpacing = 20;
 constexpr float kEyeHeight = 1.45f;
 constexpr float kIslandDepth = 18;
 
-struct Palette {
-    const char* name;
-    const char* floor;
-    const char* side;
-    const char* wall;
-    const char* props[3];  // prop kinds, drawn in turn: crate, cone, pillar, barrel, rock, crystal
-};
-
-const Palette kPalettes[] = {
-    {"teal", "FloorTeal", "FloorTealSide", "Wall", {"crate", "cone", "pillar"}},
-    {"sand", "FloorSand", "FloorSandSide", "Wall", {"crate", "barrel", "rock"}},
-    {"purple", "FloorPurple", "FloorPurpleSide", "Wall", {"pillar", "crystal", "crate"}},
-    {"grass", "FloorGrass", "FloorGrassSide", "WallWood", {"tree", "rock", "crate"}},
-    {"ice", "FloorIce", "FloorIceSide", "Wall", {"crystal", "rock", "pillar"}},
-    {"lava", "FloorLava", "FloorLavaSide", "WallDark", {"rock", "barrel", "pillar"}},
-    {"night", "FloorNight", "FloorNightSide", "WallDark", {"crystal", "cone", "barrel"}},
-    {"candy", "FloorCandy", "FloorCandySide", "Wall", {"cone", "barrel", "tree"}},
-};
-
 }  // namespace
 
 bool KnownPalette(const std::string& name) {
-    for (const Palette& p : kPalettes)
-        if (name == p.name) return true;
-    return false;
+    return FindPalette(name) != nullptr;
 }
 
 namespace {
 
-const Palette& PaletteNamed(const std::string& name) {
-    for (const Palette& p : kPalettes)
-        if (name == p.name) return p;
-    return kPalettes[0];
-}
-
-// A small deterministic generator, so a recipe always gives the same file (not the game's random).
-class Dice {
-public:
-    explicit Dice(const std::string& seed) {
-        for (char c : seed)
-            state_ = state_ * 1099511628211ull ^ uint64_t(uint8_t(c));
-    }
-    float Range(float lo, float hi) {
-        state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
-        return lo + (hi - lo) * float(state_ >> 40) / float(1ull << 24);
-    }
-
-private:
-    uint64_t state_ = 14695981039346656037ull;
+// Where the chain puts step i: sideways (x) and up (y) from a straight line along +Z. The robots keep
+// their places relative to their step, so a turn or a climb changes the look, not the fight.
+struct Offset {
+    float x = 0, y = 0;
 };
-
-double Round(double v) {
-    return std::round(v * 1000.0) / 1000.0;
-}
-Json Vec(float x, float y, float z) {
-    return Json::array({Round(x), Round(y), Round(z)});
-}
-
-Json Material(const std::string& name) {
-    return Json::array({{{"asset", "Materials/" + name}}});
-}
-
-Json Renderer(const char* mesh, const std::string& material, bool shadows = true) {
-    Json r = {{"type", "MeshRenderer"}, {"mesh", mesh}, {"materials", Material(material)}};
-    if (!shadows) r["castShadows"] = false;
-    return r;
-}
-
-Json Box(const std::string& name, Json position, Json scale, const std::string& material, bool solid,
-         bool shadows = true) {
-    Json node = {{"name", name}, {"transform", {{"position", position}, {"scale", scale}}}};
-    node["components"] = Json::array({Renderer("Cube", material, shadows)});
-    if (solid) node["components"].push_back({{"type", "BoxCollider"}});
-    return node;
+Offset StepOffset(Path path, int i) {
+    constexpr float kTurn = 4.5f, kClimb = 1.6f;
+    switch (path) {
+        case Path::Left:
+            return {-kTurn * float(i), 0};
+        case Path::Right:
+            return {kTurn * float(i), 0};
+        case Path::Zigzag: {
+            static const float kSway[] = {0, 1, 0, -1};
+            return {1.4f * kTurn * kSway[i % 4], 0};
+        }
+        case Path::Climb:
+            return {0, kClimb * float(i)};
+        case Path::Straight:
+            break;
+    }
+    return {};
 }
 
 float IslandWidth(Shape s) {
@@ -105,46 +63,8 @@ bool HasWalls(Shape s) {
     return s == Shape::Box || s == Shape::Wide;
 }
 
-// One prop standing on the floor at (x, z); solid props block robots and take part in the navmesh.
-Json Prop(const std::string& kind, const std::string& name, float x, float z, float turn) {
-    Json node = {{"name", name}};
-    auto place = [&](float y, Json scale) {
-        node["transform"] = {{"position", Vec(x, y, z)}, {"rotation", Vec(0, turn, 0)}, {"scale", scale}};
-    };
-    if (kind == "crate") {
-        place(0.45f, Vec(0.9f, 0.9f, 0.9f));
-        node["components"] = Json::array({Renderer("Cube", "Crate"), {{"type", "BoxCollider"}}});
-    } else if (kind == "cone") {
-        place(0.3f, Vec(0.4f, 0.6f, 0.4f));
-        node["components"] = Json::array({Renderer("Cone", "Cone")});
-    } else if (kind == "pillar") {
-        place(1.0f, Vec(0.8f, 2.0f, 0.8f));
-        node["components"] = Json::array({Renderer("Cube", "Pillar"), {{"type", "BoxCollider"}}});
-    } else if (kind == "barrel") {
-        place(0.5f, Vec(0.7f, 0.5f, 0.7f));
-        node["components"] = Json::array({Renderer("Cylinder", "Barrel"), {{"type", "BoxCollider"}}});
-    } else if (kind == "rock") {
-        place(0.3f, Vec(1.2f, 0.7f, 1.0f));
-        node["components"] = Json::array({Renderer("Sphere", "Rock"), {{"type", "BoxCollider"}}});
-    } else if (kind == "crystal") {
-        node["transform"] = {{"position", Vec(x, 0.7f, z)},
-                             {"rotation", Vec(0, turn, 12)},
-                             {"scale", Vec(0.45f, 1.4f, 0.45f)}};
-        node["components"] = Json::array({Renderer("Cube", "Crystal"), {{"type", "BoxCollider"}}});
-    } else {  // tree: a trunk and a crown
-        node["transform"] = {{"position", Vec(x, 0, z)}, {"rotation", Vec(0, turn, 0)}};
-        node["children"] = Json::array(
-            {{{"name", "Trunk"},
-              {"transform", {{"position", Vec(0, 0.6f, 0)}, {"scale", Vec(0.3f, 0.6f, 0.3f)}}},
-              {"components", Json::array({Renderer("Cylinder", "Trunk"), {{"type", "BoxCollider"}}})}},
-             {{"name", "Crown"},
-              {"transform", {{"position", Vec(0, 1.8f, 0)}, {"scale", Vec(1.3f, 1.6f, 1.3f)}}},
-              {"components", Json::array({Renderer("Cone", "Leaves")})}}});
-    }
-    return node;
-}
-
-Json Island(int i, const StepRecipe& step, const Palette& palette, Dice& dice, float depth, float zCentre) {
+Json Island(int i, const StepRecipe& step, const Palette& palette, Dice& dice, float depth, float zCentre,
+            Offset at) {
     const float w = IslandWidth(step.shape);
     Json children = Json::array();
     children.push_back(Box("Floor", Vec(0, -0.2f, zCentre), Vec(w, 0.4f, depth), palette.floor, true, false));
@@ -164,7 +84,10 @@ Json Island(int i, const StepRecipe& step, const Palette& palette, Dice& dice, f
         const std::string kind = step.shape == Shape::Open ? "cone" : palette.props[(k + i) % 3];
         children.push_back(Prop(kind, "Prop" + std::to_string(k), x, z, Round(dice.Range(0, 90))));
     }
-    return {{"name", "Island" + std::to_string(i)}, {"children", children}};
+    Json island = {{"name", "Island" + std::to_string(i)}};
+    if (at.x != 0 || at.y != 0) island["transform"] = {{"position", Vec(at.x, at.y, 0)}};
+    island["children"] = children;
+    return island;
 }
 
 Json Clouds(Dice& dice, float length) {
@@ -219,12 +142,26 @@ Json RobotNode(char letter, const std::string& name, float x, float z) {
     return node;
 }
 
+// The map's robot colours: the palette's body, the map's own accent (every kind shares the base model).
+struct RobotTint {
+    std::string body, accent;
+};
+void Tint(Json& robot, const RobotTint& tint) {
+    if (tint.body != "RobotBody")
+        for (const char* part : {"Model/Body/Torso", "Model/LegL/Foot", "Model/LegR/Foot"})
+            robot["overrides"][part] = {{"MeshRenderer", {{"materials", Material(tint.body)}}}};
+    if (tint.accent != "RobotAccent")
+        for (const char* part : {"Model/Body/ChestPanel", "Model/Body/ArmL/Fist", "Model/Body/ArmR/Fist",
+                                 "Model/Body/Head/AntennaL/Ball", "Model/Body/Head/AntennaR/Ball"})
+            robot["overrides"][part] = {{"MeshRenderer", {{"materials", Material(tint.accent)}}}};
+}
+
 // The robot walks at `pace` instead of its prefab's speed (on top of its kind's own overrides).
 void SetPace(Json& robot, float pace) {
     robot["overrides"][""]["NavMeshAgent"]["speed"] = pace;
 }
 
-Json StepNode(int i, const StepRecipe& step, std::optional<float> pace) {
+Json StepNode(int i, const StepRecipe& step, std::optional<float> pace, Offset at, const RobotTint& tint) {
     Json robots = Json::array();
     std::string fight;
     for (char c : step.robots)
@@ -238,10 +175,11 @@ Json StepNode(int i, const StepRecipe& step, std::optional<float> pace) {
         Json robot =
             RobotNode(fight[size_t(k)], "Robot-" + std::to_string(i) + "-" + std::to_string(k + 1), x, z);
         if (pace) SetPace(robot, *pace);
+        Tint(robot, tint);
         robots.push_back(robot);
     }
     return {{"name", "Step" + std::to_string(i)},
-            {"transform", {{"position", Vec(0, kEyeHeight, kStepSpacing * float(i))}}},
+            {"transform", {{"position", Vec(at.x, at.y + kEyeHeight, kStepSpacing * float(i))}}},
             {"components", Json::array({{{"type", "Step"}}})},
             {"children", Json::array({{{"name", "Robots"},
                                        {"transform", {{"position", Vec(0, -kEyeHeight, 0)}}},
@@ -358,8 +296,9 @@ Json BossNode(const BossRecipe& boss) {
 }  // namespace
 
 nlohmann::ordered_json BuildMap(const MapRecipe& recipe, const std::string& name, const std::string& title) {
-    const Palette& palette = PaletteNamed(recipe.palette);
+    const Palette& palette = *FindPalette(recipe.palette);  // the recipe reader knows the palettes
     Dice dice(name);
+    const RobotTint tint{palette.robotBody, RobotAccent(name)};
     const bool boss = recipe.boss.has_value();
     bool sono = false;
     for (const StepRecipe& s : recipe.steps)
@@ -375,14 +314,18 @@ nlohmann::ordered_json BuildMap(const MapRecipe& recipe, const std::string& name
         const float depth = boss ? 24 : kIslandDepth;
         const float zCentre = kStepSpacing * float(i) + (boss ? 10 : 7);
         const StepRecipe shaped = Shaped(step, boss);
-        islands.push_back(Island(i, shaped, palette, dice, depth, zCentre));
+        const Offset at = StepOffset(recipe.path, i);
+        islands.push_back(Island(i, shaped, palette, dice, depth, zCentre, at));
         int k = 0;
         for (char c : step.robots) {
             if (c != 'a') continue;
             const float side = k % 2 == 0 ? -1.0f : 1.0f;
             const float x = side * (IslandWidth(shaped.shape) / 2 - 2.2f);
-            strays.push_back(RobotNode('a', "Stray-" + std::to_string(i) + "-" + std::to_string(++k), x,
-                                       kStepSpacing * float(i) + 8.0f));
+            Json stray = RobotNode('a', "Stray-" + std::to_string(i) + "-" + std::to_string(++k), x + at.x,
+                                   kStepSpacing * float(i) + 8.0f);
+            stray["transform"]["position"][1] = Round(at.y);
+            Tint(stray, tint);
+            strays.push_back(stray);
         }
     }
     Json arena = Json::array();
@@ -396,10 +339,18 @@ nlohmann::ordered_json BuildMap(const MapRecipe& recipe, const std::string& name
     for (Json& island : islands)
         arena.push_back(island);
     arena.push_back(Clouds(dice, length));
+    // The scenery keeps clear of the islands: it follows the chain's turns, step by step.
+    const Path path = recipe.path;
+    arena.push_back(Backdrop(palette, dice, length, [path](float z) {
+        const int i = std::clamp(int(std::lround(z / kStepSpacing)), 0, 1000);
+        return StepOffset(path, i).x;
+    }));
+    arena.push_back(SkyNode(palette));
 
     Json steps = Json::array();
     for (int i = 0; i < n; ++i) {
-        steps.push_back(StepNode(i, Shaped(recipe.steps[size_t(i)], boss), recipe.pace));
+        steps.push_back(StepNode(i, Shaped(recipe.steps[size_t(i)], boss), recipe.pace,
+                                 StepOffset(recipe.path, i), tint));
     }
 
     Json map = {{"type", "Map"},

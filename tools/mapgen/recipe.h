@@ -10,6 +10,7 @@
 //   X  spider robot             H  hard spawner robot (throws danger robots)
 //   a  stray robot beside the step, outside the fight: Power recruits it as an ally
 // "pace" (optional) is the robots' walking speed in units a second, slower on the first levels.
+// "path" (optional) is how the chain of steps runs: straight (default), left, right, zigzag or climb.
 // "par" is the map's par time in seconds, the bot's median win there (scripts/par measures it).
 // A boss recipe adds "boss": {"look": 0..3, "hp": N, "firstSpawn": s, "spawnEvery": s}.
 #pragma once
@@ -21,6 +22,8 @@
 namespace mapgen {
 
 enum class Shape { Box, Open, Wide, Bridge };
+// How the chain of steps runs: straight ahead, turning left or right, swaying, or climbing.
+enum class Path { Straight, Left, Right, Zigzag, Climb };
 
 struct StepRecipe {
     Shape shape = Shape::Box;
@@ -37,6 +40,7 @@ struct BossRecipe {
 struct MapRecipe {
     std::string about;
     std::string palette = "teal";
+    Path path = Path::Straight;
     int charges = 3;
     float par = 0;                // seconds: the bot's median win on the map (scripts/par measures it)
     std::optional<float> pace;    // the robots' walking speed, units a second; unset: the prefab's (2)

@@ -36,6 +36,9 @@ struct BuildResult {
 BuildResult BuildSoloMesh(std::span<const float> vertices, std::span<const int> triangles,
                           const BuildConfig& config);
 void FreeNavMesh(dtNavMesh* mesh);
+// Why a walkable area of these bounds (x and z are read) cannot be one tile at `cellSize`, or "".
+// BuildSoloMesh refuses such an area; the content check reports it before play.
+std::string GridSizeError(const float bmin[3], const float bmax[3], float cellSize);
 
 // Crowd parameters used by every agent of the engine (and the bare benchmark): avoidance, separation,
 // corner anticipation and path optimisation on.

@@ -42,6 +42,7 @@ TEST_F(ContentTest, CheckerReportsEveryProblemUnderTheRoot) {
 
     engine::ContentReport report = engine::CheckContent(root_);
     EXPECT_EQ(report.problems.size(), 5u);
+
     EXPECT_EQ(Mentioning(report, "Prefabs/Broken.json: (root) > Target.hits: expected an integer"), 1);
     EXPECT_EQ(Mentioning(report, "Prefabs/Nests.json: Gone: template \"Prefabs/Gone\" not found"), 1);
     EXPECT_EQ(Mentioning(report, "Scenes/Main.json: Game > Finder.hidden: no object at \"Screens/Hidden\""),
@@ -137,4 +138,41 @@ TEST(ContentCheckInAGame, LeavesTheRunningWorldsClassStateAndRandomSequenceAlone
         EXPECT_EQ(engine::World::Current(), &game);
     }
     EXPECT_EQ(g_classWideSlot, 0);
+}
+
+// What play would stumble on is reported by the check, naming file and object: a collider scaled past
+// the solver's precision, walkable ground too wide for one navigation tile; and a link out of the root is
+// named but neither read nor followed.
+TEST_F(ContentTest, CheckerReportsWhatPlayWouldStumbleOnAndStaysInsideItsRoot) {
+    const std::string surface = R"({"type": "NavMeshSurface"})";
+    auto map = [&](const std::string& floorScale, const std::string& robotScale) {
+        return R"({"name": "Arena", "components": [)" + surface + R"(], "children": [
+            {"name": "Floor", "transform": {"scale": )" +
+               floorScale + R"(}, "components": [{"type": "BoxCollider"}]},
+            {"name": "Robot", "transform": {"scale": )" +
+               robotScale + R"(},
+             "components": [{"type": "SphereCollider"}]}]})";
+    };
+    Write("Maps/Fine.json", map("[40, 1, 400]", "1"));
+    Write("Maps/Wall.json", map("[1e9, 1, 2]", "1"));
+    Write("Maps/Giant.json", map("[40, 1, 40]", "1e30"));
+    const testing_support::TempDir outside;
+    std::ofstream(outside / "Secret.json") << R"({"name": "Secret"})";
+    std::filesystem::create_directories(root_ + "/Links");
+    std::filesystem::create_symlink(outside / "Secret.json", root_ + "/Links/Out.json");
+    std::filesystem::create_symlink(root_ + "/Maps/Fine.json", root_ + "/Links/In.json");
+
+    const engine::ContentReport report = engine::CheckContent(root_);
+    EXPECT_EQ(Mentioning(report, "Maps/Wall.json: the NavMeshSurface of Arena: the walkable area"), 1);
+    EXPECT_EQ(Mentioning(report, "Maps/Wall.json: the collider of Floor reaches beyond 10000 units"), 1);
+    EXPECT_EQ(Mentioning(report, "Maps/Giant.json: the collider of Robot reaches beyond 10000 units"), 1);
+    EXPECT_EQ(Mentioning(report, "Maps/Giant.json: the NavMeshSurface of Arena: the walkable area (1e+30"),
+              1);
+    EXPECT_EQ(Mentioning(report, "Links/Out.json: a link to a place outside the content folder; not read"),
+              1);
+    EXPECT_EQ(Mentioning(report, "Secret"), 0);
+    EXPECT_EQ(Mentioning(report, "Fine"), 0);
+    EXPECT_EQ(report.problems.size(), 5u);
+
+    EXPECT_EQ(report.templates, 4);  // Fine, Wall, Giant and the link inside the root
 }

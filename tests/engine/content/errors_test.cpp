@@ -107,6 +107,22 @@ const std::vector<BadContent>& Cases() {
          {{"Maps/M.json", WithProbe(R"("mood": 18446744073709551615)")}},
          "Maps/M",
          "Probe.mood: the value 18446744073709551615 is out of range"},
+        {"bounded integer at the bottom of 32 bits",
+         {{"Maps/M.json", WithProbe(R"("lives": -2147483648)")}},
+         "Maps/M",
+         "Probe.lives: the value -2147483648 is outside 1..9"},
+        {"bounded integer one past its top",
+         {{"Maps/M.json", WithProbe(R"("lives": 10)")}},
+         "Maps/M",
+         "Probe.lives: the value 10 is outside 1..9"},
+        {"bounded integer past 32 bits",
+         {{"Maps/M.json", WithProbe(R"("lives": 4294967297)")}},
+         "Maps/M",
+         "Probe.lives: the integer 4294967297 does not fit in 32 bits"},
+        {"bounded integer in a struct",
+         {{"Maps/M.json", WithProbe(R"("route": [{"laps": 2}, {"laps": -1}])")}},
+         "Maps/M",
+         "Probe.route[1].laps: the value -1 is outside 0..5"},
         {"float that overflows to infinity",
          {{"Maps/M.json", WithProbe(R"("speed": 1e39)")}},
          "Maps/M",
@@ -273,4 +289,23 @@ TEST_F(ContentTest, LoadingGoesOnPastBadParts) {
     ASSERT_NE(root->GetComponent<Target>(), nullptr);
     EXPECT_EQ(root->GetComponent<Target>()->hits, 4);
     EXPECT_EQ(root->transform()->childCount(), 2);
+}
+
+// A bounded integer takes its bounds themselves; one outside them leaves the field at its default.
+TEST_F(ContentTest, ABoundedIntegerKeepsItsDefaultWhenOutOfBounds) {
+    struct Case {
+        const char* value;
+        int lives;
+        int errors;
+    } cases[] = {{"1", 1, 0}, {"9", 9, 0}, {"0", 3, 1}, {"2147483647", 3, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        engine::World fresh;
+        Write("Maps/M.json", WithProbe(std::string(R"("lives": )") + c.value));
+        LogCapture log;
+        GameObject* root = Resources::Load<GameObject>("Maps/M");
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->GetComponent<Probe>()->lives, c.lives);
+        EXPECT_EQ(log.Count(LogLevel::Error), c.errors);
+    }
 }

@@ -41,10 +41,12 @@ struct Waypoint {
     engine::Vector3 offset;
     float wait = 0;
     engine::Ref<engine::GameObject> marker;
+    int laps = 1;
     static void DescribeStruct(std::vector<engine::FieldInfo>& f) {
         engine::StructField(f, "offset", &Waypoint::offset);
         engine::StructField(f, "wait", &Waypoint::wait);
         engine::StructField(f, "marker", &Waypoint::marker);
+        engine::StructField(f, "laps", &Waypoint::laps).Range(0, 5);
     }
 };
 
@@ -76,6 +78,7 @@ class Probe : public engine::Behaviour {
     engine::Ref<engine::GameObject> prefab;
     engine::Ref<Target> prefabTarget;
     engine::Ref<engine::Sprite> icon;
+    int lives = 3;  // bounded: 1..9
 
     static void Describe(engine::ClassBuilder<Probe>& c) {
         c.Field("flag", &Probe::flag);
@@ -98,6 +101,7 @@ class Probe : public engine::Behaviour {
         c.Field("prefab", &Probe::prefab);
         c.Field("prefabTarget", &Probe::prefabTarget);
         c.Field("icon", &Probe::icon);
+        c.Field("lives", &Probe::lives).Range(1, 9);
     }
 };
 

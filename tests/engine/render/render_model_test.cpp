@@ -13,6 +13,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sky_gradient.h"
 #include "engine/world/world.h"
 
 using namespace engine;
@@ -203,6 +204,32 @@ TEST(PrimitiveTest, EveryTriangleFacesOutwards) {
         << "a quad faces a camera looking +Z";
     EXPECT_EQ(Mesh::Primitive("Plane")->bounds.size().x, 10);
     EXPECT_EQ(Mesh::Primitive("Teapot"), nullptr);
+}
+
+TEST(FrameTest, ASceneSkyReplacesTheCameraSkyWhileEnabled) {
+    World world;
+    Camera* cam = MakeCamera("Cam", 0);
+    auto sky = [&] {
+        FrameData f;
+        world.GetSystem<RenderSystem>().BuildFrame(f);
+        return std::pair{f.skyTop, f.background};
+    };
+    EXPECT_EQ(sky().first, cam->skyTopColor) << "no scene sky: the camera's";
+    auto* dusk = GameObject::Create("Dusk")->AddComponent<SkyGradient>();
+    dusk->skyTopColor = Color::red();
+    dusk->skyBottomColor = Color::blue();
+    auto* night = GameObject::Create("Night")->AddComponent<SkyGradient>();
+    night->skyTopColor = Color::black();
+    EXPECT_EQ(sky().first, Color::black()) << "the most recently enabled one";
+    night->gameObject()->SetActive(false);
+    EXPECT_EQ(sky().first, Color::red());
+    EXPECT_EQ(sky().second, Color::blue()) << "the clear colour is the sky's horizon";
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    EXPECT_EQ(sky().second, cam->backgroundColor) << "a solid-colour camera keeps its background";
+    Destroy(dusk->gameObject());
+    world.RunFrame(kFrame);
+    cam->clearFlags = CameraClearFlags::Skybox;
+    EXPECT_EQ(sky().first, cam->skyTopColor) << "gone with its object";
 }
 
 TEST(FrameTest, RenderersBatchByMeshAndTextureWithPerInstanceColours) {

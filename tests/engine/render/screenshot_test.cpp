@@ -479,6 +479,40 @@ TEST(WindowTest, OffscreenWindowDrawsAndReadsBackAndTranslatesFingers) {
     Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);  // the window set its own
 }
 
+// A phone's browser plays with one finger: a second finger neither goes down, moves nor lifts while
+// the first is held, and the next touch after the first lifts is passed on again.
+TEST(WindowTest, WithOneFingerOnlyTheOthersAreIgnoredUntilTheFirstLifts) {
+    std::string error;
+    auto window = Window::Create({.width = 200, .height = 300, .offscreen = true}, error);
+    if (!window) GTEST_SKIP() << "no SDL window with OpenGL here: " << error;
+    window->SetFirstFingerOnly(true);
+    std::vector<WindowInputEvent> got;
+    window->SetInputSink([&](const WindowInputEvent& e) { got.push_back(e); });
+    using Kind = Window::SyntheticEvent::Kind;
+    using Type = WindowInputEvent::Type;
+    struct Step {
+        Kind kind;
+        int64_t finger;
+        bool passed;
+    };
+    const Step steps[] = {
+        {Kind::FingerDown, 7, true},   {Kind::FingerDown, 8, false}, {Kind::FingerMotion, 8, false},
+        {Kind::FingerMotion, 7, true}, {Kind::FingerUp, 8, false},   {Kind::FingerUp, 7, true},
+        {Kind::FingerDown, 8, true},   {Kind::FingerUp, 8, true},
+    };
+    size_t expected = 0;
+    for (const Step& step : steps) {
+        window->HandleSynthetic(
+            {.kind = step.kind, .touchId = 1, .fingerId = step.finger, .x = 0.5f, .y = 0.5f});
+        if (step.passed) ++expected;
+        ASSERT_EQ(got.size(), expected) << "finger " << step.finger << " event " << int(step.kind);
+        if (step.passed) {
+            EXPECT_EQ(got.back().finger, 0) << "the one finger is always finger 0";
+        }
+    }
+    EXPECT_EQ(got[2].type, Type::FingerUp);
+}
+
 TEST(FrameClockTest, TheFirstFrameAfterAPauseIsANominalFrame) {
     FrameClock clock(1.0 / 60);
     EXPECT_DOUBLE_EQ(clock.Next(false), 1.0 / 60) << "the first frame";

@@ -70,4 +70,33 @@ TEST_F(ContentCheckTest, APowerFieldOfThePlayerSetWronglyOrNotAtAllIsNamed) {
     }
 }
 
+// The game's hit points, charges and counts are bounded where content is read: a robot with hp INT_MIN
+// passed the check and overflowed at its first blow in play.
+TEST_F(ContentCheckTest, HitPointsChargesAndCountsOutsideTheirBoundsAreNamed) {
+    struct Case {
+        const char* component;
+        const char* problem;
+    } cases[] = {
+        {R"({"type": "Enemy", "hp": -2147483648})", "Enemy.hp: the value -2147483648 is outside 1..1000000"},
+        {R"({"type": "Boss", "hp": 0})", "Boss.hp: the value 0 is outside 1..1000000"},
+        {R"({"type": "Map", "powerLimit": 2147483647})",
+         "Map.powerLimit: the value 2147483647 is outside 0..999"},
+        {R"({"type": "Step", "jumpNb": -1})", "Step.jumpNb: the value -1 is outside 1..100"},
+        {R"({"type": "ResourcesManager", "numberMaps": -5})",
+         "ResourcesManager.numberMaps: the value -5 is outside"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.component);
+        fs::remove_all(root.path());
+        fs::create_directories(fs::path(root.path()) / "Prefabs");
+        std::ofstream(fs::path(root.path()) / "Prefabs/Bad.json")
+            << R"({"components": [)" << c.component << "]}";
+        engine::ContentReport report = engine::CheckContent(root.path());
+        int named = 0;
+        for (const std::string& p : report.problems)
+            named += p.find(std::string("Prefabs/Bad.json: (root) > ") + c.problem) != std::string::npos;
+        EXPECT_EQ(named, 1) << Problems(report);
+    }
+}
+
 }  // namespace

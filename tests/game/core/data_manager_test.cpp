@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "player/type_remote_button.h"
 #include "support/game_fixture.h"
 
 using engine::Prefs;

@@ -1,5 +1,8 @@
 #include "core/map.h"
+#include "engine/base/log.h"
+#include "engine/content/resources.h"
 #include "engine/tween/tween.h"
+#include "engine/world/instantiate.h"
 #include "support/game_scene.h"
 
 using engine::Trace;
@@ -89,6 +92,50 @@ TEST_F(GameTest, ResetCancelsGamesRoutinesTweensAndANamedWinOfTheLevelLeft) {
     Frames(70);
     EXPECT_FALSE(callback);
     EXPECT_EQ(game->state(), States::Playing);  // the win belonged to the level that was rebuilt
+}
+
+}  // namespace
+
+namespace {
+
+// A map carrying a class the game holds once, itself or through a template it nests, is not placed: the
+// copy would start a second Game (building maps without end) or a second Player. One line names it, and
+// play goes on.
+class HeldOnceTest : public testing_support::GameSceneFixture {};
+
+TEST_F(HeldOnceTest, AMapCarryingAClassHeldOnceIsNotPlacedAndSaysSoOnce) {
+    struct Case {
+        const char* type;
+        bool nested;  // carried by Prefabs/Rogue, which the map nests
+    } cases[] = {{"Game", false}, {"Player", true}, {"QVManager", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        world.reset();
+        const std::string rogue =
+            std::string(R"({"name": "Rogue", "components": [{"type": ")") + c.type + R"("}]})";
+        if (c.nested) WriteContent("Prefabs/Rogue.json", rogue);
+        WriteContent("Maps/Map0.json",
+                     R"({"components": [{"type": "Map", "powerLimit": 3}], "children": [)" +
+                         (c.nested ? std::string(R"({"template": "Prefabs/Rogue"})") : rogue) + "]}");
+        engine::LogCapture log;
+        world = std::make_unique<engine::World>();
+        BuildScene(false);
+        Frames(30);
+        EXPECT_EQ(game->state(), States::Home);
+        EXPECT_FALSE(game->map);
+        const std::string line = std::string("[ENGINE] Instantiate: Map0 is not placed: it carries a ") +
+                                 c.type + " (on Rogue), which the game holds once";
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, line), 1);
+        const int children = game->transform()->childCount();
+        game->SetState(States::Playing);
+        game->SetState(States::Home);  // a second Reset asks again: no second line, nothing placed
+        Frames(5);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, line), 1);
+        EXPECT_FALSE(game->map);
+        EXPECT_EQ(game->transform()->childCount(), children);
+        // Other templates still place.
+        EXPECT_NE(engine::Instantiate(engine::Resources::Load<Quovar::Map>("Maps/Map1")), nullptr);
+    }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
 #include "services/texts.h"
-#include "services/texts_check.h"
+#include "checks/texts_check.h"
 #include "support/content_root.h"
 #include "support/game_fixture.h"
 

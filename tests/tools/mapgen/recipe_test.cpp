@@ -34,9 +34,11 @@ TEST(MapgenRecipes, AFieldOfTheWrongKindIsOneErrorNamingIt) {
         {R"([{"palette": "mud", )", "[]", R"(maps[0]: unknown palette "mud")"},
         {"[]", R"([{"boss": {"hp": "lots"}, )", R"(bosses[0]: boss: "hp" must be a whole number)"},
         {"[]", R"([{"boss": {"spawnEvery": "often"}, )", R"(bosses[0]: boss: "spawnEvery" must be a number)"},
-        {"[]", R"([{"boss": {"look": 4}, )", "bosses[0]: boss: look 0..3"},
+        {"[]", R"([{"boss": {"look": 4}, )", R"(bosses[0]: boss: "look" must be a whole number from 0 to 3)"},
         {R"([{"pace": 9, )", "[]", R"(maps[0]: "pace" must be a walking speed of 0.5 to 4 units a second)"},
         {R"([{"pace": "slow", )", "[]", R"(maps[0]: "pace" must be a walking speed)"},
+        {R"([{"path": "spiral", )", "[]", R"(maps[0]: unknown path "spiral")"},
+        {R"([{"path": 2, )", "[]", R"(maps[0]: "path" must be a text)"},
     };
     for (const Case& c : cases) {
         const bool inMaps = std::string(c.maps) != "[]";
@@ -45,6 +47,60 @@ TEST(MapgenRecipes, AFieldOfTheWrongKindIsOneErrorNamingIt) {
         const std::vector<std::string> errors = ErrorsOf(maps, bosses);
         ASSERT_EQ(errors.size(), 1u) << c.error;
         EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+    }
+}
+
+// Every number is checked against its bounds before it is narrowed, and the size of a level is bounded:
+// nothing past them reaches a map (1e39 would be written as inf, 4294967301 as 5).
+TEST(MapgenRecipes, AValuePastItsBoundsIsOneErrorNamingRecipeAndField) {
+    auto many = [](int n, const std::string& item, const char* between = ", ") {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += (i ? between : "") + item;
+        return out;
+    };
+    const std::string boss = R"([{"par": 20, "charges": 2, "steps": ["R"], "boss": )";
+    struct Case {
+        std::string maps;
+        std::string bosses;
+        const char* error;  // "" when the recipe is good
+    } cases[] = {
+        {R"([{"par": 20, "charges": 4294967301, "steps": ["R"]}])", "[]",
+         R"(maps[0]: "charges" must be a whole number from 0 to 999)"},
+        {R"([{"par": 20, "charges": 18446744073709551615, "steps": ["R"]}])", "[]",
+         R"(maps[0]: "charges" must be a whole number from 0 to 999)"},
+        {R"([{"par": 20, "charges": 1000, "steps": ["R"]}])", "[]", R"(maps[0]: "charges" must be)"},
+        {R"([{"par": 20, "steps": ["R"]}])", "[]", R"(maps[0]: "charges" must be)"},
+        {"[]", boss + R"({"firstSpawn": 1e39}}])",
+         R"(bosses[0]: boss: "firstSpawn" must be a number from 0 to 600)"},
+        {"[]", boss + R"({"spawnEvery": 0}}])",
+         R"(bosses[0]: boss: "spawnEvery" must be a number from 0.5 to 600)"},
+        {"[]", boss + R"({"hp": -2147483648}}])",
+         R"(bosses[0]: boss: "hp" must be a whole number from 1 to 1000000)"},
+        {"[]", boss + R"({"hp": 4294967297}}])", R"(bosses[0]: boss: "hp" must be a whole number)"},
+        {R"([{"par": 20, "charges": 2, "steps": ["R", "R\u0000R"]}])", "[]",
+         "maps[0]: steps[1]: unknown robot letter code 0"},
+        {R"([{"par": 20, "charges": 2, "steps": ["R", "R", 3]}])", "[]",
+         "maps[0]: steps[2]: a step is a string"},
+        {R"([{"par": 20, "charges": 2, "steps": [")" + many(21, "R", " ") + R"("]}])", "[]",
+         "maps[0]: steps[0]: 21 robots, more than the 20 a step may hold"},
+        {R"([{"par": 20, "charges": 2, "steps": [)" + many(21, R"("R")") + "]}]", "[]",
+         R"(maps[0]: "steps" must list 1 to 20 steps)"},
+        {R"([{"par": 20, "charges": 999, "steps": [)" + many(20, "\"" + many(20, "R", " ") + "\"") + "]}]",
+         "[]", ""},
+        {"[]", boss + R"({"hp": 1000000, "firstSpawn": 0, "spawnEvery": 600}}])", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maps + c.bosses);
+        const std::vector<std::string> errors = ErrorsOf(c.maps, c.bosses);
+        if (!*c.error) {
+            EXPECT_TRUE(errors.empty()) << errors[0];
+            continue;
+        }
+        EXPECT_EQ(errors.size(), 1u) << c.error;
+        if (!errors.empty()) {
+            EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+        }
     }
 }
 

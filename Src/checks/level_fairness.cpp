@@ -1,11 +1,12 @@
-#include "core/level_fairness.h"
+#include "checks/level_fairness.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 
-#include "core/content_counts.h"
+#include "checks/content_counts.h"
+#include "core/content_limits.h"
 #include "core/game.h"
 #include "core/killer.h"
 #include "core/map.h"
@@ -162,6 +163,24 @@ void CheckMap(const Map& map, const std::string& file, int firstLevel, bool soun
     if (map.stepsParent)
         for (engine::Transform* s : map.stepsParent->children())
             if (s->gameObject()->GetComponent<Step>()) stepPositions.push_back(s->position());
+
+    // The steps and robots play gathers (active ones only): none is a level that cannot start, and a
+    // level past the limits takes minutes and hundreds of megabytes to play.
+    const std::vector<Step*> steps = map.stepsParent
+                                         ? map.stepsParent->gameObject()->GetComponentsInChildren<Step>()
+                                         : std::vector<Step*>{};
+    if (steps.empty()) problem(map.name() + ": no active Step under its stepsParent; the level cannot start");
+    if (int(steps.size()) > ContentLimits::kMaxStepsPerMap)
+        problem(map.name() + ": " + std::to_string(steps.size()) + " steps, more than the " +
+                std::to_string(ContentLimits::kMaxStepsPerMap) + " a map may have");
+    for (const Step* step : steps) {
+        const size_t robots = step->gameObject()->GetComponentsInChildren<Enemy>().size();
+        if (robots == 0)
+            problem(step->name() + ": a step without a robot; every step needs one to fight");
+        else if (int(robots) > ContentLimits::kMaxRobotsPerStep)
+            problem(step->name() + ": " + std::to_string(robots) + " robots, more than the " +
+                    std::to_string(ContentLimits::kMaxRobotsPerStep) + " a step may hold");
+    }
 
     int strays = 0;
     for (Enemy* e : map.gameObject()->GetComponentsInChildren<Enemy>(true)) {

@@ -1,6 +1,6 @@
 // Light feedback on the shipped main scene: the switch-off pitch over a streak, the hit-stop when a
 // robot goes off, and the view's shake on a blast, each leaving the game as it found it.
-#include "screens/juice.h"
+#include "core/juice.h"
 
 #include "core/cam.h"
 #include "core/map.h"

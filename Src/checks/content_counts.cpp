@@ -1,4 +1,4 @@
-#include "core/content_counts.h"
+#include "checks/content_counts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,14 +10,10 @@
 #include <set>
 #include <sstream>
 
-#include "core/cam.h"
-#include "core/data_manager.h"
-#include "core/game.h"
-#include "core/resources_manager.h"
+#include "core/held_once.h"
 #include "engine/base/json.h"
+#include "engine/base/paths.h"
 #include "engine/content/template_loader.h"
-#include "player/player.h"
-#include "services/qv_manager.h"
 
 namespace Quovar {
 namespace {
@@ -75,21 +71,9 @@ Contents GatherDocument(const engine::Json& doc) {
     return out;
 }
 
-// The classes the game holds once, in the main scene, through the registry: a template carrying one
-// would start a second game (a robot with a Game builds maps without end).
-const std::vector<const engine::ClassInfo*>& SingleInstanceClasses() {
-    static const std::vector<const engine::ClassInfo*> classes = {
-        &Game::StaticClass(),   &DataManager::StaticClass(), &ResourcesManager::StaticClass(),
-        &Player::StaticClass(), &Cam::StaticClass(),         &GameUtils::QVManager::StaticClass()};
-    return classes;
-}
-
 const engine::ClassInfo* SingleInstanceClassOf(const engine::Json& component) {
     const engine::ClassInfo* type = engine::ClassInfo::Find(component["type"].get<std::string>());
-    if (!type) return nullptr;
-    for (const engine::ClassInfo* c : SingleInstanceClasses())
-        if (type->IsA(*c)) return c;
-    return nullptr;
+    return type ? Quovar::SingleInstanceClassOf(*type) : nullptr;
 }
 
 class TemplateIndex {
@@ -192,6 +176,8 @@ void CheckSingleInstances(const std::string& contentRoot, std::vector<std::strin
     for (auto it = fs::recursive_directory_iterator(contentRoot, ec); !ec && it != fs::end(it);
          it.increment(ec)) {
         if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+        // The content lister reports a link out of the root; reading through it would leave the root.
+        if (it->is_symlink(ec) && !engine::Paths::LeadsInside(it->path().string(), contentRoot)) continue;
         std::string path = fs::relative(it->path(), contentRoot, ec).replace_extension().generic_string();
         if (path.rfind("Scenes/", 0) == 0 || path.rfind("Controllers/", 0) == 0 || partOfMain.count(path))
             continue;

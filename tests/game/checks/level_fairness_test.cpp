@@ -1,4 +1,4 @@
-#include "core/level_fairness.h"
+#include "checks/level_fairness.h"
 
 #include <filesystem>
 
@@ -10,23 +10,42 @@ namespace {
 // Small one-step maps written as Maps/Map0, each with one thing that makes it unfair (or none).
 class LevelFairnessTest : public testing_support::GameSceneFixture {
 protected:
-    LevelFairnessTest() { testing_support::LinkShippedContent(content.path(), {"Prefabs", "Materials"}); }
+    LevelFairnessTest() {
+        testing_support::LinkShippedContent(content.path(), {"Prefabs", "Materials"});
+        // The fixture's maps get a fair step of their own, so each case hears only from the map it writes.
+        const std::string foe = Robot("Foe", "[0, -1.45, 20]");
+        WriteContent("Maps/Map0.json", MapText("Map0", R"("powerLimit": 2)", foe, ""));
+        WriteContent("Maps/Map1.json", MapText("Map1", R"("powerLimit": 2)", foe, ""));
+        WriteContent("MapsBoss/MapBoss0.json",
+                     MapText("MapBoss0", R"("boss": {"ref": "Boss"}, "parSeconds": 40)", foe,
+                             R"({"name": "Boss", "components": [{"type": "Boss"}]})"));
+    }
 
     // The step stands at the origin; `robots` and `extra` are JSON objects, `mapFields` JSON members.
-    void WriteMap(const std::string& mapFields, const std::string& robots, const std::string& extra,
-                  const std::string& file = "Maps/Map0.json") {
-        WriteContent(file,
-                     R"({"name": ")" + std::filesystem::path(file).stem().string() + R"(", "components": [
+    static std::string MapText(const std::string& name, const std::string& mapFields,
+                               const std::string& robots, const std::string& extra) {
+        return R"({"name": ")" + name + R"(", "components": [
             {"type": "Map", "stepsParent": {"ref": "Steps"}, )" +
-                         std::string() +
-                         (mapFields.find("parSeconds") == std::string::npos ? R"("parSeconds": 20, )" : "") +
-                         mapFields + R"(}],
+               (mapFields.find("parSeconds") == std::string::npos ? R"("parSeconds": 20, )" : "") +
+               mapFields +
+               R"(}],
           "children": [
             {"name": "Floor", "transform": {"position": [0, -0.2, 5], "scale": [12, 0.4, 14]},
              "components": [{"type": "BoxCollider"}]},
             {"name": "Steps", "children": [{"name": "Step0", "transform": {"position": [0, 1.45, 0]},
               "components": [{"type": "Step"}], "children": [)" +
-                         robots + R"(]}]})" + (extra.empty() ? "" : ", " + extra) + "]}");
+               robots + R"(]}]})" + (extra.empty() ? "" : ", " + extra) + "]}";
+    }
+    // `n` copies of a JSON object, comma-separated.
+    static std::string Many(int n, const std::string& item) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += (i ? ", " : "") + item;
+        return out;
+    }
+    void WriteMap(const std::string& mapFields, const std::string& robots, const std::string& extra,
+                  const std::string& file = "Maps/Map0.json") {
+        WriteContent(file, MapText(std::filesystem::path(file).stem().string(), mapFields, robots, extra));
     }
     static std::string Robot(const std::string& name, const std::string& at,
                              const std::string& template_ = "Prefabs/Robot") {
@@ -38,6 +57,16 @@ protected:
 TEST_F(LevelFairnessTest, EachUnfairMapGivesItsMessage) {
     // 20 units out at 2 units a second, striking from 4: the jump's 2 s and 8 s of walk.
     const std::string robot = Robot("Foe", "[0, -1.45, 20]");
+    // Steps under "Many" instead of "Steps": `n` steps of `robots` robots each (the crowd in a later step,
+    // where the first levels allow it).
+    const std::string inMany = R"("powerLimit": 2, "stepsParent": {"ref": "Many"})";
+    auto steps = [&](int n, int robots) {
+        return Many(n, R"({"name": "S", "components": [{"type": "Step"}], "children": [)" +
+                           Many(robots, robot) + "]}");
+    };
+    auto underMany = [](const std::string& stepsJson) {
+        return R"({"name": "Many", "children": [)" + stepsJson + "]}";
+    };
     const std::string stray =
         R"({"template": "Prefabs/Robot", "name": "Stray", "transform": {"position": [4, 0, 6]},
                                   "overrides": {"": {"Enemy": {"isAlly": true}}}})";
@@ -91,6 +120,15 @@ TEST_F(LevelFairnessTest, EachUnfairMapGivesItsMessage) {
          R"({"name": "Killer", "transform": {"position": [60, -3.5, 5]},
              "components": [{"type": "BoxCollider", "isTrigger": true, "size": [10, 1, 10]}, {"type": "Killer"}]})",
          "the Killer Killer is not below an arena floor"},
+        {"a step without a robot", R"("powerLimit": 2)", "", "",
+         "Step0: a step without a robot; every step needs one to fight"},
+        {"no step where the map looks", R"("powerLimit": 2, "stepsParent": {"ref": "Floor"})", "", "",
+         "Map0: no active Step under its stepsParent; the level cannot start"},
+        {"a step past the robot limit", inMany, "", underMany(steps(1, 1) + ", " + steps(1, 21)),
+         "S: 21 robots, more than the 20 a step may hold"},
+        {"the robot limit itself", inMany, "", underMany(steps(1, 1) + ", " + steps(1, 20)), ""},
+        {"a map past the step limit", inMany, "", underMany(steps(21, 1)),
+         "Map0: 21 steps, more than the 20 a map may have"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -102,8 +140,10 @@ TEST_F(LevelFairnessTest, EachUnfairMapGivesItsMessage) {
         if (std::string(c.message).empty()) {
             EXPECT_TRUE(problems.empty()) << problems.front();
         } else {
-            ASSERT_EQ(problems.size(), 1u);
-            EXPECT_EQ(problems[0], std::string("[LEVELS] Maps/Map0.json: ") + c.message);
+            EXPECT_EQ(problems.size(), 1u);
+            if (!problems.empty()) {
+                EXPECT_EQ(problems[0], std::string("[LEVELS] Maps/Map0.json: ") + c.message);
+            }
         }
     }
 }
@@ -146,7 +186,7 @@ TEST_F(LevelFairnessTest, CountsTheMapsAndEveryKindOfRobot) {
                                  "10 levels starts with at most 2"});
     EXPECT_EQ(
         census.Describe(),
-        "2 maps, 1 boss maps; robots: 1 hostile, 1 danger, 1 sound-system, 1 spawner, 1 spider, 1 stray");
+        "2 maps, 1 boss maps; robots: 3 hostile, 1 danger, 1 sound-system, 1 spawner, 1 spider, 1 stray");
 }
 
 // The start set and the unlock table come from the Player's and the PowerMenu's own fields, not from the

@@ -7,7 +7,9 @@
 // - a Killer volume that is not below an arena floor;
 // - a par time (parSeconds, the stars' measure) missing or outside 1-600 s;
 // - a first step that a robot crosses, reaching an idle player, sooner than the map's place allows
-//   (8 s in the first ten levels, 4 s later), or, in the first ten levels, holds more than two robots.
+//   (8 s in the first ten levels, 4 s later), or, in the first ten levels, holds more than two robots;
+// - a map without an active step, a step without a robot, and more steps or robots than
+//   core/content_limits.h allows.
 // It also counts what it read: maps, boss maps, and robots of each kind.
 #pragma once
 

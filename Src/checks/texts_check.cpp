@@ -1,4 +1,4 @@
-#include "services/texts_check.h"
+#include "checks/texts_check.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/base/json.h"
+#include "engine/base/paths.h"
 #include "services/texts.h"
 
 namespace Quovar::GameUtils {
@@ -80,7 +81,10 @@ std::vector<std::string> CheckTexts(const std::string& contentRoot) {
     std::error_code ec;
     const fs::path root(contentRoot);
     for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
+        // A link out of the root is the content checker's error, not a file to read.
+        if (it->is_regular_file(ec) && it->path().extension() == ".json" &&
+            (!it->is_symlink(ec) || engine::Paths::LeadsInside(it->path().string(), contentRoot)))
+            files.push_back(it->path());
     std::sort(files.begin(), files.end());
     for (const fs::path& p : files) {
         const std::string rel = fs::relative(p, root, ec).generic_string();

@@ -1,8 +1,9 @@
-#include "screens/juice.h"
+#include "core/juice.h"
 
 #include <algorithm>
 
 #include "core/cam.h"
+#include "core/content_limits.h"
 #include "core/game.h"
 #include "core/game_sounds.h"
 #include "engine/base/random.h"
@@ -24,7 +25,7 @@ engine::Ref<JuiceSettings>& Current() {
 }  // namespace
 
 void JuiceSettings::Describe(engine::ClassBuilder<JuiceSettings>& c) {
-    c.Field("hitStopFrames", &JuiceSettings::hitStopFrames);
+    c.Field("hitStopFrames", &JuiceSettings::hitStopFrames).Range(0, ContentLimits::kMaxHitStopFrames);
     c.Field("shakeScale", &JuiceSettings::shakeScale);
 }
 

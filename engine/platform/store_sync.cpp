@@ -1,0 +1,5 @@
+#include "engine/platform/store_sync.h"
+
+namespace engine::StoreSync {
+void Committed() {}  // the file on disk is the store
+}  // namespace engine::StoreSync
