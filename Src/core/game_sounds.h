@@ -5,6 +5,10 @@
 
 #include "core/game_clips.h"
 
+namespace engine {
+class Object;
+}
+
 namespace Quovar::GameSounds {
 
 // A family plays one member drawn at random ("Punch" 1..3).
@@ -14,6 +18,15 @@ void Play(GameClip clip, float volume, float pitch);
 // Looped, restarting from its beginning at each request that passes the throttle.
 void PlayLoop(GameClip clip, float volume, float pitch);
 void Pause(GameClip clip);
+
+// A loop that belongs to the objects playing it: `owner` plays the loop (as PlayLoop) and holds it
+// until it lets go, in its OnDestroy at the latest. One channel serves every holder (two robots on
+// rockets share "Flyloop"), so the loop pauses only when the last holder lets go.
+void HoldLoop(GameClip clip, const engine::Object& owner, float volume, float pitch);
+// Lets go of a loop `owner` holds (nothing when it holds none); may be called from its OnDestroy.
+void ReleaseLoop(GameClip clip, const engine::Object& owner);
+// Whether `owner` holds the loop.
+bool HoldsLoop(GameClip clip, const engine::Object& owner);
 
 void HeavyImpact();
 void SoftImpact();

@@ -99,10 +99,18 @@ void Step::CheckSono() {
     bool noisy = false;
     for (auto& e : current->enemies)
         if (e && e->isSono && e->isEnemy) noisy = true;
+    // Held by the step that drums, so a level left while it drums (back home, to the next one) stops them.
     if (noisy)
-        GameSounds::PlayLoop(GameClip::RythmDrums, 0.5f, engine::Random::Range(0.8f, 1.2f));
+        GameSounds::HoldLoop(GameClip::RythmDrums, *current, 0.5f, engine::Random::Range(0.8f, 1.2f));
+    else if (GameSounds::HoldsLoop(GameClip::RythmDrums, *current))
+        GameSounds::ReleaseLoop(GameClip::RythmDrums, *current);
     else
         GameSounds::Pause(GameClip::RythmDrums);
+}
+
+void Step::OnDestroy() {
+    GameSounds::ReleaseLoop(GameClip::RythmDrums, *this);
+    QVBehaviour::OnDestroy();
 }
 
 void Step::EndStep() {

@@ -44,6 +44,8 @@ class Step : public QVBehaviour {
     // First frame (all steps of a map, at its creation): lists the active robots below, gives them
     // this step and their first state (danger when dangerBase, otherwise hostile).
     void Start() override;
+    // Stops the drums it plays.
+    void OnDestroy() override;
 
     static void Describe(engine::ClassBuilder<Step>& c);
 

@@ -33,6 +33,9 @@ void Boss::Start() {
 }
 
 void Boss::TakeDamage() {
+    // Dead but not yet removed (destruction waits for the end of the frame): a second blow landing in
+    // the frame of the death finds nothing left to hurt.
+    if (_dead) return;
     if (_animator) _animator->SetTrigger("Damage");
     GameSounds::Play(GameClip::Punch);
     Juice::BossHit();
@@ -46,6 +49,8 @@ void Boss::TakeDamage() {
 }
 
 void Boss::Die() {
+    if (_dead) return;
+    _dead = true;
     Map* map = GAME ? GAME->map.get() : nullptr;
     if (Step* step = map ? map->currentStep() : nullptr) {
         std::vector<engine::Ref<Enemy>> robots = step->enemies;

@@ -23,8 +23,9 @@ class Boss : public QVBehaviour {
     float hpMax() const { return _hpMax; }
 
     // One allied blow: the "Damage" trigger, a punch sound, one hit point off, the bar updated;
-    // at 0 or less the death sound and Die().
+    // at 0 or less the death sound and Die(). Nothing once the boss has died.
     void TakeDamage();
+    // Runs once: later calls (two blows in the frame of the death) do nothing.
     void Die();
     void SoundOpenDoor();   // fired by the boss's clips
     void SoundCloseDoor();  // fired by the boss's clips
@@ -38,6 +39,7 @@ protected:
     engine::Ref<engine::Image> _hpBar;
     engine::Ref<engine::Animator> _animator;
     float _hpMax = 0;
+    bool _dead = false;
 };
 
 }  // namespace Quovar

@@ -42,6 +42,14 @@ class Enemy : public QVBehaviour {
     engine::Ref<Step> hisStep;                    // none for a stray robot
     bool isEnemy = false;                         // hostile: holds its step open
     bool canSwap = true;
+    // Set once a power has begun to take the robot to its end by a movement of its own: the portal's
+    // sink or flight, the tornado's swallowing, the explosion into a black hole. Such a robot is no
+    // longer a target for another power.
+    bool isSwallowed = false;
+
+    // The smallest a robot gets on any axis, whatever shrinks it and in whatever order (Minus presses,
+    // the tornado): below it the robot would turn inside out.
+    static constexpr float kMinScale = 0.01f;
 
     float _range = 4;        // attack reach, engine units (strictly closer attacks)
     float _walkRadius = 10;  // half-width of the roaming square around the creation point
@@ -89,6 +97,10 @@ class Enemy : public QVBehaviour {
     void Roaming();
     // Adds to the agent's and the animation's speeds, keeping them at least 0.25 and 0.15.
     void ChangeSpeed(float speedModifier, float animSpeedModifier);
+    // Sets the robot's local scale, each axis kept at kMinScale or above.
+    void SetScale(engine::Vector3 scale);
+    // Puts each axis of the local scale back up to kMinScale (after a tween's step).
+    void KeepScaleAboveFloor();
     void DestroyEnemy();
 
     // ---- forced motion ----

@@ -79,7 +79,8 @@ void Enemy::RocketPower() {
 }
 
 engine::Routine Enemy::Rocket(int dir, float time, std::function<void()> onComplete) {
-    GameSounds::PlayLoop(GameClip::Flyloop, 1, engine::Random::Range(1.0f, 1.2f));
+    // Held by this robot: the loop stops with the flight, or with the robot if it goes first.
+    GameSounds::HoldLoop(GameClip::Flyloop, *this, 1, engine::Random::Range(1.0f, 1.2f));
     if (dir == 0) dir = -1;
     float t = 0;
     while (t < time) {
@@ -95,12 +96,15 @@ engine::Routine Enemy::Rocket(int dir, float time, std::function<void()> onCompl
     CreateEffect(_rocketFx.get(), transform()->position());
     if (onComplete) onComplete();
     GameSounds::SoftImpact();
-    GameSounds::Pause(GameClip::Flyloop);
+    GameSounds::ReleaseLoop(GameClip::Flyloop, *this);
     GameSounds::Play(GameClip::Explosion);
     Juice::Blast();
 }
 
 void Enemy::Explode() {
+    // On its way to becoming a black hole: it still walks and strikes during the pulse, but no other
+    // power takes it (a second explosion would leave two black holes).
+    isSwallowed = true;
     GameSounds::Play(GameClip::CreateHole);
     // The pulse: 8 yoyo traversals of 0.25 s, 2 s in all, ending at the scale it had.
     engine::Tweens::Scale(transform(), 1.3f, 0.25f)

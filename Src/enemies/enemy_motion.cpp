@@ -129,11 +129,23 @@ void Enemy::ChangeSpeed(float speedModifier, float animSpeedModifier) {
     if (_animator) _animator->speed = std::max(_animator->speed + animSpeedModifier, 0.15f);
 }
 
+void Enemy::SetScale(engine::Vector3 scale) {
+    transform()->SetLocalScale(
+        {std::max(scale.x, kMinScale), std::max(scale.y, kMinScale), std::max(scale.z, kMinScale)});
+}
+
+void Enemy::KeepScaleAboveFloor() {
+    const engine::Vector3 scale = transform()->localScale();
+    if (scale.x < kMinScale || scale.y < kMinScale || scale.z < kMinScale) SetScale(scale);
+}
+
 void Enemy::DestroyEnemy() {
     engine::Destroy(gameObject());
 }
 
 void Enemy::OnDestroy() {
+    // Whatever ends a flight early (another power, a fall, the level torn down), its engine goes too.
+    GameSounds::ReleaseLoop(GameClip::Flyloop, *this);
     // Outside play (a level torn down on the way home, an end screen, shutdown) nothing is updated.
     if (!isQuitting && Game::IsPlaying()) {
         if (PLAYER) PLAYER->TestLoseTarget(this);

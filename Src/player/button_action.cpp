@@ -1,5 +1,7 @@
 #include "player/button_action.h"
 
+#include <algorithm>
+
 #include "core/step.h"
 #include "enemies/enemy.h"
 #include "engine/object/layer_mask.h"
@@ -50,10 +52,16 @@ void ButtonAction::SwapButton(Player& player) {
 
 namespace {
 // Plus and Minus: a uniform scale tween from the scale read now (an older one may still be running:
-// the newer tween ends later and has the last word), then the speed change.
+// the newer tween ends later and has the last word), then the speed change. The robot never shrinks
+// below its floor, neither at the end nor in the elastic ease's overshoot.
 void Resize(Enemy& target, float scaleChange, float speedModifier, float animSpeedModifier) {
     engine::Transform* t = target.transform();
-    engine::Tweens::Scale(t, t->localScale().x + scaleChange, 0.25f).SetEase(engine::Ease::OutElastic);
+    const float end = std::max(t->localScale().x + scaleChange, Enemy::kMinScale);
+    engine::Tweens::Scale(t, end, 0.25f)
+        .SetEase(engine::Ease::OutElastic)
+        .OnUpdate([robot = engine::Ref<Enemy>(&target)] {
+            if (robot) robot->KeepScaleAboveFloor();
+        });
     target.ChangeSpeed(speedModifier, animSpeedModifier);
 }
 }  // namespace
@@ -91,17 +99,26 @@ engine::Vector3 BodyCentre(Enemy& target) {
 }
 }  // namespace
 
-void ButtonAction::OneButton(Player& player) {
+Enemy* ButtonAction::NumberTarget(const Player& player) {
     Enemy* target = player.target();
-    if (!target || !target->hisStep) return;
+    // A robot already on its way out under another power (sinking into a portal, in a tornado's
+    // funnel, turning into a black hole) would be torn between two scripted movements: a disco's hops
+    // after a portal's sink left it frozen half under the floor.
+    if (!target || !target->hisStep || target->isSwallowed) return nullptr;
+    return target;
+}
+
+void ButtonAction::OneButton(Player& player) {
+    Enemy* target = NumberTarget(player);
+    if (!target) return;
     engine::RaycastHit hit;
     target->Repulse(player.CastAim(hit) ? hit.point : BodyCentre(*target));
     Complete();
 }
 
 void ButtonAction::TwoButton(Player& player) {
-    Enemy* target = player.target();
-    if (!target || !target->hisStep) return;
+    Enemy* target = NumberTarget(player);
+    if (!target) return;
     target->RocketPower();
     Complete();
 }

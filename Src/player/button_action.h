@@ -10,6 +10,7 @@
 
 namespace Quovar {
 
+class Enemy;
 class Player;
 
 class ButtonAction {
@@ -24,6 +25,10 @@ public:
     static void PlusButton(Player& player);
     static void MinusButton(Player& player);
     static void SoundOffButton(Player& player);
+    // The robot a number button acts on: the target, when it belongs to a step and no power is
+    // already swallowing it (isSwallowed); otherwise null, and the press does nothing.
+    static Enemy* NumberTarget(const Player& player);
+
     static void OneButton(Player& player);
     static void TwoButton(Player& player);
     static void ThreeButton(Player& player);

@@ -83,8 +83,8 @@ void BlackHole::CreateBurst() {
 }
 
 void ButtonAction::ThreeButton(Player& player) {
-    Enemy* target = player.target();
-    if (!target || !target->hisStep) return;
+    Enemy* target = ButtonAction::NumberTarget(player);
+    if (!target) return;
     target->Explode();
     Complete();
 }

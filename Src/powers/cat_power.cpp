@@ -53,7 +53,8 @@ void CatPower::LaunchFight(Enemy* e) {
 
 void CatPower::Knockout(const engine::Ref<Enemy>& target, const engine::Ref<engine::GameObject>& cloud) {
     const float side = engine::Random::Range(0, 2) == 1 ? 1.0f : -1.0f;
-    if (Enemy* e = target.get()) {
+    // A robot another power has started to swallow meanwhile is left to it, like one that is gone.
+    if (Enemy* e = target.get(); e && !e->isSwallowed) {
         if (engine::Rigidbody* body = e->rb()) {
             // World axes: the robot flies left or right across the screen whatever it faces.
             body->AddForce(
@@ -77,8 +78,8 @@ void CatPower::Knockout(const engine::Ref<Enemy>& target, const engine::Ref<engi
 // ---- the throw --------------------------------------------------------------------------------------
 
 void ButtonAction::FourButton(Player& player) {
-    Enemy* target = player.target();
-    if (!target || !target->hisStep) return;
+    Enemy* target = ButtonAction::NumberTarget(player);
+    if (!target) return;
     engine::Transform* character = CharacterOf(&player);
     if (!character) return;
     const float side = engine::Random::Range(0, 2) == 1 ? 1.0f : -1.0f;

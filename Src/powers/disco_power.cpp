@@ -37,25 +37,34 @@ void DiscoPower::LaunchDiscoPartyBaby(Enemy* e) {
     InvokeCallback(kDanceDelaySeconds, [this] { Dance(); });
 }
 
+bool DiscoPower::TargetTaken() const {
+    return !_target || _target->isSwallowed;
+}
+
 void DiscoPower::Dance() {
-    Enemy* e = _target.get();
-    if (!e) {
+    if (TargetTaken()) {
         engine::Destroy(gameObject());
         return;
     }
+    Enemy* e = _target.get();
     if (_discoDance) _discoDance->SetActive(true);
     e->DiscoTv();
     _dancing = true;
     engine::Transform* robot = e->transform();
-    engine::Tweens::Jump(robot, robot->position(), kJumpHeight, kJumps, kDanceSeconds)
-        .SetEase(engine::Ease::Linear)
-        .OnComplete([self = engine::Ref<DiscoPower>(this)] {
-            if (self) self->EndOfParty();
-        });
+    _hops = engine::Tweens::Jump(robot, robot->position(), kJumpHeight, kJumps, kDanceSeconds)
+                .SetEase(engine::Ease::Linear)
+                .OnComplete([self = engine::Ref<DiscoPower>(this)] {
+                    if (self) self->EndOfParty();
+                });
 }
 
 void DiscoPower::Update() {
-    if (_dancing && !_target) engine::Destroy(gameObject());
+    if (!_dancing || !TargetTaken()) return;
+    // The hops would hold a robot another power is swallowing where it danced (a portal's sink stopped
+    // half under the floor): they stop, and the party ends without the disco state.
+    _hops.Kill();
+    _dancing = false;
+    engine::Destroy(gameObject());
 }
 
 void DiscoPower::EndOfParty() {

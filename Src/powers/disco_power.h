@@ -2,10 +2,11 @@
 // robot's model drops to the floor; 0.15 s later the scenery lights up, the robot gets its disco face
 // and afro and hops on the spot eight times over 4 s; then it carries on in the disco state (no longer
 // a foe), its model rises back, and the disco object removes itself. It removes itself too when the
-// robot is gone before or during the dance.
+// robot is gone, or another power starts to swallow it, before or during the dance.
 #pragma once
 
 #include "core/qv_behaviour.h"
+#include "engine/tween/tween.h"
 
 namespace Quovar {
 
@@ -26,7 +27,8 @@ class DiscoPower : public QVBehaviour {
     // The music and the model's drop now, the dance 0.15 s of game time later.
     void LaunchDiscoPartyBaby(Enemy* e);
 
-    // While dancing: a robot destroyed mid-hop takes its jump tween with it, and the party with it.
+    // While dancing: a robot destroyed mid-hop takes its jump tween with it, and the party with it; one
+    // another power starts to swallow ends the party too, its hops stopped.
     void Update() override;
 
     static void Describe(engine::ClassBuilder<DiscoPower>& c);
@@ -34,10 +36,13 @@ class DiscoPower : public QVBehaviour {
 private:
     void Dance();
     void EndOfParty();
+    // The target is gone, or another power is swallowing it.
+    bool TargetTaken() const;
 
     engine::Ref<Enemy> _target;
     float initPosy = 0;  // local y of the target's model at the launch, restored at the end
     bool _dancing = false;
+    engine::Tween _hops;
 };
 
 }  // namespace Quovar

@@ -20,8 +20,8 @@ engine::Component* CreatePowerObject(Player& player, engine::GameObject* pref, e
 template <class Power>
 void LaunchPowerButton(Player& player, const engine::Ref<engine::GameObject>& pref, const char* field,
                        float lift, void (Power::*launch)(Enemy*)) {
-    Enemy* target = player.target();
-    if (!target || !target->hisStep) return;
+    Enemy* target = ButtonAction::NumberTarget(player);
+    if (!target) return;
     const engine::Vector3 at = target->transform()->position() + engine::Vector3::up() * lift;
     auto* power = static_cast<Power*>(CreatePowerObject(player, pref.get(), at, field, Power::StaticClass()));
     if (!power) return;

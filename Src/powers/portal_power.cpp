@@ -15,7 +15,9 @@ void PortalPower::Describe(engine::ClassBuilder<PortalPower>& c) {
 }
 
 std::vector<engine::Ref<Enemy>> PortalPower::GetAllEnemy() const {
-    return GetEnemiesWithinReach(transform()->position(), _radius, HostileInAStep);
+    // A robot another power is already swallowing (a tornado's, another portal's) is left to it.
+    return GetEnemiesWithinReach(transform()->position(), _radius,
+                                 [](const Enemy& e) { return HostileInAStep(e) && !e.isSwallowed; });
 }
 
 void PortalPower::launchPortal(Enemy* e) {
@@ -39,6 +41,7 @@ void PortalPower::Swallow(const engine::Ref<Enemy>& target) {
         if (robot->childCount() > 0)
             engine::Tweens::LocalMoveY(robot->GetChild(0), robot->localPosition().y, 0.2f);
         e->DisableAll(true);
+        e->isSwallowed = true;
         if (ref == target) {
             // Straight down where it stands; the fall-out rule removes it below -4 on the way.
             engine::Tweens::MoveY(robot, -5, 1);

@@ -20,7 +20,8 @@ class PortalPower : public QVBehaviour {
     // Plays the opening sound and swallows the foes in reach 0.1 s of game time later. `e` is the
     // target: it sinks rather than flies, and only if it is itself a foe in reach.
     void launchPortal(Enemy* e);
-    // The robots within _radius of the portal that belong to a step and are hostile, once per collider.
+    // The robots within _radius of the portal that belong to a step, are hostile and are not already
+    // being swallowed by another power, once per collider.
     std::vector<engine::Ref<Enemy>> GetAllEnemy() const;
 
     // Seconds after the launch at which the portal starts closing: after the 1.5 s flights, which it

@@ -36,7 +36,10 @@ std::vector<engine::Ref<Enemy>> TornadoPower::GetAllEnemy() const {
 }
 
 void TornadoPower::LaunchTornado(Enemy* e) {
-    if (e) e->EnableRb(true);
+    if (e) {
+        e->EnableRb(true);
+        e->isSwallowed = true;
+    }
     StartCoroutine(Tornado(engine::Ref<Enemy>(e)));
     StartCoroutine(SoundWooshPlay());
 }
@@ -53,10 +56,8 @@ engine::Routine TornadoPower::Tornado(engine::Ref<Enemy> e) {
             robot->SetEulerAngles({euler.x, euler.y + speed + speed * 6 * t, euler.z});
         }
         if (t >= 1) {
-            if (Enemy* target = e.get()) {
-                engine::Transform* robot = target->transform();
-                robot->SetLocalScale(robot->localScale() - engine::Vector3::one() * dt);
-            }
+            if (Enemy* target = e.get())
+                target->SetScale(target->transform()->localScale() - engine::Vector3::one() * dt);
             if (_tornado) {
                 engine::Transform* funnel = _tornado->transform();
                 funnel->SetLocalScale(funnel->localScale() + engine::Vector3::one() * (3 * dt));

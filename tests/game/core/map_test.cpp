@@ -1,5 +1,6 @@
 #include "core/map.h"
 #include "enemies/enemy.h"
+#include "engine/audio/audio_source.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/tween/tween.h"
 #include "player/character.h"
@@ -194,6 +195,23 @@ TEST_F(MapTest, TheDrumsLoopWhileANoisyFoeStandsInTheCurrentStep) {
     EXPECT_EQ(Robot("Drummer")->lastState(), "StateOff");
     EXPECT_EQ(engine::Trace::Values("pause", "name"), std::vector<engine::Json>{"RythmDrums"});
     EXPECT_EQ(player->powerLimit(), 3);
+}
+
+// The drums belong to the step that plays them: a level left while they play (back home, on to the
+// next level) takes them with it.
+TEST_F(MapTest, TheDrumsStopWithTheLevelThatPlaysThem) {
+    LevelDef level;
+    level.steps = {{{{"Drummer", {-2, 0, 12}, R"("isSono": true)"}}}};
+    BuildLevel(level);
+    Play();
+    Seconds(2.1f);
+    const auto& channels = services.sound->channels();
+    ASSERT_TRUE(channels.count("RythmDrums"));
+    engine::AudioSource* drums = channels.at("RythmDrums").audioSource.get();
+    ASSERT_TRUE(drums->isPlaying());
+    game->SetState(States::Home);  // the in-game back button
+    Frames(2);
+    EXPECT_FALSE(drums->isPlaying());
 }
 
 TEST_F(MapTest, AKillerRemovesTheSidesItIsSetFor) {

@@ -8,13 +8,13 @@ namespace {
 
 class BossTest : public testing_support::RobotLevelFixture {
 protected:
-    void BuildBossLevel(float hp) {
+    void BuildBossLevel(float hp, const std::string& extraFields = "") {
         LevelDef level;
         level.steps = {{{{"A", {-2, 0, 12}}, {"B", {2, 0, 12}}}}};
         level.mapFields = R"("powerLimit": 3, "boss": {"ref": "Boss"})";
         level.extraChildren = R"({"name": "Boss", "transform": {"position": [0, 0, 18]},
             "components": [{"type": "Boss", "hp": )" +
-                              std::to_string(hp) +
+                              std::to_string(hp) + extraFields +
                               R"(}, {"type": "Animator", "controller": "Controllers/Boss"}]})";
         BuildLevel(level);
     }
@@ -58,6 +58,26 @@ TEST_F(BossTest, ItsDeathSwitchesOffTheStepsRobotsAndWinsThreeSecondsLater) {
     EXPECT_EQ(game->state(), States::Playing);
     Seconds(0.2f);
     EXPECT_EQ(game->state(), States::Win);
+}
+
+// The boss is removed at the end of the frame of its death: two allied blows landing in that frame
+// (two allies striking together) must not run the death twice.
+TEST_F(BossTest, TwoBlowsInTheFrameOfItsDeathKillItOnce) {
+    // Any template shows where the puff goes.
+    BuildBossLevel(1, R"(, "fxPuff": {"asset": "Prefabs/Faces/Face2"})");
+    Play();
+    Seconds(2.1f);
+    Quovar::Boss* boss = map()->boss.get();
+    engine::Trace::Clear();
+    boss->TakeDamage();
+    boss->TakeDamage();
+    EXPECT_FLOAT_EQ(boss->hp, 0);
+    EXPECT_EQ(MapChildren("Face2").size(), 1u);  // one puff
+    Frames(1);
+    EXPECT_FALSE(map()->boss);
+    Seconds(3.1f);
+    EXPECT_EQ(game->state(), States::Win);
+    EXPECT_EQ(MapChildren("Face2").size(), 1u);
 }
 
 // After the boss has destroyed itself the level is still a boss level: a later check of the step (a

@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <functional>
+
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/rigidbody.h"
@@ -91,6 +95,38 @@ TEST_F(EnemyForcedTest, APunchHandsTheRobotToPhysicsAndPushesItAlongTheAim) {
     EXPECT_GT(a->transform()->position().z, z + 1);  // the character faces +Z on the first step
 }
 
+// The punch's figures on the robot's motion: an impulse of 20 along the character's forward (+Z on the
+// first step), landing half a unit above the robot's origin, a quarter below its centre of mass (0.75
+// up), so it also tips the robot backward over the x axis. The robot floats, heavy, so the spin stays
+// below the engine's cap; a twin given a unit torque impulse tells its inertia.
+TEST_F(EnemyForcedTest, APunchPushesByTwentyAndTipsTheRobotFromHalfAUnitUp) {
+    const float mass = 20;
+    for (Enemy* e : {a, b}) {
+        e->EnableRb(true);
+        e->rb()->SetUseGravity(false);
+        e->rb()->SetMass(mass);
+        e->transform()->SetPosition(e->transform()->position() + engine::Vector3{0, 1, 0});
+    }
+    Frames(1);
+    ASSERT_NEAR((a->rb()->worldCenterOfMass() - a->transform()->position()).y, 0.75f, 1e-4f);
+    a->Repulse(a->transform()->position());
+    b->rb()->AddTorque(engine::Vector3::right(), engine::ForceMode::Impulse);
+    Frames(2);
+    const engine::Vector3 unitSpin = b->rb()->angularVelocity();  // 1 / inertia about x
+    ASSERT_GT(unitSpin.x, 0);
+    struct Figure {
+        const char* what;
+        float measured, expected;
+    };
+    const Figure figures[] = {
+        {"momentum along the aim", a->rb()->velocity().z * mass, 20},
+        {"momentum across the aim", a->rb()->velocity().x * mass, 0},
+        {"tip about x, in unit spins", a->rb()->angularVelocity().x / unitSpin.x, (0.5f - 0.75f) * 20},
+    };
+    for (const Figure& f : figures)
+        EXPECT_NEAR(f.measured, f.expected, 0.03f * 20) << f.what;
+}
+
 TEST_F(EnemyForcedTest, ARocketFlightClimbsSixtyUnitsInThreeSecondsThenExplodes) {
     a->agent()->SetEnabled(false);
     b->agent()->SetEnabled(false);
@@ -146,6 +182,97 @@ TEST_F(EnemyForcedTest, RocketPowerFixesRocketsAndTheFlightEndsTheRobot) {
     EXPECT_FLOAT_EQ((*death)["volume"].get<float>(), 0.75f);
 }
 
+// The flight lasts a time drawn from 2 to 4 s, after the 0.4 s the rockets take to appear: eight
+// robots on rockets each go between 2.4 and 4.4 s after the press, and their times spread over the
+// range.
+class RocketFlightTimesTest : public testing_support::RobotLevelFixture {};
+
+TEST_F(RocketFlightTimesTest, EachFlightLastsBetweenTwoAndFourSeconds) {
+    LevelDef level;
+    level.steps.resize(1);
+    for (int i = 0; i < 8; ++i)
+        level.steps[0].robots.push_back({"R" + std::to_string(i), {-7 + 2.0f * float(i), 0, 12}, kEffects});
+    BuildLevel(level);
+    std::vector<engine::Ref<Enemy>> robots;
+    for (int i = 0; i < 8; ++i) {
+        robots.emplace_back(Robot("R" + std::to_string(i)));
+        robots.back()->RocketPower();
+    }
+    std::vector<float> gone(robots.size(), -1);
+    for (int f = 1; f <= 60 * 5; ++f) {
+        Frames(1);
+        for (size_t i = 0; i < robots.size(); ++i)
+            if (!robots[i] && gone[i] < 0) gone[i] = float(f) / 60;
+    }
+    for (float t : gone) {
+        EXPECT_GE(t, 2.4f);
+        EXPECT_LE(t, 4.4f + 2.0f / 60);
+    }
+    EXPECT_GT(*std::max_element(gone.begin(), gone.end()) - *std::min_element(gone.begin(), gone.end()),
+              1.0f);
+}
+
+// The engine's loop belongs to the robot on rockets: whatever ends it before its flight does, the loop
+// ends with it; two robots in flight share the one "Flyloop" channel, which plays until both are over.
+class RocketLoopTest : public EnemyForcedTest {
+protected:
+    bool EngineHeard() const {
+        auto it = services.sound->channels().find("Flyloop");
+        return it != services.sound->channels().end() && it->second.audioSource &&
+               it->second.audioSource->isPlaying();
+    }
+};
+
+TEST_F(RocketLoopTest, ARobotGoneBeforeItsFlightEndsTakesItsEngineWithIt) {
+    struct Row {
+        const char* how;
+        std::function<void(Enemy*)> end;
+    };
+    const Row rows[] = {
+        {"destroyed by another power", [](Enemy* e) { e->DestroyEnemy(); }},
+        {"fallen off the arena",
+         [](Enemy* e) {
+             e->transform()->SetPosition(e->transform()->position() + engine::Vector3{0, -20, 0});
+         }},
+        {"the level left for home", [this](Enemy*) { game->SetState(Quovar::Game::States::Home); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.how);
+        Play();
+        Seconds(0.1f);
+        Enemy* e = Robot("A");
+        ASSERT_NE(e, nullptr);
+        e->RocketPower();
+        Seconds(1.0f);  // 0.6 s into a flight of at least 2 s
+        ASSERT_NE(Robot("A"), nullptr);
+        ASSERT_TRUE(EngineHeard());
+        const engine::Ref<Enemy> flying(e);
+        r.end(e);
+        Frames(2);
+        EXPECT_FALSE(flying);
+        EXPECT_FALSE(EngineHeard());
+        Seconds(5);  // and it stays silent: nothing of the flight runs on
+        EXPECT_FALSE(EngineHeard());
+        if (game->state() != Quovar::Game::States::Home) game->SetState(Quovar::Game::States::Home);
+        Frames(2);  // a fresh map with A and B again
+    }
+}
+
+TEST_F(RocketLoopTest, TwoFlightsShareTheEngineUntilTheLastOneIsOver) {
+    a->RocketPower();
+    Seconds(0.2f);
+    b->RocketPower();
+    Seconds(0.5f);  // both in flight
+    ASSERT_TRUE(EngineHeard());
+    a->DestroyEnemy();
+    Frames(2);
+    EXPECT_TRUE(EngineHeard());  // B still flies
+    for (int i = 0; i < 60 * 5 && Robot("B"); ++i)
+        Frames(1);
+    ASSERT_EQ(Robot("B"), nullptr);
+    EXPECT_FALSE(EngineHeard());
+}
+
 TEST_F(EnemyForcedTest, AnExplosionPulsesForTwoSecondsThenLeavesAGrowingBlackHole) {
     engine::Vector3 scale = a->transform()->localScale();
     engine::Trace::Clear();
@@ -163,6 +290,28 @@ TEST_F(EnemyForcedTest, AnExplosionPulsesForTwoSecondsThenLeavesAGrowingBlackHol
     Seconds(1.0f);
     EXPECT_EQ(holes[0]->transform()->localScale(), engine::Vector3::one());
     EXPECT_EQ(Robot("A"), nullptr);
+}
+
+// The pulse before the black hole: to 1.3 and back every half second, four times over the 2 s.
+TEST_F(EnemyForcedTest, TheExplosionsPulseSwellsTo1_3AndBackEveryHalfSecond) {
+    a->Explode();
+    int done = 0;
+    struct Sample {
+        float at, scale;
+    };
+    for (Sample s : {Sample{0.25f, 1.3f},
+                     {0.5f, 1},
+                     {0.75f, 1.3f},
+                     {1.0f, 1},
+                     {1.25f, 1.3f},
+                     {1.75f, 1.3f},
+                     {2.0f, 1}}) {
+        SCOPED_TRACE(s.at);
+        const int due = int(s.at * 60 + 0.5f);
+        Frames(due - done);
+        done = due;
+        EXPECT_NEAR(a->transform()->localScale().x, s.scale, 0.01f);
+    }
 }
 
 TEST_F(EnemyForcedTest, TheDevelopmentKeysActOnEveryRobotOnlyWhenSwitchedOn) {

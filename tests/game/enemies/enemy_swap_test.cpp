@@ -144,6 +144,31 @@ TEST_F(EnemySwapTest, SwitchingOffCollapsesTheRobotForGoodAndKeepsItListed) {
     EXPECT_FALSE(a->agent()->enabled());
 }
 
+// The push of a switch-off: 100 up and 10 to 50 backward (against the robot's own facing) for one
+// physics step, so a robot of mass 1 leaves with 2 units a second up and 0.2 to 1 backward. Lifted
+// clear of the floor and turned three ways, so nothing but the push and gravity moves it.
+TEST_F(EnemySwapTest, SwitchingOffPushesTheRobotUpAndBackward) {
+    for (float yaw : {0.0f, 90.0f, 215.0f}) {
+        SCOPED_TRACE(yaw);
+        Enemy* e = yaw == 0 ? a : yaw == 90 ? Robot("B") : Robot("C");
+        e->agent()->SetEnabled(false);
+        e->transform()->SetPosition(e->transform()->position() + engine::Vector3{0, 3, 0});
+        e->transform()->SetRotation(engine::Quaternion::Euler(0, yaw, 0));
+        Frames(1);
+        const engine::Vector3 back = -e->transform()->forward();
+        e->StateOff();
+        Frames(2);  // one or two physics steps: the push, and gravity's share
+        ASSERT_FLOAT_EQ(e->rb()->mass(), 1);
+        const engine::Vector3 v = e->rb()->velocity();
+        EXPECT_GT(v.y, 2 - 2 * 9.81f * 0.02f - 0.01f);
+        EXPECT_LT(v.y, 2.01f);
+        const float backward = engine::Vector3::Dot(v, back);
+        EXPECT_GE(backward, 0.2f - 0.01f);
+        EXPECT_LE(backward, 1.0f + 0.01f);
+        EXPECT_NEAR(engine::Vector3::Dot(v, e->transform()->right()), 0, 0.01f);
+    }
+}
+
 TEST_F(EnemySwapTest, SwitchingOffTheLastFoeEndsTheStep) {
     Play();
     Seconds(2.1f);

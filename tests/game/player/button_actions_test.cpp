@@ -119,7 +119,7 @@ TEST_F(ButtonActionsTest, PlusAndMinusResizeAndRetimeAnyRobotOfTheFight) {
     EXPECT_FALSE(PressOn("Stray", TypeRemoteButton::Minus).completed);
 }
 
-TEST_F(ButtonActionsTest, EachPlusStartsFromTheScaleOfTheMomentAndMinusGoesBelowZero) {
+TEST_F(ButtonActionsTest, EachPlusStartsFromTheScaleOfTheMomentAndMinusStopsAtTheFloor) {
     Enemy* e = Robot("Neutral");
     PressOn("Neutral", TypeRemoteButton::Plus);
     Frames(6);  // towards 1.25 with an elastic overshoot: somewhere mid-way, and past the "Grow" throttle
@@ -130,12 +130,22 @@ TEST_F(ButtonActionsTest, EachPlusStartsFromTheScaleOfTheMomentAndMinusGoesBelow
     EXPECT_EQ(SoundCount("Grow"), 2);
     Seconds(0.3f);
     EXPECT_NEAR(e->transform()->localScale().x, mid + 0.25f, 1e-4f);
+    // Down past zero: each press still shrinks it until the floor, and the elastic ease's overshoot
+    // never takes it below (a negative scale turns the robot inside out).
+    float smallest = 1e9f;
     for (int i = 0; i < 8; ++i) {
         PressOn("Neutral", TypeRemoteButton::Minus);
-        Seconds(0.3f);
+        for (int f = 0; f < 18; ++f) {
+            Frames(1);
+            const engine::Vector3 s = e->transform()->localScale();
+            smallest = std::min({smallest, s.x, s.y, s.z});
+        }
     }
-    EXPECT_NEAR(e->transform()->localScale().x, mid + 0.25f - 2, 1e-4f);
-    EXPECT_LT(e->transform()->localScale().x, 0);
+    EXPECT_GE(smallest, Enemy::kMinScale);
+    EXPECT_FLOAT_EQ(e->transform()->localScale().x, Enemy::kMinScale);
+    PressOn("Neutral", TypeRemoteButton::Plus);  // and grows back from there
+    Seconds(0.3f);
+    EXPECT_NEAR(e->transform()->localScale().x, Enemy::kMinScale + 0.25f, 1e-4f);
 }
 
 }  // namespace

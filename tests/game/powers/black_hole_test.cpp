@@ -105,6 +105,43 @@ TEST_F(BlackHoleTest, ARobotWithTwoCollidersIsBlastedTwice) {
     EXPECT_GT(twice.y, single.y + 1.0f);
 }
 
+// The blast's figures on the robots' motion: a caught robot whose centre of mass is d from the centre
+// has its velocity changed by _force x (1 - d / _radius) / mass, directed from the centre lowered by 1
+// unit (the upward modifier) to its centre of mass. The robots belong to a step that is not pulled, so
+// they stand still until the blast; near and far, level with the centre and below it, to pin the lift.
+TEST_F(BlackHoleTest, TheBlastThrowsEachCaughtRobotByItsForceTimesItsNearnessAndLiftsIt) {
+    Build({{"Anchor", {0, 0, 28}}}, {{"Near", {2, 0, 12}}, {"Behind", {0, 0, 16}}, {"Side", {-4.5f, 0, 12}}});
+    const engine::Vector3 centre{0, 0.8f, 12};
+    BlackHole* hole = Spawn(centre);
+    ASSERT_NE(hole, nullptr);
+    const float force = hole->_force, radius = hole->_radius;
+    Seconds(3.3f);
+    ASSERT_EQ(Hole(), hole);
+    struct Blown {
+        const char* name;
+        engine::Vector3 expected;  // velocity change
+    };
+    std::vector<Blown> blown;
+    for (const char* name : {"Near", "Behind", "Side"}) {
+        engine::Rigidbody* rb = Robot(name)->rb();
+        const engine::Vector3 at = rb->worldCenterOfMass();
+        const float d = engine::Vector3::Distance(at, centre);
+        ASSERT_LT(d, radius) << name;
+        const engine::Vector3 away = (at - (centre - engine::Vector3::up() * 1.0f)).normalized();
+        blown.push_back({name, away * (force * (1 - d / radius) / rb->mass())});
+    }
+    while (Hole())
+        Frames(1);
+    Frames(1);  // the impulses apply at the next physics step
+    for (const Blown& b : blown) {
+        SCOPED_TRACE(b.name);
+        const engine::Vector3 v = Robot(b.name)->rb()->velocity();
+        EXPECT_LT((v - b.expected).magnitude(), 0.08f * b.expected.magnitude() + 0.25f)
+            << "v " << v.x << " " << v.y << " " << v.z << ", expected " << b.expected.x << " " << b.expected.y
+            << " " << b.expected.z;
+    }
+}
+
 // The pull adds a force scaled by each frame's duration: over the 3 s the impulse per caught entry
 // is 500 x 3 x the physics step (plus at most one frame's share), whatever the frame rate. Robots
 // float in line with the centre, so they move straight at it and their momentum is the total pull.

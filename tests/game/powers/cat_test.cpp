@@ -102,6 +102,46 @@ TEST_F(CatTest, TheCatLeapsFromBesideThePlayerFightsOnTheTargetThenSitsFacingThe
     EXPECT_EQ(Cats().size(), 1u);
 }
 
+// The knockout's figures on the robot's motion: an impulse of 12 along the world x axis to one side and
+// 18 up, and a spin of 8 about the robot's own forward axis, the same way round. The victim floats,
+// heavy, once the cat has landed, so the spin stays below the engine's cap; a twin given a unit torque
+// impulse at the same step tells its inertia.
+TEST_F(CatTest, TheKnockoutThrowsTheRobotBy12SidewaysAnd18UpAndSpinsItBy8) {
+    ASSERT_TRUE(Press("Target"));
+    ASSERT_GT(Until("FightCartoon", 1, 2, 1), 0);  // landed
+    const float mass = 20;
+    Enemy* target = Robot("Target");
+    Enemy* twin = Robot("Other");
+    twin->EnableRb(true);
+    for (Enemy* e : {target, twin}) {
+        e->rb()->SetUseGravity(false);
+        e->rb()->SetMass(mass);
+        e->transform()->SetPosition(e->transform()->position() + engine::Vector3{0, 1, 0});
+    }
+    ASSERT_GT(Until("DeathRobot", 1, 12, 1.5f), 0);  // the knockout, applied at the next physics step
+    const engine::Vector3 forward = target->transform()->forward(),
+                          twinForward = twin->transform()->forward();
+    twin->rb()->AddTorque(twinForward, engine::ForceMode::Impulse);
+    Frames(2);
+    const float unitSpin = engine::Vector3::Dot(twin->rb()->angularVelocity(), twinForward);
+    ASSERT_GT(unitSpin, 0);
+    const engine::Vector3 momentum = target->rb()->velocity() * mass;
+    const float side = momentum.x > 0 ? 1.0f : -1.0f;
+    struct Figure {
+        const char* what;
+        float measured, expected;
+    };
+    const Figure figures[] = {
+        {"sideways along world x", momentum.x * side, 12},
+        {"up", momentum.y, 18},
+        {"along world z", momentum.z, 0},
+        {"spin about its forward, in unit spins",
+         engine::Vector3::Dot(target->rb()->angularVelocity(), forward) / unitSpin, 8 * side},
+    };
+    for (const Figure& f : figures)
+        EXPECT_NEAR(f.measured, f.expected, 0.4f) << f.what;
+}
+
 TEST_F(CatTest, ACatWhoseVictimWentDuringTheLeapStillFightsAndSitsDown) {
     ASSERT_TRUE(Press("Target"));
     Seconds(0.4f);
@@ -115,6 +155,23 @@ TEST_F(CatTest, ACatWhoseVictimWentDuringTheLeapStillFightsAndSitsDown) {
     Seconds(1.3f);
     EXPECT_TRUE(Clouds().empty());
     EXPECT_NE(Robot("Other"), nullptr);
+}
+
+// A victim a tornado starts to swallow during the cat's leap is the tornado's: the knockout leaves it
+// in the funnel instead of throwing it out, and the cat sits down all the same.
+TEST_F(CatTest, AVictimATornadoIsSwallowingIsLeftToIt) {
+    player->prefTornadoPower = engine::Resources::Load<engine::GameObject>("Prefabs/Powers/Tornado");
+    ASSERT_TRUE(Press("Target"));
+    Seconds(0.4f);
+    ASSERT_TRUE(Press("Target", TypeRemoteButton::Six));
+    ASSERT_GT(Until("DeathRobot", 1, 12, 2), 0);  // the knockout, at 1.7 s
+    Frames(2);
+    ASSERT_NE(Robot("Target"), nullptr);  // the tornado takes it at 2.4 s
+    EXPECT_LT(std::abs(Robot("Target")->rb()->velocity().x), 1.0f);
+    EXPECT_LT(Robot("Target")->rb()->velocity().y, 1.0f);
+    EXPECT_TRUE(Cats()[0]->GetComponentInChildren<engine::Animator>()->IsInState("Sit"));
+    Seconds(1);
+    EXPECT_EQ(Robot("Target"), nullptr);
 }
 
 TEST_F(CatTest, TwoQuickPressesThrowTwoCatsEachToWhereTheTargetStoodAtItsPress) {
@@ -140,23 +197,6 @@ TEST_F(CatTest, TwoQuickPressesThrowTwoCatsEachToWhereTheTargetStoodAtItsPress) 
     EXPECT_EQ(Clouds().size(), 1u);
     Seconds(0.15f);
     EXPECT_TRUE(Clouds().empty());
-}
-
-TEST_F(CatTest, FourThrowsOnAnyRobotOfTheFightAndOnNothingElse) {
-    struct Row {
-        const char* robot;
-        bool throws;
-    };
-    Robot("Other")->StateOff();
-    for (Row r : {Row{nullptr, false}, Row{"Stray", false}, Row{"Other", true}}) {
-        SCOPED_TRACE(r.robot ? r.robot : "no target");
-        const size_t before = Cats().size();
-        EXPECT_EQ(Press(r.robot), r.throws);
-        EXPECT_EQ(Cats().size(), before + (r.throws ? 1 : 0));
-        Frames(1);
-        EXPECT_EQ(Sounds().empty(), !r.throws);
-    }
-    EXPECT_TRUE(Robot("Stray")->rb()->isKinematic());
 }
 
 }  // namespace

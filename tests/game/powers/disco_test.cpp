@@ -99,23 +99,34 @@ TEST_F(DiscoTest, ARobotGoneBeforeOrDuringTheDanceTakesThePartyWithIt) {
     }
 }
 
-TEST_F(DiscoTest, NineLaunchesOnAnyRobotOfTheFightAndOnNothingElse) {
-    struct Row {
-        const char* robot;
-        bool launches;
-    };
+// A dancing robot that another power starts to swallow (a portal opened under it) is the other power's:
+// the party ends there, its hops stopped, and the robot never turns disco.
+TEST_F(DiscoTest, ARobotAnotherPowerStartsToSwallowMidDanceEndsTheParty) {
+    player->prefPortalPower = engine::Resources::Load<engine::GameObject>("Prefabs/Powers/Portal");
+    const engine::Ref<Enemy> target(Robot("Target"));
+    ASSERT_TRUE(Press("Target"));
+    Seconds(1);
+    ASSERT_NE(Disco(), nullptr);
+    ASSERT_TRUE(Press("Target", TypeRemoteButton::Eight));
+    Seconds(0.15f);  // the portal swallows 0.1 s after it opens
+    EXPECT_EQ(Disco(), nullptr);
+    ASSERT_TRUE(target);
+    EXPECT_NE(target->lastState(), "StateDisco");
+    Seconds(1);
+    EXPECT_FALSE(target);  // sunk through the floor
+}
+
+// Whatever its side or state: a switched-off robot or an ally dances too, and ends in the disco state.
+// (Which robots the button acts on: number_buttons_test.cpp.)
+TEST_F(DiscoTest, ASwitchedOffRobotOrAnAllyEndsThePartyInTheDiscoState) {
     Robot("Other")->StateOff();
     Robot("Target")->StateAlly();
-    for (Row r : {Row{nullptr, false}, Row{"Stray", false}, Row{"Other", true}, Row{"Target", true}}) {
-        SCOPED_TRACE(r.robot ? r.robot : "no target");
-        EXPECT_EQ(Press(r.robot), r.launches);
-        EXPECT_EQ(SoundCount("DiscoSound", 1, 3), r.launches ? 1 : 0);
-        EXPECT_EQ(Disco() != nullptr, r.launches);
+    for (const char* robot : {"Other", "Target"}) {
+        SCOPED_TRACE(robot);
+        ASSERT_TRUE(Press(robot));
         Seconds(4.5f);  // the party is over
         EXPECT_EQ(Disco(), nullptr);
-        if (r.launches) {
-            EXPECT_EQ(Robot(r.robot)->lastState(), "StateDisco");
-        }
+        EXPECT_EQ(Robot(robot)->lastState(), "StateDisco");
     }
 }
 

@@ -123,22 +123,15 @@ TEST_F(ImpaleTest, TheBurstIsSizedByTheTargetsModelNotByTheRobot) {
     }
 }
 
-TEST_F(ImpaleTest, SevenLaunchesOnAnyRobotOfTheFightAndOnNothingElse) {
-    struct Row {
-        const char* robot;
-        bool launches;
-    };
+// Whatever its side or state, the robot it was launched on is destroyed by the burst. (Which robots
+// the button acts on: number_buttons_test.cpp.)
+TEST_F(ImpaleTest, TheBurstDestroysAnyRobotOfTheFightItWasLaunchedOn) {
     Robot("Far")->StateOff();
-    for (Row r : {Row{nullptr, false}, Row{"Stray", false}, Row{"Far", true}, Row{"Ally", true}}) {
-        SCOPED_TRACE(r.robot ? r.robot : "no target");
-        ImpalePower* before = Impale();
-        EXPECT_EQ(Press(r.robot), r.launches);
-        EXPECT_EQ(SoundCount("IceExplosion"), r.launches ? 1 : 0);
-        EXPECT_EQ(Impale() != before, r.launches);
+    for (const char* robot : {"Far", "Ally"}) {
+        SCOPED_TRACE(robot);
+        ASSERT_TRUE(Press(robot));
         Seconds(0.2f);
-        if (r.robot) {
-            EXPECT_EQ(Robot(r.robot) == nullptr, r.launches);
-        }
+        EXPECT_EQ(Robot(robot), nullptr);
     }
 }
 

@@ -100,26 +100,18 @@ TEST_F(OrbitalTest, ATargetGoneBeforeTheStrikeLeavesTheBeamWhereItWasLastSeen) {
     EXPECT_TRUE(Robot("Left")->rb()->isKinematic());
 }
 
-TEST_F(OrbitalTest, FiveLaunchesOnAnyRobotOfTheFightAndOnNothingElse) {
-    struct Row {
-        const char* robot;
-        bool launches;
-    };
+// Whatever its side or state, the beam locks on the robot it was launched on. (Which robots the
+// button acts on: number_buttons_test.cpp.)
+TEST_F(OrbitalTest, TheBeamLocksOnAnyRobotOfTheFightItWasLaunchedOn) {
     Robot("Left")->StateOff();
-    for (Row r : {Row{nullptr, false}, Row{"Stray", false}, Row{"Left", true}, Row{"Ally", true}}) {
-        SCOPED_TRACE(r.robot ? r.robot : "no target");
-        OrbitalPower* before = Orbital();
-        EXPECT_EQ(Press(r.robot), r.launches);
-        EXPECT_EQ(SoundCount("LaserSatellite"), r.launches ? 1 : 0);
-        if (r.launches) {
-            ASSERT_NE(Orbital(), nullptr);
-            EXPECT_EQ(Orbital()->_target.get(), Robot(r.robot));
-        } else {
-            EXPECT_EQ(Orbital(), before);
-        }
+    for (const char* robot : {"Left", "Ally"}) {
+        SCOPED_TRACE(robot);
+        ASSERT_TRUE(Press(robot));
+        ASSERT_NE(Orbital(), nullptr);
+        EXPECT_EQ(Orbital()->_target.get(), Robot(robot));
         for (engine::Transform* child : map()->transform()->children())  // one at a time
             if (child->GetComponent<OrbitalPower>()) engine::Destroy(child->gameObject());
-        Seconds(0.1f);  // past the sound's throttle
+        Seconds(0.1f);
     }
 }
 

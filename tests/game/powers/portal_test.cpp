@@ -89,6 +89,41 @@ TEST_F(PortalTest, TheTargetSinksWhereItStandsAndTheFoesAroundFlyIntoTheHole) {
     EXPECT_EQ(Portal(), nullptr);
 }
 
+// The figures of the opening and the sink: "Blackhole" at volume 1 with a drawn pitch; at the
+// swallowing the robot's model (first child) is tweened in 0.2 s to the robot's own local height, and
+// the robot's world height eases (out-quad) to -5 over 1 s, its body following.
+TEST_F(PortalTest, TheOpeningSoundAndTheSinkFollowThePortalsFigures) {
+    Enemy* target = Robot("Target");
+    engine::Transform* robot = target->transform();
+    engine::Transform* model = robot->GetChild(0);
+    model->SetLocalPosition({0, 0.3f, 0});
+    ASSERT_TRUE(Press("Target"));
+    ASSERT_EQ(SoundCount("Blackhole"), 1);
+    const engine::TraceEvent* sound = engine::Trace::Last("sound");
+    EXPECT_FLOAT_EQ(sound->fields["volume"].get<float>(), 1);
+    EXPECT_GE(sound->fields["pitch"].get<float>(), 0.8f);
+    EXPECT_LE(sound->fields["pitch"].get<float>(), 1.2f);
+
+    const float y0 = robot->position().y, modelEnd = robot->localPosition().y;  // read at the swallowing
+    while (!Frozen(target))  // the swallowing, 0.1 s after the launch: its tweens take a first step
+        Frames(1);
+    const engine::Ref<Enemy> sinking(target);
+    auto outQuad = [](float u) { return 1 - (1 - u) * (1 - u); };
+    for (int frame = 1; frame <= 30 && sinking; ++frame) {  // half a second, while it is above -4
+        Frames(1);
+        const float u = float(frame + 1) / 60;
+        SCOPED_TRACE(u);
+        EXPECT_NEAR(robot->position().y, y0 + (-5 - y0) * outQuad(u), 0.15f);
+        EXPECT_NEAR(target->rb()->worldCenterOfMass().y - robot->position().y, 0.75f, 0.15f);
+        if (frame == 5) {
+            EXPECT_NEAR(model->localPosition().y, 0.3f + (modelEnd - 0.3f) * outQuad(0.5f), 0.05f);
+        }
+        if (frame == 11) {
+            EXPECT_NEAR(model->localPosition().y, modelEnd, 1e-4f);
+        }
+    }
+}
+
 TEST_F(PortalTest, OnATargetThatIsNoFoeThePortalStillSwallowsTheFoesAroundIt) {
     Enemy* ally = Robot("Ally");
     const engine::Vector3 at = ally->transform()->position();
@@ -104,6 +139,44 @@ TEST_F(PortalTest, OnATargetThatIsNoFoeThePortalStillSwallowsTheFoesAroundIt) {
     EXPECT_NE(Robot("Ally"), nullptr);
     // The reach is centred on the portal, under the ally: the foe 5.4 units away is left walking.
     EXPECT_FALSE(Frozen(Robot("Foe")));
+}
+
+// A robot the portal swallows belongs to it until it is gone. A disco party thrown on the target just
+// before the swallowing starts (0.05 s after the portal) gives up at its dance: the hops would hold
+// the robot where they began, frozen half under the floor for the rest of the level.
+TEST_F(PortalTest, ADiscoPartyOnTheSinkingTargetGivesUpAndTheTargetSinksAway) {
+    player->prefDiscoPower = engine::Resources::Load<engine::GameObject>("Prefabs/Powers/Disco");
+    const engine::Ref<Enemy> target(Robot("Target"));
+    ASSERT_TRUE(Press("Target"));
+    Frames(3);
+    ASSERT_TRUE(Press("Target", TypeRemoteButton::Nine));  // not swallowed yet: the party is thrown
+    Seconds(0.2f);                                         // its dance was due at 0.15 s
+    EXPECT_TRUE(MapChildren("Disco").empty());
+    ASSERT_TRUE(target);
+    EXPECT_NE(target->lastState(), "StateDisco");
+    EXPECT_FALSE(target->afroHairCut->activeSelf());
+    EXPECT_FALSE(Press("Target", TypeRemoteButton::Nine));  // swallowed now: no target for a party
+    Seconds(1);
+    EXPECT_FALSE(target);
+}
+
+// A foe a tornado is swallowing is left to it: the portal beside it neither freezes it nor flies it.
+TEST_F(PortalTest, AFoeATornadoIsSwallowingIsLeftToIt) {
+    player->prefTornadoPower = engine::Resources::Load<engine::GameObject>("Prefabs/Powers/Tornado");
+    const engine::Ref<Enemy> foe(Robot("Foe"));
+    ASSERT_TRUE(Press("Foe", TypeRemoteButton::Six));
+    ASSERT_TRUE(Press("Target"));
+    Seconds(0.2f);
+    EXPECT_TRUE(Frozen(Robot("Target")));
+    EXPECT_FALSE(Frozen(foe.get()));
+    EXPECT_FALSE(foe->rb()->isKinematic());  // still the tornado's, under physics
+    float highest = -1e9f;
+    for (int i = 0; i < 120 && foe; ++i) {
+        highest = std::max(highest, foe->transform()->position().y);
+        Frames(1);
+    }
+    EXPECT_FALSE(foe);         // gone at the end of the tornado's two seconds
+    EXPECT_LT(highest, 2.0f);  // not on the portal's high arc
 }
 
 TEST_F(PortalTest, WithNoFoeInReachOnlyTheSoundPlays) {

@@ -2,6 +2,7 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
+#include "engine/time/time.h"
 #include "player/button_action.h"
 #include "powers/tornado_power.h"
 #include "support/power_level.h"
@@ -84,6 +85,45 @@ TEST_F(TornadoTest, TheSpinIsCountedPerFrameNotPerSecond) {
     }
 }
 
+// The funnel takes a whole unit off the target's scale in its last second; a robot already shrunk by
+// Minus presses, or shrunk during the swallowing, stops at the floor instead of turning inside out.
+TEST_F(TornadoTest, TheTargetNeverShrinksBelowTheFloorWhateverTheOrderOfMinusAndTheTornado) {
+    struct Row {
+        const char* order;
+        int minusBefore;    // presses before the tornado
+        float minusAt = 0;  // seconds into the swallowing of one more press, 0 for none
+    };
+    for (Row r :
+         {Row{"three Minus, then the tornado", 3}, Row{"the tornado, then Minus while it shrinks", 0, 1.5f},
+          Row{"Minus on both sides", 2, 1.2f}}) {
+        SCOPED_TRACE(r.order);
+        Quovar::Game::States home = Quovar::Game::States::Home;
+        game->SetState(home);  // a fresh level each time
+        Frames(2);
+        Play();
+        Seconds(0.1f);
+        Enemy* target = Robot("Target");
+        for (int i = 0; i < r.minusBefore; ++i) {
+            ASSERT_TRUE(Press("Target", TypeRemoteButton::Minus));
+            Seconds(0.3f);
+        }
+        ASSERT_TRUE(Press("Target"));
+        const engine::Ref<Enemy> swallowed(target);
+        float smallest = 1e9f;
+        for (int i = 1; swallowed && i < 150; ++i) {
+            if (r.minusAt > 0 && i == int(r.minusAt * 60)) {
+                Press("Target", TypeRemoteButton::Minus);
+            }
+            const engine::Vector3 s = swallowed->transform()->localScale();
+            smallest = std::min({smallest, s.x, s.y, s.z});
+            Frames(1);
+        }
+        EXPECT_FALSE(swallowed);
+        EXPECT_GE(smallest, Enemy::kMinScale);
+        EXPECT_LT(smallest, 0.1f);
+    }
+}
+
 TEST_F(TornadoTest, FifteenFadingWhooshesThenTheHowl) {
     ASSERT_TRUE(Press("Target"));
     Seconds(1.45f);
@@ -124,6 +164,61 @@ TEST_F(TornadoTest, TheWanderingPullLiftsRobotsOfAStepOnlyAndKeepsThemUnderPhysi
     EXPECT_LT((ally->transform()->position() - (at + engine::Vector3{0, 3, 0})).magnitude(), 2.5f);
 }
 
+// The reach of the wandering pull is the template's 4 units: a robot whose middle stands 3 from the
+// tornado is caught, one 6 away is not.
+TEST_F(TornadoTest, ThePullCatchesRobotsWithinItsReachOnly) {
+    ASSERT_TRUE(Press("Target"));
+    TornadoPower* tornado = Tornado();
+    tornado->agent()->SetEnabled(false);
+    ASSERT_FLOAT_EQ(tornado->_tornadoRadius, 4);
+    const engine::Vector3 at = tornado->transform()->position();
+    struct Row {
+        const char* robot;
+        engine::Vector3 offset;
+        bool caught;
+    };
+    const Row rows[] = {{"Ally", {3, 0, 0}, true}, {"Foe", {0, 0, 6}, false}};
+    Seconds(1.9f);
+    for (const Row& r : rows) {
+        Robot(r.robot)->agent()->SetEnabled(false);
+        Robot(r.robot)->transform()->SetPosition(at + r.offset);
+    }
+    Seconds(0.4f);  // the pull started at 2 s
+    for (const Row& r : rows)
+        EXPECT_EQ(!Robot(r.robot)->rb()->isKinematic(), r.caught) << r.robot;
+}
+
+// The pull adds 1000 x the frame's duration towards the point 3 above the tornado at each pass, so
+// over its first 2 s a caught robot gathers 1000 x 2 x the physics step of momentum, straight at that
+// point, whatever the frame rate (within a frame or two at either end). The robot floats with its
+// origin level with the point, heavy, so it stays on the line for the whole time.
+class TornadoPullRateTest : public TornadoTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TornadoPullRateTest, ThePullIsTheSameAtAnyFrameRate) {
+    const int fps = GetParam();
+    ASSERT_TRUE(Press("Target"));
+    TornadoPower* tornado = Tornado();
+    tornado->agent()->SetEnabled(false);
+    const float mass = 40;
+    Frames(int(1.9f * float(fps)), 1.0 / fps);
+    Enemy* ally = Robot("Ally");
+    ally->agent()->SetEnabled(false);
+    ally->rb()->SetUseGravity(false);
+    ally->rb()->SetMass(mass);
+    const engine::Vector3 eye = tornado->transform()->position() + engine::Vector3{0, 3, 0};
+    ally->transform()->SetPosition(eye + engine::Vector3{2, 0, 0});  // the pull aims from its origin
+    Frames(int(2.1f * float(fps)), 1.0 / fps);                       // 4 s since the launch
+    const float step = engine::Time::fixedDeltaTime();
+    const float slack = 3.0f / float(fps);
+    const engine::Vector3 momentum = ally->rb()->velocity() * mass;
+    EXPECT_GE(-momentum.x, 1000 * (2 - slack) * step);
+    EXPECT_LE(-momentum.x, 1000 * (2 + slack) * step);
+    EXPECT_LT(std::fabs(momentum.y), 0.03f * momentum.magnitude());  // level with the point 3 up
+    EXPECT_LT(std::fabs(momentum.z), 0.03f * momentum.magnitude());
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesPerSecond, TornadoPullRateTest, ::testing::Values(30, 120));
+
 TEST_F(TornadoTest, AfterTheSwallowingItWandersToANewPointEveryTwoOrThreeSeconds) {
     ASSERT_TRUE(Press("Target"));
     TornadoPower* tornado = Tornado();
@@ -151,24 +246,17 @@ TEST_F(TornadoTest, AfterTheSwallowingItWandersToANewPointEveryTwoOrThreeSeconds
     EXPECT_GT((tornado->transform()->position() - start).magnitude(), 1.0f);  // it walked
 }
 
-TEST_F(TornadoTest, SixLaunchesOnAnyRobotOfTheFightAndOnNothingElse) {
-    struct Row {
-        const char* robot;
-        bool launches;
-    };
-    for (Row r : {Row{nullptr, false}, Row{"Stray", false}, Row{"Sleeper", true}, Row{"Ally", true}}) {
-        SCOPED_TRACE(r.robot ? r.robot : "no target");
-        EXPECT_EQ(Press(r.robot), r.launches);
-        EXPECT_EQ(Tornado() != nullptr, r.launches);
-        EXPECT_EQ(SoundCount("Woosh"), r.launches ? 1 : 0);
-        if (r.launches) {
-            // At the robot's feet (its agent then stands it on the ground, under a fallen robot).
-            const engine::Vector3 d =
-                Tornado()->transform()->position() - Robot(r.robot)->transform()->position();
-            EXPECT_LT(engine::Vector2(d.x, d.z).magnitude(), 0.01f);
-            EXPECT_FALSE(Robot(r.robot)->rb()->isKinematic());
-            engine::Destroy(Tornado()->gameObject());  // one at a time
-        }
+// Whatever its side or state, at the robot's feet: under a fallen (switched-off) robot too, its agent
+// then standing it on the ground. (Which robots the button acts on: number_buttons_test.cpp.)
+TEST_F(TornadoTest, OnAnyRobotOfTheFightTheTornadoStandsAtItsFeet) {
+    for (const char* robot : {"Sleeper", "Ally"}) {
+        SCOPED_TRACE(robot);
+        ASSERT_TRUE(Press(robot));
+        ASSERT_NE(Tornado(), nullptr);
+        const engine::Vector3 d = Tornado()->transform()->position() - Robot(robot)->transform()->position();
+        EXPECT_LT(engine::Vector2(d.x, d.z).magnitude(), 0.01f);
+        EXPECT_FALSE(Robot(robot)->rb()->isKinematic());
+        engine::Destroy(Tornado()->gameObject());  // one at a time
         Seconds(0.1f);
     }
 }
