@@ -7,9 +7,10 @@
 
 #include "app/options.h"
 #include "app/run_loop.h"
-#include "core/content_clips.h"
 #include "checks/content_counts.h"
 #include "checks/level_fairness.h"
+#include "checks/texts_check.h"
+#include "core/content_clips.h"
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
 #include "engine/content/content_check.h"
@@ -17,7 +18,6 @@
 #include "engine/platform/trace.h"
 #include "engine/prefs/prefs.h"
 #include "engine/world/world.h"
-#include "checks/texts_check.h"
 
 namespace app {
 namespace {

@@ -4,7 +4,9 @@
 
 namespace Quovar {
 
-void Cam::Describe(engine::ClassBuilder<Cam>& c) { c.Field("qvCamera", &Cam::qvCamera); }
+void Cam::Describe(engine::ClassBuilder<Cam>& c) {
+    c.Field("qvCamera", &Cam::qvCamera);
+}
 
 void Cam::UpdateCam() {
     if (engine::Camera* c = qvCamera.get()) c->fieldOfView = 72;

@@ -48,7 +48,8 @@ class QVBehaviour : public engine::Behaviour {
     // this call; owned by this behaviour, so it is dropped with its destruction or deactivation.
     engine::RoutineHandle InvokeCallback(float delay, std::function<void()> lambda, bool unscaleTIme = false);
     // The same routine, not started, for callers that start it themselves.
-    static engine::Routine _InvokeCallback(float delay, std::function<void()> lambda, bool unscaleTIme = false);
+    static engine::Routine _InvokeCallback(float delay, std::function<void()> lambda,
+                                           bool unscaleTIme = false);
 
     // Screen size in pixels over the reference size 1248 x 2688.
     float ScreenScaleW() const;

@@ -3,6 +3,7 @@
 
 #include "core/game.h"
 #include "core/game_sounds.h"
+#include "core/juice.h"
 #include "core/map.h"
 #include "enemies/enemy.h"
 #include "engine/anim/animator.h"
@@ -10,7 +11,6 @@
 #include "engine/render/particle_system.h"
 #include "engine/ui/image.h"
 #include "engine/world/instantiate.h"
-#include "core/juice.h"
 #include "screens/menu_game.h"
 
 namespace Quovar {

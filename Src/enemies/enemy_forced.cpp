@@ -2,6 +2,7 @@
 // and the explosion into a black hole.
 #include "core/game.h"
 #include "core/game_sounds.h"
+#include "core/juice.h"
 #include "core/map.h"
 #include "enemies/enemy.h"
 #include "engine/anim/animator.h"
@@ -13,7 +14,6 @@
 #include "engine/world/instantiate.h"
 #include "player/character.h"
 #include "player/player.h"
-#include "core/juice.h"
 
 namespace Quovar {
 

@@ -4,6 +4,7 @@
 
 #include "core/game.h"
 #include "core/game_sounds.h"
+#include "core/juice.h"
 #include "core/map.h"
 #include "core/step.h"
 #include "enemies/boss.h"
@@ -17,7 +18,6 @@
 #include "engine/world/instantiate.h"
 #include "player/character.h"
 #include "player/player.h"
-#include "core/juice.h"
 
 namespace Quovar {
 

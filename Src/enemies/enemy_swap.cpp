@@ -2,6 +2,7 @@
 // ally, switching off and the disco face.
 #include "core/game.h"
 #include "core/game_sounds.h"
+#include "core/juice.h"
 #include "core/map.h"
 #include "core/resources_manager.h"
 #include "core/step.h"
@@ -13,7 +14,6 @@
 #include "engine/render/material.h"
 #include "engine/tween/tween.h"
 #include "engine/world/instantiate.h"
-#include "core/juice.h"
 
 namespace Quovar {
 

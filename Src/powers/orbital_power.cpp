@@ -1,13 +1,13 @@
 #include "powers/orbital_power.h"
 
 #include "core/game_sounds.h"
+#include "core/juice.h"
 #include "enemies/enemy.h"
 #include "engine/render/particle_system.h"
 #include "engine/world/instantiate.h"
 #include "powers/blast_within_reach.h"
 #include "powers/enemies_within_reach.h"
 #include "powers/launch_power.h"
-#include "core/juice.h"
 #include "services/qv_manager.h"
 #include "services/sound_manager.h"
 

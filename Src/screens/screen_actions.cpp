@@ -1,9 +1,9 @@
 #include "screens/screen_actions.h"
 
 #include "core/data_manager.h"
+#include "core/juice.h"
 #include "core/map.h"
 #include "engine/ui/button.h"
-#include "core/juice.h"
 #include "screens/level_stars.h"
 #include "services/ads_manager.h"
 #include "services/qv_manager.h"

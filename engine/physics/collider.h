@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/math/bounds.h"
 #include "engine/math/quaternion.h"
 #include "engine/object/behaviour.h"
-#include "engine/math/bounds.h"
 
 namespace engine {
 

@@ -31,7 +31,8 @@ bool ReadRoutes() {
         unsigned flags = 0;
         if (!(in >> iface >> destination >> gateway >> std::hex >> flags)) continue;
         const unsigned kRouteUp = 0x1;
-        if (destination == "00000000" && (flags & kRouteUp) && iface != "lo" && InterfaceUp(iface)) return true;
+        if (destination == "00000000" && (flags & kRouteUp) && iface != "lo" && InterfaceUp(iface))
+            return true;
     }
     return false;
 }
@@ -48,6 +49,8 @@ bool IsReachable() {
     return g_cached;
 }
 
-void SetOverride(std::optional<bool> reachable) { g_override = reachable; }
+void SetOverride(std::optional<bool> reachable) {
+    g_override = reachable;
+}
 
 }  // namespace engine::Connectivity

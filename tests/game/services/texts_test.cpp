@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "checks/texts_check.h"
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
 #include "services/texts.h"
-#include "checks/texts_check.h"
 #include "support/content_root.h"
 #include "support/game_fixture.h"
 

@@ -28,7 +28,8 @@ GameSceneFixture::GameSceneFixture() {
     LinkShippedContent(content.path(), {"Sounds", "Controllers", "Sprites"});
     WriteContent("Maps/Map0.json", R"({"components": [{"type": "Map", "powerLimit": 3, "parSeconds": 20}]})");
     WriteContent("Maps/Map1.json", R"({"components": [{"type": "Map", "powerLimit": 2, "parSeconds": 20}]})");
-    WriteContent("MapsBoss/MapBoss0.json", R"({"components": [{"type": "Map", "boss": {"ref": "Boss"}, "parSeconds": 40}],
+    WriteContent("MapsBoss/MapBoss0.json",
+                 R"({"components": [{"type": "Map", "boss": {"ref": "Boss"}, "parSeconds": 40}],
         "children": [{"name": "Boss", "components": [{"type": "Boss"}]}]})");
 }
 
