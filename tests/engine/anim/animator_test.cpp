@@ -10,6 +10,7 @@
 #include "engine/time/time.h"
 #include "engine/world/world.h"
 #include "support/content_root.h"
+#include "support/frame_step.h"
 
 using engine::Animator;
 using engine::GameObject;
@@ -18,7 +19,7 @@ using engine::World;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using testing_support::kFrame;
 
 struct Probe : engine::Behaviour {
     ENGINE_CLASS(Probe, engine::Behaviour)

@@ -7,6 +7,7 @@
 #include "engine/object/game_object.h"
 #include "engine/time/time.h"
 #include "engine/world/world.h"
+#include "support/frame_step.h"
 
 using engine::Animator;
 using engine::AnimatorController;
@@ -96,7 +97,7 @@ TEST(Controllers, RobotWalksAttacksOnceAndWalksOnWithItsBones) {
 
     a->SetBool("Walk", true);
     for (int i = 0; i < 60; ++i)
-        world.RunFrame(1.0 / 60);
+        world.RunFrame(testing_support::kFrame);
     EXPECT_EQ(a->currentStateName(), "Walk");
     EXPECT_GE(fist->footsteps, 2);
     EXPECT_NE(legL->transform()->localRotation(), engine::Quaternion::identity());  // the legs swing
@@ -106,7 +107,7 @@ TEST(Controllers, RobotWalksAttacksOnceAndWalksOnWithItsBones) {
     a->SetTrigger("Attack");
     const float pressed = engine::Time::time();
     for (int i = 0; i < 60; ++i)
-        world.RunFrame(1.0 / 60);
+        world.RunFrame(testing_support::kFrame);
     ASSERT_EQ(fist->blows.size(), 1u);
     EXPECT_NEAR(fist->blows[0] - pressed, 0.225f, 0.02f);
     EXPECT_EQ(a->currentStateName(), "Walk");

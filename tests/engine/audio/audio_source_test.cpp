@@ -15,6 +15,7 @@
 #include "engine/object/transform.h"
 #include "engine/time/time.h"
 #include "engine/world/world.h"
+#include "support/frame_step.h"
 #include "support/temp_dir.h"
 #include "test_clips.h"
 
@@ -23,7 +24,7 @@ using namespace audio_test;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using testing_support::kFrame;
 
 class AudioSources : public testing::Test {
 protected:

@@ -8,13 +8,14 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/tween/tween.h"
 #include "engine/world/world.h"
+#include "support/frame_step.h"
 
 namespace engine {
 namespace {
 
 TEST(Census, CountsWhatALevelAddsAndIsBackOnceItIsGone) {
     World world;
-    world.RunFrame(1.0 / 60);
+    world.RunFrame(testing_support::kFrame);
     const Census before = TakeCensus(world);
 
     GameObject* level = GameObject::Create("Level");
@@ -22,7 +23,7 @@ TEST(Census, CountsWhatALevelAddsAndIsBackOnceItIsGone) {
     crate->AddComponent<BoxCollider>();
     crate->AddComponent<Rigidbody>();
     Tweens::MoveX(crate->transform(), 5, 10);
-    world.RunFrame(1.0 / 60);
+    world.RunFrame(testing_support::kFrame);
     const Census during = TakeCensus(world);
     EXPECT_EQ(during.gameObjects, before.gameObjects + 2);
     EXPECT_EQ(during.components, before.components + 4);  // two transforms, the collider, the body
@@ -35,8 +36,8 @@ TEST(Census, CountsWhatALevelAddsAndIsBackOnceItIsGone) {
     EXPECT_EQ(leftOut.components, before.components);
 
     Destroy(level);
-    world.RunFrame(1.0 / 60);
-    world.RunFrame(1.0 / 60);
+    world.RunFrame(testing_support::kFrame);
+    world.RunFrame(testing_support::kFrame);
     EXPECT_TRUE(TakeCensus(world).SameWorldCounts(before));
     EXPECT_GT(TakeCensus(world).residentBytes, 0);
 }

@@ -4,6 +4,7 @@
 #include "engine/base/log.h"
 #include "engine/content/resources.h"
 #include "probe_classes.h"
+#include "support/frame_step.h"
 
 using content_test::AwakeLog;
 using content_test::ContentTest;
@@ -41,7 +42,7 @@ TEST_F(ContentTest, SceneBuildsEveryRootBeforeTheFirstAwake) {
 
     GameObject* hidden = finder->hidden.get();
     EXPECT_FALSE(hidden->GetComponent<Target>()->awoken());
-    world.RunFrame(1.0 / 60);
+    world.RunFrame(testing_support::kFrame);
     EXPECT_FALSE(hidden->GetComponent<Target>()->awoken());
     hidden->SetActive(true);
     EXPECT_TRUE(hidden->GetComponent<Target>()->awoken());

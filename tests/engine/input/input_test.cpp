@@ -7,6 +7,7 @@
 #include "engine/input/screen.h"
 #include "engine/time/time.h"
 #include "engine/world/world.h"
+#include "support/frame_step.h"
 
 using engine::PanGesture;
 using engine::Input::InjectFingerDown;
@@ -16,7 +17,7 @@ using State = engine::PanGesture::State;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using testing_support::kFrame;
 
 struct Update {
     State state;

@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "nav_scene.h"
+#include "support/frame_step.h"
 
 using namespace nav_test;
 using engine::LogCapture;
@@ -49,7 +50,7 @@ TEST(NavMeshAgent, RemainingDistanceFollowsThePathAndDecreases) {
     NavMeshAgent* agent = MakeAgent("Robot", {-6, 0, 0});
     const Vector3 goal{10, 1, 0};
     ASSERT_TRUE(agent->SetDestination(goal));
-    world.RunFrame(1.0 / 60);
+    world.RunFrame(testing_support::kFrame);
     EXPECT_TRUE(agent->hasPath() || agent->pathPending());
     float last = agent->remainingDistance();
     EXPECT_GE(last, 15.5f) << "at least the straight distance";
@@ -143,7 +144,7 @@ TEST(NavMeshAgent, AgentSpawnedInTheAirWaitsQuietlyAndIsPlacedWhenLowered) {
     EXPECT_EQ(log.Count(LogLevel::Info) + log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
 
     agent->transform()->SetPosition({-5, 0.5f, 0});  // a jump tween lands it
-    world.RunFrame(1.0 / 60);
+    world.RunFrame(testing_support::kFrame);
     EXPECT_TRUE(agent->isOnNavMesh());
     EXPECT_NEAR(agent->transform()->position().y, 0, 0.06f);
     EXPECT_TRUE(agent->SetDestination({5, 0, 0}));
@@ -163,12 +164,12 @@ TEST(NavMeshAgent, OutsideTransformWriteIsAWarpButOtherChangesAreNot) {
     // A scale pulse (a tween) touches the transform every frame without moving it.
     for (int i = 0; i < 30; ++i) {
         agent->transform()->SetLocalScale(Vector3::one() * (1 + 0.01f * float(i)));
-        world.RunFrame(1.0 / 60);
+        world.RunFrame(testing_support::kFrame);
     }
     EXPECT_GT(agent->velocity().magnitude(), 3.0f) << "no warp, no loss of speed";
 
     agent->transform()->SetPosition({-8, 0, 4});
-    world.RunFrame(1.0 / 60);
+    world.RunFrame(testing_support::kFrame);
     Vector3 p = agent->transform()->position();
     EXPECT_LT(Horizontal(p, {-8, 0, 4}), 0.15f) << "it carries on from where it was put";
     EXPECT_TRUE(agent->hasPath() || agent->pathPending()) << "keeping its destination";
@@ -196,7 +197,7 @@ TEST(NavMeshAgent, CrowdGrowsPastItsFirstSizeWithoutLosingAnyone) {
         ASSERT_TRUE(a->isOnNavMesh());
         ASSERT_TRUE(a->SetDestination(a->transform()->position() + Vector3(0, 0, 10)));
         agents.push_back(a);
-        if (i % 40 == 0) world.RunFrame(1.0 / 60);  // grow while some are already walking
+        if (i % 40 == 0) world.RunFrame(testing_support::kFrame);  // grow while some are already walking
     }
     RunSeconds(world, 1);
     for (NavMeshAgent* a : agents) {

@@ -11,6 +11,7 @@
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/world/world.h"
+#include "support/frame_step.h"
 
 namespace nav_test {
 
@@ -52,7 +53,7 @@ inline NavMeshAgent* MakeAgent(const char* name, Vector3 at, engine::Transform* 
 
 inline void RunSeconds(engine::World& world, float seconds) {
     for (int i = 0, n = int(std::lround(seconds * 60)); i < n; ++i)
-        world.RunFrame(1.0 / 60);
+        world.RunFrame(testing_support::kFrame);
 }
 
 inline float Horizontal(Vector3 a, Vector3 b) {

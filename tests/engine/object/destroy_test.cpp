@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/world/world.h"
+#include "support/frame_step.h"
 #include "support/recorder.h"
 
 using engine::GameObject;
@@ -41,12 +42,12 @@ TEST(Destroy, ChildrenGoWithTheirParentAtEndOfFrame) {
     child->AddComponent<Recorder>();
     GameObject* grandchild = GameObject::Create("G", child->transform());
     Ref<GameObject> c(child), g(grandchild), p(parent);
-    world.RunFrame(1.0 / 60);
+    world.RunFrame(testing_support::kFrame);
     engine::Destroy(parent);
     engine::Destroy(parent);  // idempotent
     EXPECT_TRUE(p && c && g);
     TheJournal().Clear();
-    world.RunFrame(1.0 / 60);
+    world.RunFrame(testing_support::kFrame);
     EXPECT_FALSE(p);
     EXPECT_FALSE(c);
     EXPECT_FALSE(g);
@@ -58,19 +59,19 @@ TEST(Destroy, ComponentAloneAndDelayedDestroy) {
     World world;
     GameObject* go = GameObject::Create("Holder");
     Ref<Recorder> rec(go->AddComponent<Recorder>());
-    world.RunFrame(1.0 / 60);
+    world.RunFrame(testing_support::kFrame);
     engine::Destroy(rec.get());
-    world.RunFrame(1.0 / 60);
+    world.RunFrame(testing_support::kFrame);
     EXPECT_FALSE(rec);
     EXPECT_TRUE(Ref<GameObject>(go));
 
     Ref<GameObject> later(GameObject::Create("Later"));
     engine::Destroy(later.get(), 0.5f);
     for (int i = 0; i < 29; ++i)
-        world.RunFrame(1.0 / 60);
+        world.RunFrame(testing_support::kFrame);
     EXPECT_TRUE(later);
-    world.RunFrame(1.0 / 60);
-    world.RunFrame(1.0 / 60);
+    world.RunFrame(testing_support::kFrame);
+    world.RunFrame(testing_support::kFrame);
     EXPECT_FALSE(later);
 }
 
@@ -82,9 +83,9 @@ TEST(Destroy, OnDestroyMayDestroyAndCreateObjects) {
     b->AddComponent<Recorder>();
     a->AddComponent<Chain>()->other = b;
     Ref<GameObject> bRef(b);
-    world.RunFrame(1.0 / 60);
+    world.RunFrame(testing_support::kFrame);
     engine::Destroy(a);
-    world.RunFrame(1.0 / 60);
+    world.RunFrame(testing_support::kFrame);
     EXPECT_FALSE(bRef);
     EXPECT_NE(world.scene().FindObject("Debris"), nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/object/event.h"
 #include "engine/world/world.h"
+#include "support/frame_step.h"
 
 using engine::GameObject;
 using engine::World;
@@ -16,7 +17,7 @@ TEST(Event, SubscriberWhoseOwnerDiedIsSkippedAndDropped) {
     ev.Invoke(1);
     EXPECT_EQ(calls, 11);
     engine::Destroy(owner);
-    world.RunFrame(1.0 / 60);
+    world.RunFrame(testing_support::kFrame);
     ev.Invoke(1);
     EXPECT_EQ(calls, 21);
     EXPECT_EQ(ev.size(), 1u);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/world/world.h"
+#include "support/frame_step.h"
 #include "support/recorder.h"
 
 using engine::GameObject;
@@ -18,7 +19,7 @@ TEST(Handles, NullAfterDestroyAndNeverRevivedByRecycledSlots) {
             ASSERT_TRUE(r);
             engine::Destroy(r.get());
         }
-        world.RunFrame(1.0 / 60);
+        world.RunFrame(testing_support::kFrame);
         for (auto& r : alive)
             dead.push_back(r);
     }
@@ -49,7 +50,7 @@ TEST(HandlesDeathTest, DereferencingADeadHandleAbortsWithTheName) {
             World world;
             Ref<GameObject> r(GameObject::Create("Doomed"));
             engine::Destroy(r.get());
-            world.RunFrame(1.0 / 60);
+            world.RunFrame(testing_support::kFrame);
             (void)r->name();
         },
         "Doomed");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/world/world.h"
+#include "support/frame_step.h"
 #include "support/recorder.h"
 
 using engine::GameObject;
@@ -10,7 +11,7 @@ using testing_support::TheJournal;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using testing_support::kFrame;
 
 class LifecycleTest : public ::testing::Test {
 protected:

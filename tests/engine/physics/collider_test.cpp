@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "physics_fixture.h"
+#include "support/frame_step.h"
 
 using namespace physics_test;
 using engine::Collider;
@@ -125,7 +126,7 @@ TEST(Collider, StaticColliderThatMovesCarriesWhatRestsOnIt) {
     ASSERT_TRUE(rb->IsSleeping());  // a moving static collider must wake it
     for (int i = 0; i < 60; ++i) {
         lift->transform()->SetPosition(lift->transform()->position() + Vector3(0, 0.02f, 0));
-        world.RunFrame(1.0 / 60);
+        world.RunFrame(testing_support::kFrame);
     }
     RunFor(world, 0.5f);
     EXPECT_NEAR(crate->transform()->position().y, 0.5f + 1.2f, 0.05f);

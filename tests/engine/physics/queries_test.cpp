@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/object/layer_mask.h"
 #include "physics_fixture.h"
+#include "support/frame_step.h"
 
 using namespace physics_test;
 using engine::LayerMask;
@@ -70,7 +71,7 @@ TEST(Raycast, StartingInsideAColliderDoesNotReportIt) {
 
 TEST(Raycast, SeesTransformsMovedSinceTheLastStepAndDropsDisabledColliders) {
     RayScene s;
-    s.world.RunFrame(1.0 / 60);
+    s.world.RunFrame(testing_support::kFrame);
     s.near->transform()->SetPosition({0, 0, 20});  // moved this frame, no step since
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 35, LayerMask::GetMask("Default")));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "physics_fixture.h"
+#include "support/frame_step.h"
 
 using namespace physics_test;
 using engine::ForceMode;
@@ -230,7 +231,7 @@ TEST(Rigidbody, KinematicBodyStillPushesAfterRestingForLong) {
     RunFor(world, 4.0f);  // both would sleep by now
     for (int i = 0; i < 60; ++i) {
         pusher->transform()->SetPosition(pusher->transform()->position() + Vector3(0.05f, 0, 0));
-        world.RunFrame(1.0 / 60);
+        world.RunFrame(testing_support::kFrame);
     }
     EXPECT_GT(crate->transform()->position().x, 0.3f);
     EXPECT_NEAR(pusher->transform()->position().x, 0.0f, 1e-4f) << "a kinematic body is not pushed back";
@@ -250,6 +251,6 @@ TEST(Rigidbody, LeavesTheWorldWithItsObjectAndComesBackWithIt) {
     RunFor(world, 0.5f);
     EXPECT_LT(go->transform()->position().y, 4.0f);
     engine::Destroy(go);
-    world.RunFrame(1.0 / 60);
+    world.RunFrame(testing_support::kFrame);
     EXPECT_EQ(physics.objectCount(), 0);
 }

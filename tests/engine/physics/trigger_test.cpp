@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "physics_fixture.h"
+#include "support/frame_step.h"
 
 using namespace physics_test;
 
@@ -50,7 +51,7 @@ struct TriggerScene : ::testing::Test {
             if (alive)
                 alive->transform()->Translate(Vector3(direction * 0.05f, 0, 0),
                                               engine::Transform::Space::World);
-            world.RunFrame(1.0 / 60);
+            world.RunFrame(testing_support::kFrame);
         }
     }
 };
@@ -68,15 +69,15 @@ TEST_F(TriggerScene, EnterFiresOncePerEntryOnBothSides) {
 TEST_F(TriggerScene, LeavingTheWorldEndsTheOverlapAndTwoStaticCollidersNeverReport) {
     Walk(2.0f);
     robot->GetComponent<CapsuleCollider>()->SetEnabled(false);
-    world.RunFrame(1.0 / 60);
+    world.RunFrame(testing_support::kFrame);
     robot->GetComponent<CapsuleCollider>()->SetEnabled(true);
-    world.RunFrame(1.0 / 60);
+    world.RunFrame(testing_support::kFrame);
     EXPECT_EQ(g_heard.size(), 4u) << "re-enabled inside: a new entry";
 
     g_heard.clear();
     GameObject* crate = Box("Crate", {-5, 0.5f, 0});  // static, moved into the zone
     crate->AddComponent<Listener>();
-    world.RunFrame(1.0 / 60);
+    world.RunFrame(testing_support::kFrame);
     crate->transform()->SetPosition({0, 0.5f, 0.5f});
     RunFor(world, 0.2f);
     EXPECT_TRUE(g_heard.empty());
@@ -132,7 +133,7 @@ TEST_F(TriggerScene, DestroyingBodiesDuringTriggerEventsAndFramesIsSafe) {
     engine::Destroy(a);
     a->SetActive(false);
     engine::Destroy(bBody);
-    world.RunFrame(1.0 / 60);
+    world.RunFrame(testing_support::kFrame);
     float y = b->transform()->position().y;
     RunFor(world, 0.5f);
     EXPECT_FLOAT_EQ(b->transform()->position().y, y) << "its collider is static now";

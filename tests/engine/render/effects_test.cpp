@@ -6,12 +6,13 @@
 #include "engine/render/particle_system.h"
 #include "engine/time/time.h"
 #include "engine/world/world.h"
+#include "support/frame_step.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using testing_support::kFrame;
 
 void ExpectColor(Color got, Color want, const std::string& what) {
     EXPECT_NEAR(got.r, want.r, 1e-4) << what;

@@ -11,6 +11,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/world/world.h"
 #include "support/content_root.h"
+#include "support/frame_step.h"
 
 using namespace engine;
 
@@ -82,7 +83,7 @@ TEST_F(RenderContentTest, TemplatesNameSharedMaterialsAndEveryCloneTintsItsOwnCo
     EXPECT_EQ(fx->shape, ParticleShape::Sphere);
     EXPECT_EQ(fx->startSpeed.max, 3);
     fx->Play();
-    world.RunFrame(1.0 / 60);
+    world.RunFrame(testing_support::kFrame);
     EXPECT_EQ(fx->particleCount(), 12);
 }
 
@@ -102,7 +103,8 @@ TEST_F(RenderContentTest, BrokenMaterialsAreReportedAndLeaveTheSlotEmpty) {
     EXPECT_EQ(odd->color(), Color::white());
     EXPECT_EQ(odd->mainTexture(), nullptr);
     EXPECT_GE(log.Count(LogLevel::Error, "Odd.mat"), 2) << "the colour and the missing texture";
-    world.RunFrame(1.0 / 60);  // drawing data from a renderer with a missing material is fine too
+    world.RunFrame(
+        testing_support::kFrame);  // drawing data from a renderer with a missing material is fine too
 }
 
 }  // namespace

@@ -15,12 +15,13 @@
 #include "engine/render/render_system.h"
 #include "engine/render/sky_gradient.h"
 #include "engine/world/world.h"
+#include "support/frame_step.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using testing_support::kFrame;
 
 MeshRenderer* MakeRenderer(const std::string& name, Material* shared, const char* mesh = "Cube") {
     GameObject* go = GameObject::Create(name);

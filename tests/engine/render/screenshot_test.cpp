@@ -27,6 +27,7 @@
 #include "engine/window/window.h"
 #include "engine/world/host_pause.h"
 #include "engine/world/world.h"
+#include "support/frame_step.h"
 
 using namespace engine;
 
@@ -234,7 +235,7 @@ TEST_F(ScreenshotTest, KnownSceneLandsWhereAndHowItShould) {
     RenderSystem& rs = world.GetSystem<RenderSystem>();
     rs.SetSurface(surface.get());
     Interface ui;
-    world.RunFrame(1.0 / 60);
+    world.RunFrame(testing_support::kFrame);
     FramePixels img;
     ASSERT_TRUE(rs.ReadPixels(img));
     ASSERT_EQ(img.width, kW);
@@ -358,7 +359,7 @@ TEST_F(ScreenshotTest, BatchingDrawsManyRenderersInAFewCalls) {
     }
     RenderSystem& rs = world.GetSystem<RenderSystem>();
     rs.SetSurface(surface.get());
-    world.RunFrame(1.0 / 60);
+    world.RunFrame(testing_support::kFrame);
     EXPECT_EQ(rs.stats().meshInstances + rs.stats().culledInstances, 200 + 5)
         << "every one drawn or out of view";
     EXPECT_LE(rs.stats().drawCalls, 12) << "per-renderer material copies must not split the batches";
@@ -370,21 +371,21 @@ TEST_F(ScreenshotTest, ASurfaceDestroyedWhileAttachedStopsDrawingSafely) {
     Scene scene;
     RenderSystem& rs = world.GetSystem<RenderSystem>();
     rs.SetSurface(surface.get());
-    world.RunFrame(1.0 / 60);
+    world.RunFrame(testing_support::kFrame);
     surface.reset();
-    world.RunFrame(1.0 / 60);
+    world.RunFrame(testing_support::kFrame);
     EXPECT_EQ(log.Count(LogLevel::Error, "surface was destroyed"), 1);
     FramePixels img;
     EXPECT_FALSE(rs.ReadPixels(img));
     EXPECT_EQ(rs.surface(), nullptr);
-    world.RunFrame(1.0 / 60);  // and the world goes on without drawing
+    world.RunFrame(testing_support::kFrame);  // and the world goes on without drawing
 }
 
 TEST(HeadlessScreenshotTest, AHeadlessRunDrawsOnlyTheFrameItSaves) {
     World world;
     Scene scene;
     for (int i = 0; i < 5; ++i)
-        world.RunFrame(1.0 / 60);
+        world.RunFrame(testing_support::kFrame);
     EXPECT_EQ(world.GetSystem<RenderSystem>().surface(), nullptr) << "no GL until the shot";
     std::string shot = ::testing::TempDir() + "render_headless_shot.png";
     std::remove(shot.c_str());
@@ -414,7 +415,7 @@ TEST(WindowTest, OffscreenWindowDrawsAndReadsBackAndTranslatesFingers) {
     cam->backgroundColor = Color(1, 0.5f, 0);
     RenderSystem& rs = world.GetSystem<RenderSystem>();
     rs.SetSurface(window.get());
-    world.RunFrame(1.0 / 60);
+    world.RunFrame(testing_support::kFrame);
     FramePixels img;
     ASSERT_TRUE(rs.ReadPixels(img));
     EXPECT_TRUE(Near(At(img, 100, 150), {255, 128, 0}, 1));
@@ -469,12 +470,12 @@ TEST(WindowTest, OffscreenWindowDrawsAndReadsBackAndTranslatesFingers) {
     // By default fingers and keys reach engine::Input, in Input's own coordinates (y up).
     window->SetInputSink(nullptr);
     finger(Kind::FingerDown, 1, 0.25f, 0.25f);
-    world.RunFrame(1.0 / 60);
+    world.RunFrame(testing_support::kFrame);
     ASSERT_EQ(Input::touchCount(), 1);
     EXPECT_FLOAT_EQ(Input::fingers()[0].position.x, 50);
     EXPECT_FLOAT_EQ(Input::fingers()[0].position.y, 300 - 75);
     send(Kind::FocusLost);
-    world.RunFrame(1.0 / 60);
+    world.RunFrame(testing_support::kFrame);
     EXPECT_EQ(Input::touchCount(), 0) << "losing focus lifts every finger";
     Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);  // the window set its own
 }

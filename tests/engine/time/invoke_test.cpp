@@ -4,13 +4,14 @@
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "engine/world/world.h"
+#include "support/frame_step.h"
 
 using engine::GameObject;
 using engine::World;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using testing_support::kFrame;
 
 struct Caller : engine::Behaviour {
     ENGINE_CLASS(Caller, engine::Behaviour)

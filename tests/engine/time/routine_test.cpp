@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/time/time.h"
 #include "engine/world/world.h"
+#include "support/frame_step.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -11,7 +12,7 @@ using engine::World;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using testing_support::kFrame;
 
 struct Host : engine::Behaviour {
     ENGINE_CLASS(Host, engine::Behaviour)

@@ -10,6 +10,7 @@
 #include "engine/base/log.h"
 #include "engine/time/time.h"
 #include "engine/world/world.h"
+#include "support/frame_step.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -121,7 +122,7 @@ TEST(Trace, FileHoldsOneJsonObjectPerLineWrittenAsEventsHappen) {
     const std::string path = temp / "zapper-trace.jsonl";
     ASSERT_TRUE(Trace::OpenFile(path));
     engine::World world;
-    world.RunFrame(1.0 / 60);
+    world.RunFrame(testing_support::kFrame);
     Trace::Record("state", {{"state", "Home"}, {"kind", "shadowed"}, {"frame", -1}});
     engine::Log::Info("hello \"quoted\"\nsecond line");
     Trace::Record("pref", {{"key", std::string("bad \xff utf8")}, {"value", 0.5}});

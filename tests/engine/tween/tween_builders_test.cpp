@@ -9,11 +9,12 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/world/world.h"
+#include "support/frame_step.h"
 
 namespace engine {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using testing_support::kFrame;
 
 // Runs frames until the tween ends (at most `maxFrames`), sampling `sample` after each.
 template <class F>

@@ -5,11 +5,12 @@
 #include "engine/tween/internal/tween_manager.h"
 #include "engine/tween/tween.h"
 #include "engine/world/world.h"
+#include "support/frame_step.h"
 
 namespace engine {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using testing_support::kFrame;
 
 class TweenTiming : public ::testing::Test {
 protected:

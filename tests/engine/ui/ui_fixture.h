@@ -16,10 +16,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui.h"
 #include "engine/world/world.h"
+#include "support/frame_step.h"
 
 class UITest : public ::testing::Test {
 public:
-    static constexpr double kFrame = 1.0 / 60.0;
+    static constexpr double kFrame = testing_support::kFrame;
 
     void SetUp() override { engine::Screen::SetSize(540, 1170); }
     void TearDown() override {

@@ -6,6 +6,7 @@
 #include "engine/object/game_object.h"
 #include "engine/world/internal/world_access.h"
 #include "engine/world/world.h"
+#include "support/frame_step.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ using engine::World;
 // Runs a frame from inside a frame, as no behaviour may.
 struct Reenters : engine::Behaviour {
     ENGINE_CLASS(Reenters, engine::Behaviour)
-    void Update() override { World::Current()->RunFrame(1.0 / 60); }
+    void Update() override { World::Current()->RunFrame(testing_support::kFrame); }
 };
 
 #ifndef NDEBUG
@@ -25,8 +26,8 @@ TEST(InvariantsDeathTest, RunningAFrameInsideAFrameAbortsSayingWhereFramesRun) {
         {
             World world;
             GameObject::Create("Loop")->AddComponent<Reenters>();
-            world.RunFrame(1.0 / 60);
-            world.RunFrame(1.0 / 60);
+            world.RunFrame(testing_support::kFrame);
+            world.RunFrame(testing_support::kFrame);
         },
         "RunFrame was called from inside a frame; run frames only from the program's loop");
 }
@@ -50,7 +51,7 @@ TEST(Invariants, DestroyingATemplateLogsAndKeepsIt) {
     engine::LogCapture log;
     GameObject* proto = world.assets().CreateObject("Proto", nullptr);
     engine::Destroy(proto);
-    world.RunFrame(1.0 / 60);
+    world.RunFrame(testing_support::kFrame);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "is not in the live scene"), 1);
     EXPECT_EQ(world.assets().FindObject("Proto"), proto);
 }
@@ -64,10 +65,10 @@ TEST(Invariants, DestroyingAnotherWorldsObjectLogsAndKeepsIt) {
         World nested;
         engine::LogCapture log;
         engine::Destroy(kept.get());
-        nested.RunFrame(1.0 / 60);
+        nested.RunFrame(testing_support::kFrame);
         EXPECT_EQ(log.Count(engine::LogLevel::Error, "is not in the live scene"), 1);
     }
-    outer.RunFrame(1.0 / 60);
+    outer.RunFrame(testing_support::kFrame);
     EXPECT_TRUE(kept);
 }
 
