@@ -21,7 +21,7 @@ void BlackHole::Describe(engine::ClassBuilder<BlackHole>& c) {
 }
 
 std::vector<engine::Ref<Enemy>> BlackHole::GetAllEnemy() const {
-    return GetEnemiesWithinReach(transform()->position(), _radius);
+    return GetEnemiesWithinReach(*this, _radius);
 }
 
 void BlackHole::Start() {

@@ -16,7 +16,7 @@ void ImpalePower::Describe(engine::ClassBuilder<ImpalePower>& c) {
 }
 
 std::vector<engine::Ref<Enemy>> ImpalePower::GetAllEnemy() const {
-    return GetEnemiesWithinReach(transform()->position(), _radius, InAStep);
+    return GetEnemiesWithinReach(*this, _radius, InAStep);
 }
 
 void ImpalePower::LaunchImpale(Enemy* e) {

@@ -20,7 +20,7 @@ void OrbitalPower::Describe(engine::ClassBuilder<OrbitalPower>& c) {
 }
 
 std::vector<engine::Ref<Enemy>> OrbitalPower::GetAllEnemy() const {
-    return GetEnemiesWithinReach(transform()->position(), _radius, InAStep);
+    return GetEnemiesWithinReach(*this, _radius, InAStep);
 }
 
 void OrbitalPower::LaunchOrbitalPower(Enemy* e) {

@@ -16,7 +16,7 @@ void PortalPower::Describe(engine::ClassBuilder<PortalPower>& c) {
 
 std::vector<engine::Ref<Enemy>> PortalPower::GetAllEnemy() const {
     // A robot another power is already swallowing (a tornado's, another portal's) is left to it.
-    return GetEnemiesWithinReach(transform()->position(), _radius,
+    return GetEnemiesWithinReach(*this, _radius,
                                  [](const Enemy& e) { return HostileInAStep(e) && !e.isSwallowed; });
 }
 

@@ -32,7 +32,7 @@ void TornadoPower::Awake() {
 }
 
 std::vector<engine::Ref<Enemy>> TornadoPower::GetAllEnemy() const {
-    return GetEnemiesWithinReach(transform()->position(), _tornadoRadius, InAStep);
+    return GetEnemiesWithinReach(*this, _tornadoRadius, InAStep);
 }
 
 void TornadoPower::LaunchTornado(Enemy* e) {

@@ -3,6 +3,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
 #include "engine/time/time.h"
+#include "engine/world/instantiate.h"
 #include "player/button_action.h"
 #include "powers/tornado_power.h"
 #include "support/power_level.h"
@@ -259,6 +260,31 @@ TEST_F(TornadoTest, OnAnyRobotOfTheFightTheTornadoStandsAtItsFeet) {
         engine::Destroy(Tornado()->gameObject());  // one at a time
         Seconds(0.1f);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A tornado still wandering as its level ends must not reach the next level's robots, built in the same
+// frame at the same places: a power acts on the robots of its own map only.
+TEST_F(TornadoTest, TheFunnelLeavesRobotsOfAnotherMapAlone) {
+    Enemy* target = Robot("Target");
+    const engine::Vector3 at = target->transform()->position();
+    engine::GameObject* next = engine::GameObject::Create("NextLevel");
+    auto* prefab = engine::Resources::Load<engine::GameObject>("Prefabs/Robot");
+    ASSERT_NE(prefab, nullptr);
+    engine::GameObject* stranger = engine::Instantiate(prefab, at + engine::Vector3{0.5f, 0, 0},
+                                                       engine::Quaternion::identity(), next->transform());
+    ASSERT_NE(stranger, nullptr);
+    Enemy* other = stranger->GetComponent<Enemy>();
+    other->hisStep = target->hisStep;  // as a robot of a step, which the funnel would gather
+    Frames(2);
+    const bool agentBefore = other->agent()->enabled();
+    ASSERT_TRUE(Press("Target"));
+    Seconds(5);  // the swallowing, then the wandering pull
+    EXPECT_EQ(other->agent()->enabled(), agentBefore) << "the funnel took a robot of another map";
+    EXPECT_FLOAT_EQ(other->transform()->localScale().x, 1);
 }
 
 }  // namespace
