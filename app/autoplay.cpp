@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/bot_powers.h"
 #include "app/play_actions.h"
 #include "core/data_manager.h"
 #include "core/game.h"
@@ -138,15 +139,16 @@ bool Autoplay::BeforeFrame(double now) {
 
 namespace {
 
-// Number buttons in the order the bot reaches for them when charges run short: the ones that remove
-// the robot outright first.
-constexpr TypeRemoteButton kPowersByPreference[] = {
-    TypeRemoteButton::Seven, TypeRemoteButton::Five,  TypeRemoteButton::Eight,
-    TypeRemoteButton::Six,   TypeRemoteButton::Three, TypeRemoteButton::Two,
-    TypeRemoteButton::Nine,  TypeRemoteButton::Four,  TypeRemoteButton::One};
-
 constexpr float kAimReach = 35;
-constexpr float kCloseCall = 7;  // a hostile robot this near is switched off rather than swapped
+constexpr float kCloseCall = 7;  // a hostile robot this near is dealt with at once rather than swapped
+constexpr float kFar = 18;       // a robot this far is still a long walk away
+constexpr float kCrowdRadius = 6;
+constexpr int kAlliesForBoss = 2;
+constexpr int kSwapsPerThrow = 3;
+constexpr double kThrowSeconds = 1.5;  // a punch or a cat throws a robot, which then walks back
+constexpr double kRerollSeconds =
+    1.5;  // a swapped idle robot is left alone this long (its swap takes 0.5 s)  // on a boss level, enough
+          // allies to stop swapping and clear the way
 
 // How urgent a hostile robot is: spawners first (they keep adding foes), then danger robots, then the
 // nearest.
@@ -155,6 +157,18 @@ float Urgency(Quovar::Enemy& e, engine::Vector3 from) {
     if (e.GetComponent<Quovar::Spawner>()) score += 100;
     if (e.lastState() == "StateDanger") score += 50;
     return score;
+}
+
+bool Active(Quovar::Enemy* e) {
+    return e && e->gameObject()->activeInHierarchy();
+}
+
+constexpr float kAllyClearance = 10;  // an area power this near an ally throws the ally too
+
+bool AllyNear(Quovar::Enemy& robot, const std::vector<Quovar::Enemy*>& allies) {
+    return std::any_of(allies.begin(), allies.end(), [&](Quovar::Enemy* a) {
+        return (a->transform()->position() - robot.transform()->position()).magnitude() < kAllyClearance;
+    });
 }
 
 }  // namespace
@@ -168,33 +182,84 @@ void Autoplay::Play(double now) {
         return;  // between steps
     }
     const engine::Vector3 eye = player->character->transform()->position();
+    auto distanceTo = [&](Quovar::Enemy* e) { return (e->transform()->position() - eye).magnitude(); };
     // Robots just dealt with by a power that takes a moment are left alone meanwhile.
     std::erase_if(handled_,
                   [&](const auto& h) { return !h.first || now - h.second > kPowerPatienceSeconds; });
+    std::erase_if(boosted_, [](const auto& r) { return !r; });
     auto handled = [&](Quovar::Enemy* e) {
         return std::any_of(handled_.begin(), handled_.end(),
                            [&](const auto& h) { return h.first.get() == e; });
     };
+    auto boosted = [&](Quovar::Enemy* e) {
+        return std::any_of(boosted_.begin(), boosted_.end(), [&](const auto& r) { return r.get() == e; });
+    };
+    auto owns = [&](TypeRemoteButton b) { return player->HaveButton(b); };
+    const bool bossLevel = bool(game->map->boss);
 
     Quovar::Enemy* robot = nullptr;
-    int hostiles = 0;
+    std::vector<Quovar::Enemy*> hostiles;
+    std::vector<Quovar::Enemy*> bodies;  // switched off but still listed: allies must knock them down first
     for (const engine::Ref<Quovar::Enemy>& ref : step->enemies) {
         Quovar::Enemy* e = ref.get();
-        if (!e || !e->isEnemy || !e->gameObject()->activeInHierarchy()) continue;
-        ++hostiles;
-        if (handled(e) || (e->isSono && !player->HaveButton(TypeRemoteButton::Sound))) continue;
+        if (!Active(e)) continue;
+        if (!e->isEnemy) {
+            if (e->lastState() == "StateOff" && !handled(e)) bodies.push_back(e);
+            continue;
+        }
+        hostiles.push_back(e);
+        if (handled(e) || (e->isSono && !owns(TypeRemoteButton::Sound))) continue;
         if (!robot || Urgency(*e, eye) > Urgency(*robot, eye)) robot = e;
     }
+    std::vector<Quovar::Enemy*> allies;
+    std::vector<Quovar::Enemy*> strays;
+    std::vector<Quovar::Enemy*> idle;  // neutral or stunned robots of the step, which a swap may yet turn
+    for (Quovar::Enemy* e : engine::World::Current()->scene().FindAll<Quovar::Enemy>()) {
+        if (!Active(e) || e->isEnemy) continue;
+        if (e->hisStep.get() == step && e->lastState() == "StateAlly")
+            allies.push_back(e);
+        else if (e->hisStep.get() == step && e->canSwap &&
+                 (e->lastState() == "StateNeutral" || e->lastState() == "StateStun") && !handled(e) &&
+                 distanceTo(e) < kAimReach)
+            idle.push_back(e);
+        else if (!e->hisStep && e->lastState() != "StateOff" && !handled(e) && distanceTo(e) < kAimReach)
+            strays.push_back(e);
+    }
+    const float distance = robot ? distanceTo(robot) : kAimReach;
     TypeRemoteButton button = TypeRemoteButton::None;
-    // A stray is worth a charge while the charges outnumber the foes left.
-    if (player->powerLimit() > hostiles)
-        for (Quovar::Enemy* e : engine::World::Current()->scene().FindAll<Quovar::Enemy>())
-            if (!e->hisStep && !e->isEnemy && e->lastState() != "StateOff" && !handled(e) &&
-                (e->transform()->position() - eye).magnitude() < kAimReach) {
-                robot = e;
-                button = TypeRemoteButton::Power;
-                break;
-            }
+    // A stray is worth a charge while the charges outnumber the foes left; on a boss level, where allies
+    // win the fight, always.
+    if (!strays.empty() && player->powerLimit() > (bossLevel ? 0 : int(hostiles.size())) &&
+        distance >= 2 * kCloseCall) {  // recruiting takes an aim and a press: no foe may be near meanwhile
+        robot = strays.front();
+        button = TypeRemoteButton::Power;
+    } else if (distance >= 2 * kCloseCall) {
+        // Time to spare: speed an ally up (smaller and quicker), or slow a fast foe down (bigger and slower).
+        auto fresh = [&](Quovar::Enemy* e) { return !boosted(e); };
+        auto ally = std::find_if(allies.begin(), allies.end(), fresh);
+        TypeRemoteButton clearing = TypeRemoteButton::None;
+        if (bossLevel && !allies.empty() && !bodies.empty())
+            clearing =
+                PickPower(BotSituation::Body, owns, pressesByButton_, AllyNear(*bodies.front(), allies));
+        if (clearing != TypeRemoteButton::None) {
+            // The allies strike the boss only once nothing is left in their step.
+            robot = bodies.front();
+            button = clearing;
+        } else if (owns(TypeRemoteButton::Minus) && ally != allies.end()) {
+            robot = *ally;
+            button = TypeRemoteButton::Minus;
+        } else if (owns(TypeRemoteButton::Plus) && robot && robot->lastState() == "StateDanger" &&
+                   fresh(robot)) {
+            button = TypeRemoteButton::Plus;
+        } else if (bossLevel && int(allies.size()) < kAlliesForBoss && !idle.empty()) {
+            // Allies alone hurt the boss: an idle robot is swapped again until one turns, rather than
+            // waiting for the boss to send a fresh robot to swap.
+            robot = idle.front();
+            button = TypeRemoteButton::Swap;
+            handled_.emplace_back(engine::Ref<Quovar::Enemy>(robot),
+                                  now - kPowerPatienceSeconds + kRerollSeconds);
+        }
+    }
     if (!robot) {
         aimed_ = false;
         return;
@@ -204,37 +269,90 @@ void Autoplay::Play(double now) {
         if (aimed_) nextActionAt_ = now + kAimToPressSeconds;  // the aim ray settles meanwhile
         return;
     }
-    if (button == TypeRemoteButton::None) {
-        // Charges are kept for close calls while there are more foes ahead than charges: a far robot
-        // is swapped first (it may turn friendly), a near or fast one switched off.
-        int foesAhead = 0;
-        for (size_t i = size_t(std::max(0, game->map->actualStep)); i < game->map->steps.size(); ++i)
-            if (Quovar::Step* s = game->map->steps[i].get())
-                for (const engine::Ref<Quovar::Enemy>& e : s->enemies)
-                    foesAhead += e && e->isEnemy && !e->isSono;
-        const float distance = (robot->transform()->position() - eye).magnitude();
-        // On a boss level allies win the fight, so far robots are always swapped in the hope of one.
-        const bool bossLevel = bool(game->map->boss);
-        const bool spare = (!bossLevel && player->powerLimit() >= foesAhead) || distance < kCloseCall ||
-                           (robot->lastState() == "StateDanger" && distance < 2 * kCloseCall) ||
-                           (!bossLevel && robot->GetComponent<Quovar::Spawner>());
-        if (robot->isSono)
-            button = TypeRemoteButton::Sound;
-        else if (player->powerLimit() >= 1 && spare)
-            button = TypeRemoteButton::Power;
-        else if (player->powerLimit() >= 1 || (bossLevel && distance >= kCloseCall))
-            button = TypeRemoteButton::Swap;  // on a boss level a far robot may yet become an ally
-        else
-            for (TypeRemoteButton power : kPowersByPreference)
-                if (player->HaveButton(power)) {
-                    button = power;
-                    handled_.emplace_back(engine::Ref<Quovar::Enemy>(robot), now);
-                    break;
-                }
-        if (button == TypeRemoteButton::None) button = TypeRemoteButton::Swap;
+    if (button == TypeRemoteButton::None) button = ChooseForFoe(*robot, distance, hostiles, allies);
+    if (Press(button)) {
+        ++presses_;
+        ++pressesByButton_[button];
+        if (button == TypeRemoteButton::Plus || button == TypeRemoteButton::Minus)
+            boosted_.emplace_back(robot);
+        else if (button != TypeRemoteButton::Swap && button != TypeRemoteButton::Power &&
+                 button != TypeRemoteButton::Sound)
+            // Leave the power a moment to act; a punched or thrown robot comes back soon.
+            handled_.emplace_back(engine::Ref<Quovar::Enemy>(robot),
+                                  button == TypeRemoteButton::One || button == TypeRemoteButton::Four
+                                      ? now - kPowerPatienceSeconds + kThrowSeconds
+                                      : now);
     }
-    if (Press(button)) ++presses_;
     aimed_ = false;
+}
+
+TypeRemoteButton Autoplay::ChooseForFoe(Quovar::Enemy& robot, float distance,
+                                        const std::vector<Quovar::Enemy*>& hostiles,
+                                        const std::vector<Quovar::Enemy*>& allyList) {
+    const int allies = int(allyList.size());
+    const bool allyNear = AllyNear(robot, allyList);
+    Quovar::Player* player = QVBehaviour::PLAYER.get();
+    Game* game = QVBehaviour::GAME.get();
+    if (robot.isSono) return TypeRemoteButton::Sound;
+    auto owns = [&](TypeRemoteButton b) { return player->HaveButton(b); };
+    auto pick = [&](BotSituation s) { return PickPower(s, owns, pressesByButton_, allyNear); };
+    const bool bossLevel = bool(game->map->boss);
+    const bool danger = robot.lastState() == "StateDanger";
+    const bool close = distance < kCloseCall || (danger && distance < 2 * kCloseCall);
+    int crowd = 0;
+    for (Quovar::Enemy* e : hostiles)
+        crowd += e != &robot &&
+                 (e->transform()->position() - robot.transform()->position()).magnitude() < kCrowdRadius;
+    // A robot about to strike gets what acts at once, however many stand around it.
+    const BotSituation situation = close              ? BotSituation::Close
+                                   : crowd >= 2       ? BotSituation::Crowd
+                                   : danger           ? BotSituation::Danger
+                                   : distance >= kFar ? BotSituation::Far
+                                                      : BotSituation::Close;
+    const int charges = player->powerLimit();
+
+    if (bossLevel) {
+        // Allies win a boss fight: far robots are swapped in the hope of one until there are enough; then
+        // foes are removed outright, since a switched-off one stays in the allies' way.
+        if (!close && allies < kAlliesForBoss) return TypeRemoteButton::Swap;
+        if (TypeRemoteButton power = pick(close ? BotSituation::Remove : situation);
+            power != TypeRemoteButton::None)
+            return power;
+        // A switched-off robot stays in the allies' list (it is cleared away later): Power comes after
+        // the powers that remove a robot for good.
+        if (close && charges >= 1) return TypeRemoteButton::Power;
+        if (TypeRemoteButton power = pick(BotSituation::Close); power != TypeRemoteButton::None) return power;
+        return TypeRemoteButton::Swap;
+    }
+
+    // Charges are kept for close calls while there are more foes ahead than charges.
+    int foesAhead = 0;
+    for (size_t i = size_t(std::max(0, game->map->actualStep)); i < game->map->steps.size(); ++i)
+        if (Quovar::Step* s = game->map->steps[i].get())
+            for (const engine::Ref<Quovar::Enemy>& e : s->enemies)
+                foesAhead += e && e->isEnemy && !e->isSono;
+    // Number buttons cost nothing: whichever fits goes first, and charges stay for what none fits. A
+    // robot about to strike must not come back, so a punch or a cat only when nothing else is left.
+    if (close) {
+        if (TypeRemoteButton power = pick(BotSituation::Remove); power != TypeRemoteButton::None)
+            return power;
+    } else if (situation != BotSituation::Close) {
+        if (TypeRemoteButton power = pick(situation); power != TypeRemoteButton::None) return power;
+    }
+    const bool spare = charges >= foesAhead || close || robot.GetComponent<Quovar::Spawner>();
+    if (charges >= 1 && spare) return TypeRemoteButton::Power;
+    // A robot on its way is mostly swapped (it may turn friendly, which a throw never does), now and
+    // then thrown back for free; with no charge left a throw is all there is.
+    if (!close)
+        if (TypeRemoteButton power = pick(BotSituation::Push);
+            power != TypeRemoteButton::None && (charges == 0 || pressesByButton_[power] * kSwapsPerThrow <
+                                                                    pressesByButton_[TypeRemoteButton::Swap]))
+            return power;
+    if (charges >= 1 && !close) return TypeRemoteButton::Swap;
+    if (TypeRemoteButton power = pick(BotSituation::Close); power != TypeRemoteButton::None) return power;
+    for (BotSituation s : {BotSituation::Danger, BotSituation::Crowd, BotSituation::Far})
+        if (TypeRemoteButton power = pick(s); power != TypeRemoteButton::None) return power;
+    return TypeRemoteButton::Swap;
 }
 
 // A level that drags on past the budget is counted as lost and left through the in-game back control.
@@ -263,6 +381,13 @@ void Autoplay::PrintResults() const {
         won += r.won;
     }
     std::printf("autoplay: %d of %zu levels won\n", won, results_.size());
+    std::string byButton;
+    for (TypeRemoteButton b : Quovar::AllRemoteButtons()) {
+        auto it = pressesByButton_.find(b);
+        byButton +=
+            " " + Quovar::ToString(b) + "=" + std::to_string(it == pressesByButton_.end() ? 0 : it->second);
+    }
+    std::printf("autoplay: presses%s\n", byButton.c_str());
     std::printf("autoplay: peak resident memory %lld kB\n",
                 (long long)(engine::PeakResidentMemoryBytes() / 1024));
 }

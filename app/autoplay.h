@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/bot_powers.h"
 #include "engine/object/object.h"
 
 namespace Quovar {
@@ -50,6 +51,10 @@ private:
 
     void Play(double now);
     void GiveUp(double now);
+    // The button for a foe the aim is on, from how far, fast and crowded it is and the allies there are.
+    Quovar::TypeRemoteButton ChooseForFoe(Quovar::Enemy& robot, float distance,
+                                          const std::vector<Quovar::Enemy*>& hostiles,
+                                          const std::vector<Quovar::Enemy*>& allies);
 
     int levels_;
     double giveUpSeconds_;
@@ -66,6 +71,8 @@ private:
     double stuckSince_ = -1;
     bool gaveUp_ = false;
     std::vector<std::pair<engine::Ref<Quovar::Enemy>, double>> handled_;  // robot, when a power was sent
+    std::vector<engine::Ref<Quovar::Enemy>> boosted_;  // robots already made bigger or smaller
+    PressCounts pressesByButton_;                      // over the whole run
 };
 
 }  // namespace app
