@@ -74,6 +74,7 @@ void Step::Activation() {
 }
 
 void Step::WakeEnemies() {
+    _awake = true;
     std::vector<engine::Ref<Enemy>> robots = enemies;
     for (auto& e : robots)
         if (e) e->Activation();

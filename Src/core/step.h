@@ -23,6 +23,9 @@ class Step : public QVBehaviour {
     // Jumps the character to the map's current step; when it lands, wakes this step's robots in list
     // order and checks the drum loop.
     void Activation();
+    // Whether its robots have been woken (the character has landed and no teaching holds them): before
+    // that, the step's start is a quiet moment for announcements.
+    bool awake() const { return _awake; }
     // Ends this step when it is the current one, the map has no boss and no listed robot is hostile.
     // Checks the drum loop first in every case. Called on every state change, switch-off and
     // destruction of a listed robot during play.
@@ -52,6 +55,7 @@ class Step : public QVBehaviour {
 private:
     void WakeEnemies();
     static inline engine::Ref<Step> _held;
+    bool _awake = false;
 };
 
 }  // namespace Quovar

@@ -83,9 +83,17 @@ Teaching::Lesson Teaching::ChooseLesson(TypeRemoteButton& button) {
         return Lesson::Power;
     }
     // Later levels point at each newly owned button not yet shown; Power too, for a player who skipped
-    // the first level's lesson.
+    // the first level's lesson. A new lesson waits for a quiet moment, the start of a step, so that
+    // "New button!" never comes up in the middle of a fight; one already shown stays until it is used.
+    if (_lesson != Lesson::Button && !QuietMoment()) return Lesson::None;
     button = NextButtonToShow();
     return button != TypeRemoteButton::None ? Lesson::Button : Lesson::None;
+}
+
+bool Teaching::QuietMoment() {
+    Map* map = GAME ? GAME->map.get() : nullptr;
+    Step* step = map ? map->currentStep() : nullptr;
+    return !step || !step->awake();
 }
 
 TypeRemoteButton Teaching::NextButtonToShow() {

@@ -54,6 +54,8 @@ private:
     // The lesson due now and, for Power and Button, the button it points at.
     Lesson ChooseLesson(TypeRemoteButton& button);
     TypeRemoteButton NextButtonToShow();
+    // The start of a step (its robots not yet woken) or between steps: when a new lesson may begin.
+    static bool QuietMoment();
     RemoteButton* PadButton(TypeRemoteButton b);
     void OnPress(TypeRemoteButton b);
     void PowerLearnt();

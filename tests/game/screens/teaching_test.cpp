@@ -234,6 +234,34 @@ TEST_F(TeachingTest, ANewlyOwnedButtonIsPointedAtUntilItsFirstUse) {
     EXPECT_TRUE(data()->GetInt(Teaching::TAUGHT_BUTTONS) & int(TypeRemoteButton::Plus));
 }
 
+// "New button!" waits for a quiet moment: a button earned in the middle of a fight is announced as the
+// next step starts, not while its robots come.
+TEST_F(TeachingTest, AButtonOwnedMidFightIsAnnouncedAtTheNextStepsStart) {
+    data()->SetBool(Teaching::LESSON_DONE, true);
+    data()->SetInt(Teaching::TAUGHT_BUTTONS, int(TypeRemoteButton::Power | TypeRemoteButton::Swap));
+    data()->SetInt(Quovar::DataManager::LEVEL, 4);
+    game->SetState(Game::States::Home);
+    Frames(2);
+    Tap("bPlay");
+    ASSERT_EQ(game->state(), Game::States::Playing);
+    Quovar::Step* first = game->map->currentStep();
+    ASSERT_NE(first, nullptr);
+    for (int i = 0; i < 60 * 5 && !first->awake(); ++i)
+        Frames(1);
+    ASSERT_TRUE(first->awake()) << "the first step's robots never woke";
+    player()->AddButton(TypeRemoteButton::Plus);
+    Frames(30);
+    EXPECT_EQ(teaching->lesson(), Lesson::None) << "announced in the middle of the fight";
+    EXPECT_EQ(Tip(), "");
+    first->EndStep();
+    for (int i = 0; i < 60 * 3 && teaching->lesson() != Lesson::Button; ++i)
+        Frames(1);
+    EXPECT_EQ(teaching->lesson(), Lesson::Button) << "not announced as the next step started";
+    EXPECT_EQ(teaching->pointedButton(), TypeRemoteButton::Plus);
+    ASSERT_NE(game->map->currentStep(), first);
+    EXPECT_FALSE(game->map->currentStep()->awake()) << "shown while the character jumps in";
+}
+
 TEST_F(TeachingTest, AfterASkinChangeTheHandPointsAtTheNewRemotesButton) {
     data()->SetBool(Teaching::LESSON_DONE, true);
     data()->SetInt(Teaching::TAUGHT_BUTTONS, int(TypeRemoteButton::Power | TypeRemoteButton::Swap));
