@@ -23,6 +23,7 @@ public:
     // The live trees instantiated since the clock was made, each with its game time of birth.
     std::vector<std::pair<engine::GameObject*, double>> Live() const;
 
+    // In no phase (phases() is 0), so the world never runs it: the clock only listens to instantiation.
     void RunPhase(engine::FramePhase) override {}
     unsigned phases() const override { return 0; }
     void OnInstantiated(engine::GameObject& root) override;

@@ -12,7 +12,7 @@ until_trace() {
     for i in $(seq 6000); do
         grep -q "$2" "$1" 2>/dev/null && return 0
         kill -0 $3 2>/dev/null || { echo "the run ended before $2"; exit 1; }
-        sleep 0.1
+        sleep 0.1  # the poll between reads of the trace: what ends the wait is the line, not a time
     done
     echo "never saw $2"; kill -KILL $3; exit 1
 }

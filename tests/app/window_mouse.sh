@@ -17,7 +17,7 @@ until_trace() {
     for i in \$(seq 3000); do
         [ "\$(grep -c "\$1" "\$trace" 2>/dev/null)" -ge "\${2:-1}" ] && return 0
         kill -0 \$pid 2>/dev/null || { echo "the game ended before \$1"; exit 1; }
-        sleep 0.1
+        sleep 0.1  # the poll between reads of the trace: what ends the wait is the line, not a time
     done
     echo "never saw \$1"; kill \$pid; exit 1
 }
