@@ -57,7 +57,7 @@ void AdsManager::Record(const char* type, const char* event) const {
 
 float AdsManager::Interval() const {
     QVManager* qv = QVManager::instance.get();
-    return qv && qv->qvConfig() ? qv->qvConfig()->InterstitialInterval : QVConfig{}.InterstitialInterval;
+    return qv && qv->qvConfig() ? qv->qvConfig()->InterstitialInterval : DEFAULT_INTERSTITIAL_INTERVAL;
 }
 
 int AdsManager::LevelsStarted() {

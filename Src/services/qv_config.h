@@ -5,6 +5,9 @@
 
 namespace Quovar::GameUtils {
 
+// Seconds between interstitials when no configuration says otherwise.
+constexpr float DEFAULT_INTERSTITIAL_INTERVAL = 100;
+
 class QVConfig : public QVBehaviour {
     ENGINE_CLASS(QVConfig, QVBehaviour)
 
@@ -15,7 +18,8 @@ class QVConfig : public QVBehaviour {
     bool Rewarded = true;      // rewarded adverts are enabled
     // Interstitial pacing. A new player sees none in their first levels and first minutes; after that
     // at most one per interval of real time, and never one on each side of a single level.
-    float InterstitialInterval = 100;      // seconds of real frame time between interstitials
+    float InterstitialInterval =
+        DEFAULT_INTERSTITIAL_INTERVAL;     // seconds of real frame time between interstitials
     int InterstitialAfterLevels = 3;       // levels a player has started in all before the first one
     float InterstitialAfterSeconds = 180;  // seconds since launch before the first one
     int InterstitialLevelsBetween = 2;     // levels started since the last one
