@@ -14,6 +14,9 @@ void SoundManager::Awake() {
     BaseManager::Awake();
     engine::GameObject* holder = engine::GameObject::Create("SoundResourcesManager", transform());
     _rc = holder->AddComponent<SoundResourcesManager>();
+    // The music starts on the first frame: its samples decode meanwhile, off the main thread.
+    if (MusicAllowed() && !_rc->musics.empty() && _rc->musics.begin()->second)
+        _rc->musics.begin()->second->Prefetch();
 }
 
 void SoundManager::Start() {

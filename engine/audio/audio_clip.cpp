@@ -1,5 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
+#include "engine/base/log.h"
+
 namespace engine {
 
 AudioClip::AudioClip() : data_(std::make_shared<const std::vector<float>>()) {}
@@ -9,10 +11,33 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
       frequency_(frequency),
       data_(std::make_shared<const std::vector<float>>(std::move(samples))) {
     name_ = std::move(name);
+    frames_ = channels_ > 0 ? int(data_->size()) / channels_ : 0;
 }
 
+AudioClip::~AudioClip() = default;  // a decode in flight is waited for by its future
+
 int AudioClip::samples() const {
-    return channels_ > 0 ? int(data_->size()) / channels_ : 0;
+    return frames_;
+}
+
+const std::shared_ptr<const std::vector<float>>& AudioClip::sharedData() const {
+    if (decoded()) return data_;
+    Decoded d = decoding_.valid() ? decoding_.get() : DecodePending(*pending_);
+    decoding_ = {};
+    if (!d.error.empty()) {
+        Log::Error("[AUDIO] " + pending_->path + ": the samples cannot be read (" + d.error +
+                   "); the clip plays as nothing");
+        d.samples.clear();
+        frames_ = 0;
+    }
+    pending_.reset();
+    data_ = std::make_shared<const std::vector<float>>(std::move(d.samples));
+    return data_;
+}
+
+void AudioClip::Prefetch() {
+    if (!pending_ || decoding_.valid()) return;
+    decoding_ = std::async(std::launch::async, [p = *pending_] { return DecodePending(p); });
 }
 float AudioClip::length() const {
     return frequency_ > 0 ? float(samples()) / float(frequency_) : 0.0f;
