@@ -5,8 +5,12 @@
 // frame is presented, stops the clock. The bare program writes one byte to its standard output there.
 // Teardown is not timed. A warm-up pair (page cache, a fresh save folder) is not counted.
 //
-//   bench_startup [--pairs N]    prints "startup_ms=A bare_startup_ms=B ratio=A/B pairs=N", then
-//                                "startup_runs_ms=..." and "bare_runs_ms=..." (every timed run)
+//   bench_startup [--pairs N] [--game PATH] [--other PATH]
+//       prints "startup_ms=A bare_startup_ms=B ratio=A/B pair_ratio=R pairs=N" (R: the median of
+//       each pair's ratio), then "startup_runs_ms=..." and
+//       "bare_runs_ms=..." (every timed run). --game times another build of the game than the one
+//       beside this program; --other adds a second game build to each round (bare, game, other), for
+//       a before-and-after comparison: "other_startup_ms=C other_ratio=C/B other_pair_ratio=...".
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -86,6 +90,7 @@ double TimeUntil(std::vector<std::string> args, int fd, Done done) {
         }
     }
     close(fds[0]);
+    if (ms < 0) std::fprintf(stderr, "bench_startup: %s never said its first frame was out\n", argv[0]);
     int status = 0;
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
@@ -99,8 +104,15 @@ double TimeUntil(std::vector<std::string> args, int fd, Done done) {
 
 int main(int argc, char** argv) {
     int pairs = 9;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--pairs") == 0) pairs = std::max(1, std::atoi(argv[++i]));
+    std::string game, other;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--pairs") == 0)
+            pairs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--game") == 0)
+            game = argv[++i];
+        else if (std::strcmp(argv[i], "--other") == 0)
+            other = argv[++i];
+    }
     setenv("LP_NUM_THREADS", "2", 0);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -108,7 +120,7 @@ int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     const fs::path here = fs::canonical("/proc/self/exe").parent_path();
     const std::string bare = (here / "bench_bare_start").string();
-    const std::string game = (here.parent_path() / "zapper").string();
+    if (game.empty()) game = (here.parent_path() / "zapper").string();
     char dataDir[] = "/tmp/zapper-startup-XXXXXX";
     if (!mkdtemp(dataDir)) {
         std::perror("bench_startup: mkdtemp");
@@ -116,24 +128,39 @@ int main(int argc, char** argv) {
     }
 
     auto runBare = [&] { return TimeUntil({bare}, 1, [](const std::string& s) { return !s.empty(); }); };
-    auto runGame = [&] {
+    auto runGame = [&](const std::string& program) {
         return TimeUntil(
-            {game, "--frames", "1", "--data-dir", dataDir, "--trace", "/dev/fd/3"}, 3,
+            {program, "--frames", "1", "--data-dir", dataDir, "--trace", "/dev/fd/3"}, 3,
             [](const std::string& s) { return s.find("\"kind\":\"present\"") != std::string::npos; });
     };
     int status = 0;
-    std::vector<double> bareRuns, gameRuns;
+    std::vector<double> bareRuns, gameRuns, otherRuns;
     for (int i = 0; i <= pairs && status == 0; ++i) {
-        double b = runBare(), g = runGame();
-        if (b < 0 || g < 0) status = 1;
+        double b = runBare(), g = runGame(game), o = other.empty() ? 0 : runGame(other);
+        if (b < 0 || g < 0 || o < 0) status = 1;
         if (i == 0) continue;  // warm-up
         bareRuns.push_back(b);
         gameRuns.push_back(g);
+        otherRuns.push_back(o);
     }
     fs::remove_all(dataDir);
     if (status != 0) return status;
+    // The ratio of each pair, run back to back, holds better than the ratio of medians when the load
+    // of the machine drifts; both are given.
+    auto pairRatio = [&](const std::vector<double>& runs) {
+        std::vector<double> r;
+        for (size_t i = 0; i < runs.size(); ++i)
+            r.push_back(bareRuns[i] > 0 ? runs[i] / bareRuns[i] : 0);
+        return Median(r);
+    };
     double g = Median(gameRuns), b = Median(bareRuns);
-    std::printf("startup_ms=%.1f bare_startup_ms=%.1f ratio=%.2f pairs=%d\n", g, b, b > 0 ? g / b : 0, pairs);
+    std::printf("startup_ms=%.1f bare_startup_ms=%.1f ratio=%.2f pair_ratio=%.2f pairs=%d\n", g, b,
+                b > 0 ? g / b : 0, pairRatio(gameRuns), pairs);
     std::printf("startup_runs_ms=%s\nbare_runs_ms=%s\n", Join(gameRuns).c_str(), Join(bareRuns).c_str());
+    if (!other.empty()) {
+        double o = Median(otherRuns);
+        std::printf("other_startup_ms=%.1f other_ratio=%.2f other_pair_ratio=%.2f\nother_runs_ms=%s\n", o,
+                    b > 0 ? o / b : 0, pairRatio(otherRuns), Join(otherRuns).c_str());
+    }
     return 0;
 }

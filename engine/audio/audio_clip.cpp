@@ -1,5 +1,6 @@
 #include "engine/audio/audio_clip.h"
 
+#include "engine/base/background_jobs.h"
 #include "engine/base/log.h"
 
 namespace engine {
@@ -37,7 +38,7 @@ const std::shared_ptr<const std::vector<float>>& AudioClip::sharedData() const {
 
 void AudioClip::Prefetch() {
     if (!pending_ || decoding_.valid()) return;
-    decoding_ = std::async(std::launch::async, [p = *pending_] { return DecodePending(p); });
+    decoding_ = BackgroundJobs::Submit<Decoded>([p = *pending_] { return DecodePending(p); });
 }
 float AudioClip::length() const {
     return frequency_ > 0 ? float(samples()) / float(frequency_) : 0.0f;

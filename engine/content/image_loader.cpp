@@ -2,6 +2,7 @@
 // the header; the pixels are decoded at their first use (the content check decodes every picture).
 #include <stb_image.h>
 
+#include "engine/base/background_jobs.h"
 #include "engine/base/log.h"
 #include "engine/content/asset_loader.h"
 #include "engine/content/texture.h"
@@ -44,19 +45,36 @@ std::unique_ptr<Texture2D> Texture2D::FromPngFile(int width, int height, std::st
     return t;
 }
 
+Texture2D::Decoded Texture2D::DecodePng(const std::string& path) {
+    Decoded d;
+    int channels = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &d.width, &d.height, &channels, 4);
+    if (!data) {
+        d.error = Unreadable();
+        return d;
+    }
+    d.pixels.assign(data, data + size_t(d.width) * size_t(d.height) * 4);
+    stbi_image_free(data);
+    return d;
+}
+
+void Texture2D::Prefetch() const {
+    if (pendingPath_.empty() || decoding_.valid()) return;
+    decoding_ = BackgroundJobs::Submit<Decoded>([path = pendingPath_] { return DecodePng(path); });
+}
+
 void Texture2D::DecodePending() const {
     const std::string path = std::move(pendingPath_);
     pendingPath_.clear();
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
-    if (!data || width != width_ || height != height_) {
-        Log::Error("[CONTENT] " + path + ": " +
-                   (data ? std::string("the picture changed size since it was loaded") : Unreadable()));
-        if (data) stbi_image_free(data);
+    Decoded d = decoding_.valid() ? decoding_.get() : DecodePng(path);
+    decoding_ = {};
+    if (d.error.empty() && (d.width != width_ || d.height != height_))
+        d.error = "the picture changed size since it was loaded";
+    if (!d.error.empty()) {
+        Log::Error("[CONTENT] " + path + ": " + d.error);
         return;
     }
-    pixels_.assign(data, data + size_t(width) * size_t(height) * 4);
-    stbi_image_free(data);
+    pixels_ = std::move(d.pixels);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ class Texture2D : public Object {
         return pixels_;
     }
     bool decoded() const { return pendingPath_.empty(); }
+    // Starts decoding a picture not decoded yet on a worker thread; its first read then waits for it.
+    // The renderer calls it for every picture of a frame before it draws.
+    void Prefetch() const;
     // Bumped when the pixels change, so the renderer knows to upload again.
     uint32_t revision() const { return revision_; }
     Color GetPixel(int x, int y) const;  // y from the top; clamped to the edges
@@ -52,6 +56,13 @@ private:
     int height_ = 0;
     mutable std::vector<uint8_t> pixels_;
     mutable std::string pendingPath_;  // the PNG file not decoded yet
+    struct Decoded {
+        int width = 0, height = 0;
+        std::vector<uint8_t> pixels;
+        std::string error;
+    };
+    static Decoded DecodePng(const std::string& path);
+    mutable std::future<Decoded> decoding_;
     uint32_t revision_ = 1;
 };
 

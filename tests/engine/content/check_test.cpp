@@ -195,12 +195,18 @@ TEST_F(ContentTest, PicturesDecodeOnFirstUseAndTheCheckerDecodesEveryOne) {
     }
     Write("Sprites/Cut.png", bytes.substr(0, 41));  // the signature and the size, no pixels
 
-    auto* noisy = engine::Resources::Load<engine::Texture2D>("Sprites/Noise");
-    ASSERT_NE(noisy, nullptr);
-    EXPECT_EQ(noisy->width(), 16);
-    EXPECT_FALSE(noisy->decoded());
-    EXPECT_EQ(noisy->pixels(), noise);
-    EXPECT_TRUE(noisy->decoded());
+    std::filesystem::copy_file(root_ + "/Sprites/Noise.png", root_ + "/Sprites/Ahead.png");
+    for (const char* path : {"Sprites/Noise", "Sprites/Ahead"}) {
+        SCOPED_TRACE(path);
+        auto* noisy = engine::Resources::Load<engine::Texture2D>(path);
+        ASSERT_NE(noisy, nullptr);
+        EXPECT_EQ(noisy->width(), 16);
+        EXPECT_EQ(noisy->height(), 16);
+        EXPECT_FALSE(noisy->decoded());
+        if (std::string(path) == "Sprites/Ahead") noisy->Prefetch();  // decoded on a worker
+        EXPECT_EQ(noisy->pixels(), noise);
+        EXPECT_TRUE(noisy->decoded());
+    }
 
     auto* cut = engine::Resources::Load<engine::Texture2D>("Sprites/Cut");
     ASSERT_NE(cut, nullptr);
