@@ -1,5 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
+#include <chrono>
+
 #include "engine/base/background_jobs.h"
 #include "engine/base/log.h"
 
@@ -34,6 +36,10 @@ const std::shared_ptr<const std::vector<float>>& AudioClip::sharedData() const {
     pending_.reset();
     data_ = std::make_shared<const std::vector<float>>(std::move(d.samples));
     return data_;
+}
+
+bool AudioClip::ready() const {
+    return !decoding_.valid() || decoding_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 void AudioClip::Prefetch() {

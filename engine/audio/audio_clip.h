@@ -41,6 +41,9 @@ class AudioClip : public Object {
     // waits for it (when it has not finished by itself). For a clip played as soon as it is loaded.
     void Prefetch();
     bool decoded() const { return !pending_ && !decoding_.valid(); }
+    // Decoded, or its decode ahead has finished: reading the samples now does not wait. A clip never
+    // prefetched is ready (its first read decodes it at once).
+    bool ready() const;
 
     // Shared ownership of the samples: the mixer holds it while a voice may still read them, so a clip
     // destroyed mid-sound never frees memory under the audio thread. A file that can no longer be read

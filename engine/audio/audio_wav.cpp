@@ -181,6 +181,7 @@ AudioClip::Decoded AudioClip::DecodePending(const PendingSamples& p) {
     d.samples.reserve(p.values);
     constexpr size_t kBlock = 8192;
     unsigned char raw[2 * kBlock];
+    float converted[kBlock];
     for (size_t left = p.values; left > 0;) {
         const size_t n = std::min(left, kBlock);
         if (std::fread(raw, 2, n, file.f) != n) {
@@ -189,7 +190,8 @@ AudioClip::Decoded AudioClip::DecodePending(const PendingSamples& p) {
             return d;
         }
         for (size_t i = 0; i < n; ++i)
-            d.samples.push_back(float(int16_t(U16(raw + 2 * i))) * 0.000030517578125f);
+            converted[i] = float(int16_t(uint16_t(raw[2 * i] | raw[2 * i + 1] << 8))) * 0.000030517578125f;
+        d.samples.insert(d.samples.end(), converted, converted + n);
         left -= n;
     }
     return d;
