@@ -17,7 +17,8 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
     frames_ = channels_ > 0 ? int(data_->size()) / channels_ : 0;
 }
 
-AudioClip::~AudioClip() = default;  // a decode in flight is waited for by its future
+// A decode in flight finishes on its worker into its own result; nothing waits for it here.
+AudioClip::~AudioClip() = default;
 
 int AudioClip::samples() const {
     return frames_;
