@@ -25,9 +25,10 @@ struct ItemFrame {
 struct Sink {
     std::vector<FlatVertex>& verts;
     std::vector<FlatBatch>& batches;
-    void Add(const Texture2D* tex, const std::vector<FlatVertex>& v) {
-        FrameData::Push(verts, batches, tex ? FlatMode::Textured : FlatMode::Colour, FlatBlend::Alpha, tex,
-                        v.data(), int(v.size()));
+    void Add(const Texture2D* tex, const std::vector<FlatVertex>& v, float vignette = 0) {
+        const FlatMode mode = tex ? FlatMode::Textured : vignette > 0 ? FlatMode::Vignette : FlatMode::Colour;
+        FrameData::Push(verts, batches, mode, FlatBlend::Alpha, tex, v.data(), int(v.size()),
+                        mode == FlatMode::Vignette ? vignette : 0);
     }
 };
 
@@ -70,7 +71,7 @@ void AddImage(Sink& sink, const UIDrawItem& item, std::vector<FlatVertex>& v) {
             v.insert(v.end(), {centre, vertex(p.x, p.y), vertex(q.x, q.y)});
         }
     }
-    sink.Add(tex, v);
+    sink.Add(tex, v, item.vignette);
 }
 
 void AddText(Sink& sink, TextCache& cache, const UIDrawItem& item, bool world, float unitsPerCanvasUnit,
