@@ -4,6 +4,7 @@ namespace engine {
 
 void FrameData::Clear() {
     hasCamera = false;
+    background = Color::black();
     opaque.clear();
     transparent.clear();
     sky.clear();
