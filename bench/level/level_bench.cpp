@@ -4,7 +4,8 @@
 //   bench_level [frames] [all|maps|powers|passes]
 //   maps:   one line per map of the catalogue (its counts): median, p99 and worst ms per drawn frame on
 //           LP_NUM_THREADS rasteriser threads (all: and the simulation alone, headless)
-//           map=<name> robots=N renderers=R threads=T median_ms= p99_ms= worst_ms= [sim_ms= sim_p99_ms=]
+//           map=<name> robots=N renderers=R threads=T median_ms= p99_ms= worst_ms= median_cpu_ms=
+//               [sim_ms= sim_p99_ms=]   (median_cpu_ms: the process's processor time, every thread)
 //           (renderers: the meshes of the scene at the start, robots and scenery)
 //   passes: where Map0's frame goes, processor time per render pass
 //   powers: the first press of every number button in a fresh level: the press frame, the 4 s after it
@@ -61,6 +62,7 @@ namespace {
 
 struct Result {
     double median = 0, p99 = 0, worst = 0;
+    double cpuMedian = 0;  // of the process's processor time per frame (every thread), when measured
 };
 
 Result Summarise(std::vector<double> ms) {
@@ -188,16 +190,21 @@ Result RunLevel(int frames, bool draw, std::string& mapName, int& robots, int& r
     mapName = level.game()->map ? level.game()->map->name() : "none";
     robots = int(level.world().scene().FindAll<Quovar::Enemy>().size());
     renderers = int(level.world().scene().FindAll<engine::MeshRenderer>().size());
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     for (int i = 0; i < 60 + frames; ++i) {
         double spent = level.Frame();
         if (!level.playing()) {  // that frame showed the lose screen
             level.Replay();
             continue;
         }
-        if (i >= 60) ms.push_back(spent);
+        if (i >= 60) {
+            ms.push_back(spent);
+            cpu.push_back(level.lastProcessCpuMs());
+        }
     }
-    return Summarise(ms);
+    Result r = Summarise(ms);
+    r.cpuMedian = Quantile(cpu, 0.5);
+    return r;
 }
 
 // Where the drawn frame's time goes: the mean processor time of each pass over `frames` frames (every
@@ -329,8 +336,10 @@ void RunMaps(int frames, bool sim) {
         std::string name;
         int robots = 0, renderers = 0;
         Result drawn = RunLevel(frames, true, name, robots, renderers, choice);
-        std::printf("map=%s robots=%d renderers=%d threads=%d median_ms=%.3f p99_ms=%.3f worst_ms=%.3f",
-                    name.c_str(), robots, renderers, threads, drawn.median, drawn.p99, drawn.worst);
+        std::printf(
+            "map=%s robots=%d renderers=%d threads=%d median_ms=%.3f p99_ms=%.3f worst_ms=%.3f "
+            "median_cpu_ms=%.3f",
+            name.c_str(), robots, renderers, threads, drawn.median, drawn.p99, drawn.worst, drawn.cpuMedian);
         if (sim) {
             Result alone = RunLevel(frames, false, name, robots, renderers, choice);
             std::printf(" sim_ms=%.3f sim_p99_ms=%.3f", alone.median, alone.p99);
