@@ -403,7 +403,7 @@ bool EnterScreen(Level& level, ScreenKind screen) {
             // The win moves the saved level on by one; the gauge is full (an offer) when the level reached is
             // one past a multiple of three. The map on show stays the one being measured.
             const int three = std::max(1, data->GetLevel() / 3) * 3;
-            data->SetInt(Quovar::DataManager::LEVEL, screen == ScreenKind::PowerOffer ? three : three + 1);
+            data->SetInt(Quovar::StoredKeys::LEVEL, screen == ScreenKind::PowerOffer ? three : three + 1);
             game->SetState(Game::States::Win);
             return game->state() == Game::States::Win;
         }
