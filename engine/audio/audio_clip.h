@@ -1,5 +1,5 @@
 // AudioClip: decoded sound, kept in memory as 32-bit float samples (interleaved when stereo) at the
-// file's own rate; sources resample it as they play. Loaded from WAV under Sounds/.
+// file's own rate; sources resample it as they play. Loaded from WAV or Ogg Vorbis under Sounds/.
 #pragma once
 
 #include <memory>
@@ -27,6 +27,11 @@ class AudioClip : public Object {
     // The same from a WAV image in memory; `name` becomes the clip's name.
     static std::unique_ptr<AudioClip> DecodeWav(const void* bytes, size_t size, std::string name,
                                                 std::string& error);
+    // The same for Ogg Vorbis (the music: an eighth of its WAV size). A cut or damaged stream is an error,
+    // not a shorter clip.
+    static std::unique_ptr<AudioClip> LoadVorbis(const std::string& path, std::string& error);
+    static std::unique_ptr<AudioClip> DecodeVorbis(const void* bytes, size_t size, std::string name,
+                                                   std::string& error);
 
     // Shared ownership of the samples: the mixer holds it while a voice may still read them, so a clip
     // destroyed mid-sound never frees memory under the audio thread.
