@@ -110,6 +110,15 @@
     document.addEventListener(type, function (e) { e.preventDefault(); });
   });
   document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
+  // Browsers let sound start only from a gesture that grants user activation, and on a phone that is a
+  // touch's end, not its start (the one event SDL listens for, once): try on each such gesture until the
+  // sound runs.
+  ['touchend', 'pointerup', 'click', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, function () {
+      var audio = Module.SDL2 && Module.SDL2.audioContext;
+      if (audio && audio.state === 'suspended' && !document.hidden) audio.resume();
+    }, true);
+  });
   // A hidden tab runs no frames, but Web Audio would go on playing the last sounds: stop it until back.
   document.addEventListener('visibilitychange', function () {
     var audio = Module.SDL2 && Module.SDL2.audioContext;
