@@ -6,9 +6,9 @@
 'use strict';
 (function () {
   var query = new URLSearchParams(location.search);
-  // Pixels per CSS pixel at most: the frame's cost grows with its pixels (scripts/bench web: about 42
-  // frames a second at 1, 27 at 1.5 and 10 at 3 in software WebGL), and a phone's picture at 1.5 is
-  // already sharp at arm's length.
+  // Pixels per CSS pixel at most: the frame's cost grows with its pixels (scripts/bench web, on a loaded
+  // machine: 43 to 50 frames a second at 1, 36 to 60 at 1.5 and 11 to 13 at 3 in software WebGL), and a
+  // phone's picture at 1.5 is already sharp at arm's length.
   var renderScaleCap = Number(query.get('scale')) || 1.5;
   var narrowest = 9 / 21, widest = 3 / 4;  // the portrait shapes the game lays out for
   var canvas = document.getElementById('canvas');
