@@ -246,7 +246,7 @@ void GLRenderer::State::DrawBatch(const MeshBatch& b, size_t& instanceOffset, Re
 void GLRenderer::State::DrawFlat(const std::vector<FlatBatch>& batches, int base, const Matrix16& matrix,
                                  RenderStats& stats) {
     for (const FlatBatch& b : batches) {
-        if (!UseFlat(b.mode, matrix)) return;
+        if (!UseFlat(b.mode, matrix, b.vignette)) return;
         SetBlend(b.blend == FlatBlend::Additive ? Blend::Additive : Blend::Alpha);
         if (b.mode == FlatMode::Textured) BindTexture(TextureFor(b.texture));
         glDrawArrays(GL_TRIANGLES, base + b.first, b.count);
