@@ -20,6 +20,7 @@
 #include "core/game.h"
 #include "core/map.h"
 #include "core/resources_manager.h"
+#include "core/stored_keys.h"
 #include "engine/audio/audio_system.h"
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
@@ -58,7 +59,7 @@ int Run(int width, int height, int frames, const std::string& screen) {
     const int map = MapIndex(screen);
     // The catalogue picks the map from the saved progress when the first frame enters Home.
     if (auto* data = Quovar::QVBehaviour::DATAMANAGER.get())
-        data->SetInt(Quovar::DataManager::LEVEL, std::max(map, 0) + 1);
+        data->SetInt(Quovar::StoredKeys::LEVEL, std::max(map, 0) + 1);
     world.RunFrame(1.0 / 60);
     Quovar::Game* game = Quovar::QVBehaviour::GAME.get();
     if (!game) return 1;
