@@ -3,7 +3,7 @@
 // OpenGL ES 3.0 (the browser's API) on Mesa's llvmpipe, frames of 1/60 s with the GL work finished in
 // each, so a frame's time is its whole cost.
 //   bench_web WIDTHxHEIGHT FRAMES home|Maps/MapN
-//   prints: screen=<home|map> size=WxH frames=N mean_ms= median_ms= p95_ms= p99_ms=
+//   prints: screen=<home|the map in play> size=WxH frames=N mean_ms= median_ms= p95_ms= p99_ms=
 // scripts/bench web runs it beside the browser (page_bench.js) with the same LP_NUM_THREADS.
 #include <epoxy/gl.h>
 
@@ -84,8 +84,11 @@ int Run(int width, int height, int frames, const std::string& screen) {
     std::sort(ms.begin(), ms.end());
     auto at = [&ms](double p) { return ms[std::min(ms.size() - 1, size_t(p * double(ms.size())))]; };
     std::printf("screen=%s size=%dx%d frames=%zu mean_ms=%.3f median_ms=%.3f p95_ms=%.3f p99_ms=%.3f\n",
-                map >= 0 ? screen.c_str() : "home", width, height, ms.size(),
-                std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size()), at(0.5), at(0.95), at(0.99));
+                map < 0     ? "home"
+                : game->map ? game->map->name().c_str()
+                            : "none",
+                width, height, ms.size(), std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size()),
+                at(0.5), at(0.95), at(0.99));
     return 0;
 }
 
