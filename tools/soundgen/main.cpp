@@ -1,11 +1,13 @@
 // soundgen: synthesises the game's sound clips (no recorded or downloaded material) and writes them
-// as 16-bit mono WAV files at 44.1 kHz:
-//   <root>/Effects/<Name>.wav   the effects the game plays by name
-//   <root>/Musics/<Name>.wav    the music loop
+// as mono Ogg Vorbis files at 44.1 kHz (16-bit WAV encoded by oggenc: a sixth of the WAV's size, what
+// the browser build downloads):
+//   <root>/Effects/<Name>.ogg   the effects the game plays by name
+//   <root>/Musics/<Name>.ogg    the music loop
 //
 // Regenerate (from the repository root, after building):
 //   build/debug/tools/soundgen Src/Resources/Sounds
-// The output is deterministic: the same sources give byte-identical files. `--list` prints the clips;
+// The output is deterministic: the same sources (and oggenc) give byte-identical files. `--list` prints the
+// clips;
 // `--measure` prints each clip's length, peak, loudness, DC offset, centroid and clicks.
 #include <cstdio>
 #include <cstring>
@@ -14,6 +16,7 @@
 
 #include "clips.h"
 #include "measure.h"
+#include "vorbis_file.h"
 
 namespace {
 
@@ -77,7 +80,8 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(folder, ec);
         const Samples s = clip.make();
         std::string error;
-        if (!WriteWav16((folder / (clip.name + ".wav")).string(), s, error, clip.rate)) {
+        const std::string file = (folder / FileNameOf(clip)).string();
+        if (!(clip.vorbis ? WriteVorbis(file, s, error, clip.rate) : WriteWav16(file, s, error, clip.rate))) {
             std::fprintf(stderr, "soundgen: %s\n", error.c_str());
             return 1;
         }

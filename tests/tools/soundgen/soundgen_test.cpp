@@ -1,6 +1,7 @@
 // The generated clips are fit to ship: no DC offset, no clicks, peaks between -12 and -1 dBFS with
 // nothing clipped, loops that join without a jump, variants of one family that sound different, and
-// the files under Sounds/ are exactly what the recipes make. The measurements themselves are checked
+// the files under Sounds/ are what the recipes make (a WAV sample for sample, an Ogg Vorbis clip within
+// what its encoding changes, which no one hears). The measurements themselves are checked
 // on signals with a known fault.
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <map>
 
+#include "engine/audio/audio_clip.h"
 #include "support/source_tree.h"
 #include "tools/soundgen/clips.h"
 #include "tools/soundgen/measure.h"
@@ -190,10 +192,51 @@ bool ReadWav16(const std::string& path, std::vector<int16_t>& samples, int& rate
     return true;
 }
 
+// The recipe's samples as the WAV writer rounds them.
+int16_t Rounded(float x) {
+    return int16_t(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767.0f));
+}
+
+// A shipped Ogg Vorbis clip against its recipe: the same count of samples at the same rate, the same
+// waveform under the encoder's noise (another take of a recipe, a moved note or hit, is near 0 dB; the
+// codec's noise in a noisy clip, wind or TV static, is a spectrum-shaped noise no one hears), and what a
+// listener hears: the band spectrum, loudness, envelope and onset. Measured at quality 6: signal to
+// coding noise 12.8 (TV static) to 37.5 dB, spectra within 0.23 dB, loudness within 0.24 dB, envelopes
+// correlated above 0.998, onsets within 2.1 ms, no clicks.
+void ExpectVorbisIsRecipe(const std::string& path, const Made& m) {
+    std::string error;
+    auto clip = engine::AudioClip::LoadVorbis(path, error);
+    ASSERT_TRUE(clip) << path << ": " << error;
+    EXPECT_EQ(clip->frequency(), m.recipe.rate) << path;
+    ASSERT_EQ(clip->channels(), 1) << path;
+    ASSERT_EQ(size_t(clip->samples()), m.s.size()) << path << ": regenerate with build/debug/tools/soundgen";
+    const Samples decoded(clip->data().begin(), clip->data().end());
+    double signal = 0, noise = 0;
+    for (size_t i = 0; i < decoded.size(); ++i) {
+        const double want = Rounded(m.s[i]) / 32767.0;
+        signal += want * want;
+        noise += (decoded[i] - want) * (decoded[i] - want);
+    }
+    const double snrDb = 10 * std::log10(signal / std::max(noise, 1e-30));
+    EXPECT_GT(snrDb, 8.0) << path << ": regenerate with build/debug/tools/soundgen";
+    const int rate = m.recipe.rate;
+    EXPECT_LT(SpectralDistance(BandSpectrum(decoded, rate), BandSpectrum(m.s, rate)), 0.5) << path;
+    EXPECT_NEAR(MeanLoudnessDb(decoded), MeanLoudnessDb(m.s), 0.5) << path;
+    EXPECT_GT(EnvelopeCorrelation(Envelope(decoded, rate), Envelope(m.s, rate)), 0.995) << path;
+    EXPECT_NEAR(OnsetSeconds(decoded, rate), OnsetSeconds(m.s, rate), 0.005) << path;
+    EXPECT_EQ(ClippedSamples(decoded), 0) << path;
+    const std::vector<double> clicks = Clicks(decoded, rate, m.recipe.loop);
+    EXPECT_TRUE(clicks.empty()) << path << ": a click at " << clicks.front() << " s";
+}
+
 TEST(SoundgenClips, TheShippedFilesAreWhatTheRecipesMake) {
     for (const Made& m : AllMade()) {
         const std::string path =
-            testing_support::SourceResources() + "/Sounds/" + m.recipe.folder + "/" + m.recipe.name + ".wav";
+            testing_support::SourceResources() + "/Sounds/" + m.recipe.folder + "/" + FileNameOf(m.recipe);
+        if (m.recipe.vorbis) {
+            ExpectVorbisIsRecipe(path, m);
+            continue;
+        }
         std::vector<int16_t> shipped;
         int rate = 0;
         ASSERT_TRUE(ReadWav16(path, shipped, rate)) << path;
@@ -201,8 +244,7 @@ TEST(SoundgenClips, TheShippedFilesAreWhatTheRecipesMake) {
         ASSERT_EQ(shipped.size(), m.s.size()) << path << ": regenerate with build/debug/tools/soundgen";
         size_t differing = 0;
         for (size_t i = 0; i < shipped.size(); ++i)
-            differing +=
-                std::abs(int(shipped[i]) - int(std::lround(std::clamp(m.s[i], -1.0f, 1.0f) * 32767.0f))) > 1;
+            differing += std::abs(int(shipped[i]) - int(Rounded(m.s[i]))) > 1;
         EXPECT_EQ(differing, 0u) << path << ": regenerate with build/debug/tools/soundgen";
     }
 }
