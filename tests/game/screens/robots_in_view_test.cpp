@@ -3,8 +3,10 @@
 // in-game screen's buttons) covers more than a small part of any of them. A robot is held still a few
 // frames before its blow would land, once it is attacking, until every hostile robot of the step is
 // there; then its boxes and the covering ones are projected through the game's camera and compared
-// pixel by pixel. With an OpenGL context the scene is also drawn and written as a PNG under the test's
-// temporary folder, to look at.
+// pixel by pixel. A robot that reaches the player from a flank, wholly beside the view, draws nothing
+// to cover (the player turns to it). With an OpenGL context the scene is also drawn and written as a PNG
+// under the test's temporary folder, to look at (docs/screenshots/robots-at-closest.png is Map10's three,
+// put side by side by tools/contactsheet with a shrink of 2).
 #include <algorithm>
 #include <cstdio>
 #include <map>
