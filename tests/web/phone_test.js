@@ -16,7 +16,7 @@ const { readPng, meanDifference } = require('./png');
 const [webDir, nativeZapper, workDir] = process.argv.slice(2).map((p) => path.resolve(p));
 const W = 390, H = 844;
 const PLAY = [0.5 * W, 0.711 * H];   // the home screen's PLAY button
-const POWER = [0.095 * W, 0.725 * H];  // the remote's Power button in play
+const POWER = [0.074 * W, 0.915 * H];  // the remote's Power button in play (left in the pad's top row)
 const AIM = [0.5 * W, 0.55 * H];
 // Screenshots of the same screen differ by animation phase and rasteriser, not by layout: a wrong
 // layout, a missing pass or a blank canvas is far above this (measured: about 3 to 8).

@@ -91,6 +91,17 @@ TEST(SoundgenMeasure, EachMeasurementSeesTheFaultItIsFor) {
     EXPECT_LT(EnvelopeCorrelation(Envelope(a, kRate), Envelope(c, kRate)), 0.95);
     EXPECT_LT(SpectralDistance(BandSpectrum(a, kRate), BandSpectrum(a, kRate)), 1e-9);
     EXPECT_GT(SpectralDistance(BandSpectrum(a, kRate), BandSpectrum(Sine(2000, 0.6, 0.5f), kRate)), 5);
+
+    // A waveform shifted and scaled is all in the original; a tone an octave away hardly is.
+    Samples late = Silence(0.05);
+    MixInto(late, a, 0.013, 0.3f);
+    EXPECT_GT(PeakCrossCorrelation(a, late), 0.99);
+    EXPECT_LT(PeakCrossCorrelation(a, Sine(600, 0.6, 0.5f)), 0.1);
+    // A voice's pitch, and how far apart two are.
+    EXPECT_NEAR(MedianPitch(PitchTrack(Sine(200, 0.5, 0.5f), kRate)), 200, 4);
+    EXPECT_NEAR(MedianPitch(PitchTrack(b, kRate)), 360, 8);
+    EXPECT_TRUE(PitchTrack(Silence(0.5), kRate).empty());
+    EXPECT_NEAR(Semitones(200, 400), 12, 1e-9);
 }
 
 TEST(SoundgenClips, EveryClipIsCleanAndLevelled) {
@@ -171,6 +182,33 @@ TEST(SoundgenClips, VariantsOfOneFamilyDifferInEnvelopeAndSpectrum) {
     }
     EXPECT_EQ(members["DeathRobot"], 12);
     EXPECT_EQ(members["Punch"], 3);
+}
+
+// Variants that share their waveform sound like one clip played twice, however their envelopes differ:
+// no two siblings have more than half of one waveform in the other, at any offset. The character's
+// shouts also each have a register of their own (medians two semitones apart or more) and a shape of
+// their own (envelopes well apart), not one shout re-pitched.
+TEST(SoundgenClips, SiblingsShareNoWaveformAndTheShoutsNoVoice) {
+    const auto& made = AllMade();
+    std::map<std::string, double> shoutPitch;
+    for (const Made& m : made)
+        if (FamilyOf(m.recipe.name) == "AttackMan")
+            shoutPitch[m.recipe.name] = MedianPitch(PitchTrack(m.s, kRate));
+    ASSERT_EQ(shoutPitch.size(), 5u);
+    for (size_t a = 0; a < made.size(); ++a) {
+        const std::string family = FamilyOf(made[a].recipe.name);
+        if (family.empty()) continue;
+        for (size_t b = a + 1; b < made.size(); ++b) {
+            if (FamilyOf(made[b].recipe.name) != family) continue;
+            const std::string pair = made[a].recipe.name + " and " + made[b].recipe.name;
+            EXPECT_LT(PeakCrossCorrelation(made[a].s, made[b].s), 0.5) << pair;
+            if (family != "AttackMan") continue;
+            const double pa = shoutPitch[made[a].recipe.name], pb = shoutPitch[made[b].recipe.name];
+            EXPECT_GE(Semitones(pa, pb), 2.0) << pair << ": " << pa << " and " << pb << " Hz";
+            EXPECT_LT(EnvelopeCorrelation(Envelope(made[a].s, kRate), Envelope(made[b].s, kRate)), 0.8)
+                << pair;
+        }
+    }
 }
 
 // The 16-bit samples of a WAV file written by WriteWav16, and its rate.
