@@ -68,12 +68,20 @@ TEST(VorbisFiles, CutDamagedOrForeignFilesGiveAnErrorNotAClip) {
         std::string error;
         EXPECT_FALSE(AudioClip::DecodeVorbis(c.bytes.data(), c.bytes.size(), "Theme", error));
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
-        // Opening a clip of the content refuses the same file, before any sample is decoded.
+        // Opening a clip of the content reads only its first and last pages: it refuses the same file,
+        // except for damage in between, which its first decode finds (it plays as nothing).
         const std::string path = dir.path() + "/Case.ogg";
         std::ofstream(path, std::ios::binary).write(c.bytes.data(), std::streamsize(c.bytes.size()));
         error.clear();
-        EXPECT_FALSE(AudioClip::OpenVorbis(path, error));
-        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        auto opened = AudioClip::OpenVorbis(path, error);
+        if (c.bytes == flipped) {
+            ASSERT_TRUE(opened) << error;
+            EXPECT_TRUE(opened->data().empty());
+            EXPECT_EQ(opened->samples(), 0);
+        } else {
+            EXPECT_FALSE(opened);
+            EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        }
     }
     std::string error;
     EXPECT_FALSE(AudioClip::LoadVorbis(dir.path() + "/Missing.ogg", error));
