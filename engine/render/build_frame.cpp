@@ -147,7 +147,8 @@ void RenderSystem::SetFrameCamera(const Camera& cam, FrameData& f) const {
 // Meshes, grouped by mesh and texture: one instanced draw per group.
 void RenderSystem::AddMeshes(FrameData& f) {
     std::vector<SortedInstance> transparent;
-    std::vector<ShadowCaster> casters;
+    std::vector<ShadowCaster>& casters = casters_;  // kept between frames: a crowd has thousands
+    casters.clear();
     const float plane = settings_.shadowPlaneHeight;
     const Frustum frustum(f.viewProjection);
     for (MeshRenderer* r : renderers_.items) {
@@ -162,7 +163,7 @@ void RenderSystem::AddMeshes(FrameData& f) {
         Bounds bounds;
         // A mesh whose box was never computed has none to test: it is always drawn.
         const bool boxed = mesh->bounds.extents.sqrMagnitude() > 0;
-        if (castsBlob || boxed) bounds = r->worldBounds();
+        if (castsBlob || boxed) bounds = MeshRenderer::PlacedBounds(*mesh, m);
         if (castsBlob) {
             Vector3 size = bounds.size();
             if (bounds.max().y > plane + 0.05f && std::max(size.x, size.z) <= settings_.shadowMaxCasterSize)

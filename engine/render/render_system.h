@@ -150,6 +150,7 @@ private:
     std::unique_ptr<GLRenderer> gl_;
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<OpaqueOrder> opaque_;  // the frame's opaque instances, ordered near to far
+    std::vector<ShadowCaster> casters_;    // the frame's blob shadow casters
     RenderSettings settings_;
     RenderStats stats_;
     Registry<MeshRenderer> renderers_;
