@@ -103,7 +103,7 @@ BENCHMARK(BM_BareFrame)->Arg(20)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark:
 // Engine and bare frames in alternating blocks (A B, then B A), each pair of blocks giving one ratio of
 // their medians: the median of those ratios is the figure, their quartiles its spread, so a burst of
 // load on the machine moves one pair, not the result.
-constexpr int kBlockFrames = 10;
+constexpr int kBlockFrames = 5;
 
 void ReportFrames(int robots, int frames) {
     engine::GLSurface& surface = Offscreen();
@@ -296,7 +296,7 @@ int main(int argc, char** argv) {
         std::vector<int> counts = {20, 100, 250, 500, 1000};
         if (argc >= 4) counts = ParseCounts(argv[3]);
         for (int n : counts)
-            ReportFrames(n, n >= 500 ? frames / 2 : frames);
+            ReportFrames(n, frames);
         if (argc >= 4) return 0;  // counts asked for: frame costs only
         std::vector<double> engine, bare;
         for (int i = 0; i < 7; ++i) {
