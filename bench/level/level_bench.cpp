@@ -29,6 +29,7 @@
 #include "core/map.h"
 #include "core/resources_manager.h"
 #include "core/step.h"
+#include "core/stored_keys.h"
 #include "enemies/enemy.h"
 #include "engine/audio/audio_system.h"
 #include "engine/base/log.h"
@@ -92,9 +93,9 @@ public:
         if (engine::Resources::LoadScene("Scenes/Main").empty()) return;
         // The catalogue picks the map from the saved progress when the first frame enters Home.
         if (auto* data = Quovar::QVBehaviour::DATAMANAGER.get()) {
-            data->SetBool("BossReady", choice.boss);
-            data->SetInt("LevelBoss", choice.boss ? choice.index : 0);
-            data->SetInt(Quovar::DataManager::LEVEL, choice.boss ? 1 : choice.index + 1);
+            data->SetBool(Quovar::StoredKeys::BOSS_READY, choice.boss);
+            data->SetInt(Quovar::StoredKeys::LEVEL_BOSS, choice.boss ? choice.index : 0);
+            data->SetInt(Quovar::StoredKeys::LEVEL, choice.boss ? 1 : choice.index + 1);
         }
         world_.RunFrame(1.0 / 60);
         game_ = Quovar::QVBehaviour::GAME.get();
