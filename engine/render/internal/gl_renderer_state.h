@@ -30,7 +30,7 @@ inline Matrix16 IdentityMatrix() {
 // trilinear sampling is costly code), so bilinear without mipmaps keeps start-up and frames short.
 void SetSampler();
 
-constexpr int kFlatModes = 4;
+constexpr int kFlatModes = 5;
 
 struct GLRenderer::State {
     std::weak_ptr<const int> context;
@@ -47,6 +47,8 @@ struct GLRenderer::State {
         GLint matrix = -1;
         Matrix16 current{};
         bool hasMatrix = false;
+        GLint vignette = -1;  // FlatMode::Vignette only
+        float vignetteValue = -1;
     } flat[kFlatModes];
 
     struct GpuMesh {
@@ -75,7 +77,7 @@ struct GLRenderer::State {
     const FrameData* frame = nullptr;
 
     bool UseLit(bool textured, float opaque);
-    bool UseFlat(FlatMode mode, const Matrix16& matrix);
+    bool UseFlat(FlatMode mode, const Matrix16& matrix, float vignette = 0);
     GpuMesh& MeshFor(const Mesh* m);
     GLuint TextureFor(const Texture2D* t);
     void SweepTextures();
