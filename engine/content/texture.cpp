@@ -8,7 +8,9 @@ Color Texture2D::GetPixel(int x, int y) const {
     if (width_ <= 0 || height_ <= 0) return Color::clear();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
-    const uint8_t* p = &pixels_[size_t(y * width_ + x) * 4];
+    const std::vector<uint8_t>& all = pixels();
+    if (all.size() < size_t(width_) * size_t(height_) * 4) return Color::clear();
+    const uint8_t* p = &all[size_t(y * width_ + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 

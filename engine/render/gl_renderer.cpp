@@ -21,6 +21,7 @@ void GLRenderer::Draw(const FrameData& f, uint32_t framebuffer, RenderStats& sta
         timer.Mark(pass);
     };
     if (++s.frames % 60 == 0) s.SweepTextures();
+    s.PrefetchTextures();
     s.BeginFrame(framebuffer);
     s.UploadInstances();
     const State::FlatBases bases = s.UploadFlatVertices();

@@ -80,6 +80,9 @@ struct GLRenderer::State {
     bool UseFlat(FlatMode mode, const Matrix16& matrix, float vignette = 0);
     GpuMesh& MeshFor(const Mesh* m);
     GLuint TextureFor(const Texture2D* t);
+    // Starts decoding every picture of the frame not decoded yet, so they decode on workers while the
+    // passes before their upload run.
+    void PrefetchTextures() const;
     void SweepTextures();
     void DrawBatch(const MeshBatch& b, size_t& instanceOffset, RenderStats& stats);
     void DrawFlat(const std::vector<FlatBatch>& batches, int base, const Matrix16& matrix,
