@@ -22,14 +22,26 @@ Module['preRun'].push(function () {
 // Writes the save folder back to IndexedDB. Calls that come while one is running are folded into one
 // more write after it, so the latest commit always reaches the store.
 Module['zapperSyncSaves'] = (function () {
-  var running = false, again = false;
+  var running = false, again = false, vanishedRetries = 0;
+  // The write lists the folder first and reads the files later, once IndexedDB answers: a file the
+  // program removed in between (SQLite's journal, at a commit or as it closes at exit) fails it with
+  // "no such file". That is no refusal: write again from the folder as it is now.
+  function vanished(error) {
+    return error && error.errno === 44 /* ENOENT */ && vanishedRetries++ < 5;
+  }
   function run() {
     running = true;
     again = false;
     FS.syncfs(false, function (error) {
       running = false;
-      if (error) Module['zapperStoreRefused'](String(error && error.message || error));
-      else if (Module['onSavesSynced']) Module['onSavesSynced']();
+      if (vanished(error)) {
+        again = true;
+      } else if (error) {
+        Module['zapperStoreRefused'](String(error && error.message || error));
+      } else {
+        vanishedRetries = 0;
+        if (Module['onSavesSynced']) Module['onSavesSynced']();
+      }
       if (again) run();
     });
   }

@@ -280,7 +280,10 @@ function native(args, out) {
         await waitForEvent(p, (e, i) => i >= before && e.kind === 'host' && e.away === true, `pause on leaving (${what})`);
         const from = await p.evaluate(() => window.framesRun);
         await p.waitForFunction((n) => window.framesRun >= n, from + 60, { timeout: 30000, polling: 50 });
-        const during = (await trace(p)).slice(before);
+        // From the pause on: a frame already running as the tab was hidden may still have played sounds.
+        const all = await trace(p);
+        const pausedAt = all.findIndex((e, i) => i >= before && e.kind === 'host' && e.away === true);
+        const during = all.slice(pausedAt);
         assert.deepStrictEqual(during.map((e) => e.kind), ['host'], `${what}: the game went on while hidden`);
       } else {
         // A real background tab: no frame at all for a second and a half.

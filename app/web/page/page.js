@@ -96,6 +96,9 @@
   function report(why) {
     reported = true;
     pendingRefusal = null;
+    // A write that fails after the program has ended is told by the banner alone: there is no program
+    // left to call into.
+    if (Module.exitStatus !== undefined) return;
     Module.ccall('zapper_store_refused', null, ['string'], [why]);
   }
 
