@@ -130,9 +130,18 @@ private:
         const void* group;  // the parent transform: parts of one model share one blob
         Bounds bounds;
     };
+    struct SortedInstance;
     void Simulate();
     void Draw();
+    // The steps of BuildFrame, in its order (build_frame.cpp).
+    void SetFrameLight(FrameData& f) const;
+    void SetFrameCamera(const Camera& cam, FrameData& f) const;
+    void AddMeshes(FrameData& f);
     void AddBlobShadows(std::vector<ShadowCaster>& casters, FrameData& f) const;
+    void AddTransparentBatches(std::vector<SortedInstance>& transparent, FrameData& f) const;
+    void AddSky(const Camera& cam, FrameData& f) const;
+    void AddLines(FrameData& f) const;
+    void AddParticles(FrameData& f);
 
     World& world_;
     GLSurface* surface_ = nullptr;
