@@ -4,8 +4,23 @@
 
 namespace engine {
 
+std::vector<uint8_t>& Texture2D::mutablePixels() {
+    if (released_) {
+        pixels_.assign(size_t(std::max(width_, 0)) * size_t(std::max(height_, 0)) * 4, 0);
+        released_ = false;
+    }
+    ++revision_;
+    return pixels_;
+}
+
+void Texture2D::ReleasePixels() {
+    std::vector<uint8_t>().swap(pixels_);
+    released_ = true;
+}
+
 Color Texture2D::GetPixel(int x, int y) const {
-    if (width_ <= 0 || height_ <= 0) return Color::clear();
+    if (width_ <= 0 || height_ <= 0 || pixels_.size() < size_t(width_) * size_t(height_) * 4)
+        return Color::clear();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
     const uint8_t* p = &pixels_[size_t(y * width_ + x) * 4];

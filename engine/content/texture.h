@@ -19,12 +19,14 @@ class Texture2D : public Object {
 
     int width() const { return width_; }
     int height() const { return height_; }
-    // Row-major from the top row, 4 bytes per pixel.
+    // Row-major from the top row, 4 bytes per pixel (empty once released).
     const std::vector<uint8_t>& pixels() const { return pixels_; }
-    std::vector<uint8_t>& mutablePixels() {
-        ++revision_;
-        return pixels_;
-    }
+    // After ReleasePixels the picture starts again from transparent pixels.
+    std::vector<uint8_t>& mutablePixels();
+    // Frees the copy in memory (the renderer does so once the picture is on the GPU, where asked to);
+    // the size stays, GetPixel reads transparent.
+    void ReleasePixels();
+    bool pixelsReleased() const { return released_; }
     // Bumped when the pixels change, so the renderer knows to upload again.
     uint32_t revision() const { return revision_; }
     Color GetPixel(int x, int y) const;  // y from the top; clamped to the edges
@@ -38,6 +40,7 @@ private:
     int height_ = 0;
     std::vector<uint8_t> pixels_;
     uint32_t revision_ = 1;
+    bool released_ = false;
 };
 
 class Sprite : public Object {
