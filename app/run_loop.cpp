@@ -20,6 +20,7 @@
 #include "engine/input/screen.h"
 #include "engine/platform/gl_context.h"
 #include "engine/platform/stop_request.h"
+#include "engine/platform/trace.h"
 #include "engine/render/render_system.h"
 #include "engine/window/main_loop.h"
 #include "engine/window/window.h"
@@ -193,6 +194,8 @@ bool GameRun::WindowedFrame() {
         return false;
     }
     window_->Present();
+    // The first frame on screen ends the start-up (bench_startup stops its clock at this line).
+    if (frame_ == 0) engine::Trace::Record("present");
     ++frame_;
     return true;
 }

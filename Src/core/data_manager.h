@@ -1,11 +1,12 @@
 // DataManager: the game's progress store (level, boss cadence, unlocked buttons, power index, skin).
-// Reached through the registry slot DATAMANAGER. Keys are versioned by ADataManager ("LEVEL" -> "LEVEL1").
+// Reached through the registry slot DATAMANAGER. Its keys are named in core/stored_keys.h.
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "core/a_data_manager.h"
+#include "core/stored_keys.h"
 
 namespace Quovar {
 enum class TypeRemoteButton : int;  // player/type_remote_button.h: the core names it, the player owns it
@@ -16,12 +17,6 @@ namespace Quovar {
 class DataManager : public ADataManager {
     ENGINE_CLASS(DataManager, ADataManager)
 
-    static inline const std::string PSEUDO = "PSEUDO";
-    static inline const std::string LEVEL = "LEVEL";
-    static inline const std::string NUMCHARACTER = "NUMCHARACTER";
-    static inline const std::string BUTTONUNLOCK = "BUTTONUNLOCK";
-    static inline const std::string LASTINDEXPOWER = "LASTINDEXPOWER";
-    static inline const std::string LASTSKIN = "LASTSKIN";
     static constexpr int DEFAULT_LEVEL = 1;
     // Far beyond any player's reach, far below any overflow: the cap of levels and counts read back.
     static constexpr int MAX_LEVEL = 1000000;
@@ -31,7 +26,7 @@ class DataManager : public ADataManager {
         _version = 1;
     }
 
-    int GetLevel() const { return GetInt(LEVEL, DEFAULT_LEVEL); }
+    int GetLevel() const { return GetInt(StoredKeys::LEVEL, DEFAULT_LEVEL); }
     // After a win: a boss win raises "LevelBoss" and clears "BossReady" (the level stays); otherwise the
     // level grows by one. Returns the level to play next.
     int NextLevel();
@@ -40,21 +35,21 @@ class DataManager : public ADataManager {
     // Callers test SaveButtonExist first. A stored set that does not parse gives nullopt (logged).
     std::optional<TypeRemoteButton> GetButton() const;
     void SetButtonSave(TypeRemoteButton buts);
-    bool SaveButtonExist() const { return HasKey(BUTTONUNLOCK); }
+    bool SaveButtonExist() const { return HasKey(StoredKeys::BUTTON_UNLOCK); }
 
-    int GetIndex() const { return GetInt(LASTINDEXPOWER, 0); }
-    void SetIndex(int i) { SetInt(LASTINDEXPOWER, i); }
-    bool SaveindexExist() const { return HasKey(LASTINDEXPOWER); }
+    int GetIndex() const { return GetInt(StoredKeys::LAST_INDEX_POWER, 0); }
+    void SetIndex(int i) { SetInt(StoredKeys::LAST_INDEX_POWER, i); }
+    bool SaveindexExist() const { return HasKey(StoredKeys::LAST_INDEX_POWER); }
 
-    std::string GetLastSkin() const { return GetString(LASTSKIN, ""); }
-    void SetLastSkin(const std::string& nameSkin) { SetString(LASTSKIN, nameSkin); }
-    bool SaveLastSkinExist() const { return HasKey(LASTSKIN); }
+    std::string GetLastSkin() const { return GetString(StoredKeys::LAST_SKIN, ""); }
+    void SetLastSkin(const std::string& nameSkin) { SetString(StoredKeys::LAST_SKIN, nameSkin); }
+    bool SaveLastSkinExist() const { return HasKey(StoredKeys::LAST_SKIN); }
 
-    std::string GetPseudo() const { return GetString(PSEUDO, "Player"); }
-    void SetPseudo(const std::string& pseudo) { SetString(PSEUDO, pseudo); }
-    int GetNumCharacter() const { return GetInt(NUMCHARACTER, -1); }
-    void SetNumCharacter(int num) { SetInt(NUMCHARACTER, num); }
-    void UnlockNumCharacter(int num) { SetInt(NUMCHARACTER + std::to_string(num), 1); }
+    std::string GetPseudo() const { return GetString(StoredKeys::PSEUDO, "Player"); }
+    void SetPseudo(const std::string& pseudo) { SetString(StoredKeys::PSEUDO, pseudo); }
+    int GetNumCharacter() const { return GetInt(StoredKeys::NUM_CHARACTER, -1); }
+    void SetNumCharacter(int num) { SetInt(StoredKeys::NUM_CHARACTER, num); }
+    void UnlockNumCharacter(int num) { SetInt(StoredKeys::CharacterUnlocked(num), 1); }
     // Character 0 is always unlocked (stored as a side effect).
     bool IsUnlockNumCharacter(int num);
 

@@ -1,7 +1,10 @@
 #include "core/game.h"
 
+#include <optional>
+
 #include "core/data_manager.h"
 #include "core/game_clips.h"
+#include "core/level_progress.h"
 #include "core/map.h"
 #include "core/resources_manager.h"
 #include "engine/platform/trace.h"
@@ -71,6 +74,7 @@ void Game::SetState(States value) {
             break;
         case States::Lose:
             if (QVMANAGER) QVMANAGER->OnGameFinished(false, 0);
+            if (DATAMANAGER) LevelProgress::Record(*DATAMANAGER, LevelProgress::LevelEnd::Lost, nullptr);
             HideAllMenus();
             if (auto* s = Sounds()) {
                 s->PauseEffect(ClipName(GameClip::RythmDrums));
@@ -84,7 +88,13 @@ void Game::SetState(States value) {
                 RESOURCESMANAGER->mapLastBoss = nullptr;
             }
             if (QVMANAGER) QVMANAGER->OnGameFinished(true, 0);
-            if (DATAMANAGER) DATAMANAGER->NextLevel();
+            _wonStars = 0;
+            if (DATAMANAGER) {
+                std::optional<LevelOutcome> outcome;
+                if (map) outcome = LevelStars::Outcome(*map);
+                _wonStars = LevelProgress::Record(*DATAMANAGER, LevelProgress::LevelEnd::Won,
+                                                  outcome ? &*outcome : nullptr);
+            }
             if (auto* s = Sounds()) s->PlayEffect(ClipName(GameClip::Win), 1, "", 0.03f);
             HideAllMenus();
             if (menuWin) menuWin->Display();

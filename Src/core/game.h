@@ -1,6 +1,7 @@
 // Game: the phase of play. Holds the state, announces every change, shows exactly one of the four main
 // screens, rebuilds the level's map on every entry into Home, reports level start and end, plays the
-// win and lose sounds and advances the saved level on a win. Reached through the registry slot GAME.
+// win and lose sounds and records each level's end in the progress store (LevelProgress). Reached
+// through the registry slot GAME.
 #pragma once
 
 #include "core/a_menu.h"
@@ -27,6 +28,8 @@ class Game : public QVBehaviour {
     engine::Ref<Map> map;  // written by Reset only
 
     States state() const { return _state; }
+    // The stars the last won level earned (0 when it was skipped, or no map was played).
+    int wonStars() const { return _wonStars; }
     // A new value fires onStateChange (listeners already read it) and then applies its effects.
     void SetState(States value);
 
@@ -50,6 +53,7 @@ class Game : public QVBehaviour {
 
 private:
     States _state = States::None;
+    int _wonStars = 0;
 };
 
 }  // namespace Quovar

@@ -5,6 +5,7 @@
 
 #include "core/data_manager.h"
 #include "core/map.h"
+#include "core/stored_keys.h"
 #include "engine/base/random.h"
 #include "engine/content/resources.h"
 #include "engine/content/texture.h"
@@ -56,7 +57,7 @@ Map* ResourcesManager::GetMap() {
         if (!forced) engine::Log::Error("[RESOURCES] no map template at " + mapForRun);
         return forced;
     }
-    if (DATAMANAGER && DATAMANAGER->GetBool("BossReady")) return GetMapBoss();
+    if (DATAMANAGER && DATAMANAGER->GetBool(StoredKeys::BOSS_READY)) return GetMapBoss();
     if (mapLast) return mapLast.get();
     int num = (DATAMANAGER ? DATAMANAGER->GetLevel() : DataManager::DEFAULT_LEVEL) - 1;
     if (num >= int(_maps.size())) num = engine::Random::Range(ignoreFirstMapRandom, numberMaps);
@@ -66,7 +67,7 @@ Map* ResourcesManager::GetMap() {
 
 Map* ResourcesManager::GetMapBoss() {
     if (mapLastBoss) return mapLastBoss.get();
-    int num = DATAMANAGER ? DATAMANAGER->GetInt("LevelBoss") : 0;
+    int num = DATAMANAGER ? DATAMANAGER->GetInt(StoredKeys::LEVEL_BOSS) : 0;
     if (num >= numberMapsBoss) num = engine::Random::Range(0, numberMapsBoss);
     mapLastBoss = _GetMapBoss(num);
     return mapLastBoss.get();
@@ -93,7 +94,7 @@ Map* ResourcesManager::_GetMapBoss(int num) {
 }
 
 engine::Sprite* ResourcesManager::GetBossIcon() const {
-    int levelBoss = DATAMANAGER ? DATAMANAGER->GetInt("LevelBoss") : 0;
+    int levelBoss = DATAMANAGER ? DATAMANAGER->GetInt(StoredKeys::LEVEL_BOSS) : 0;
     if (levelBoss >= numberMapsBoss)
         return engine::Resources::Load<engine::Sprite>("BossIcons/BossIconRandom");
     return engine::Resources::Load<engine::Sprite>("BossIcons/BossIcon" + std::to_string(levelBoss));

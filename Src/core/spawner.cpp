@@ -110,9 +110,9 @@ void Spawner::Spawn() {
             else
                 e->StateEnemy();
             if (fx) fx->SetActive(false);
-            if (engine::Animator* a = anim.get()) {
-                if (walkBack) a->SetBool("Walk", true);
-                a->speed = 1;
+            if (engine::Animator* animator = anim.get()) {
+                if (walkBack) animator->SetBool("Walk", true);
+                animator->speed = 1;
             }
         });
 }

@@ -3,6 +3,7 @@
 #include "core/data_manager.h"
 #include "core/game.h"
 #include "core/map.h"
+#include "core/stored_keys.h"
 #include "engine/base/log.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
@@ -73,7 +74,7 @@ std::string RemoteButton::UnlockHint(TypeRemoteButton button) {
         in.owned = PLAYER->currentButtonUnlock();
         in.level = DATAMANAGER->GetLevel();
         in.onBoss = GAME->map && GAME->map->IsBossLevel();
-        in.winsSinceBoss = DATAMANAGER->GetInt("NextBoss");
+        in.winsSinceBoss = DATAMANAGER->GetInt(StoredKeys::NEXT_BOSS);
         if (std::optional<UnlockForecast> at = ForecastOffer(in, button)) {
             const std::vector<std::pair<std::string, std::string>> args = {
                 {"name", name}, {"n", std::to_string(at->afterLevel)}};

@@ -2,8 +2,10 @@
 
 #include "core/data_manager.h"
 #include "core/game.h"
+#include "core/level_stars.h"
 #include "core/map.h"
 #include "core/resources_manager.h"
+#include "core/stored_keys.h"
 #include "enemies/boss.h"
 #include "enemies/boss_step.h"
 #include "engine/content/texture.h"
@@ -11,7 +13,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/world/instantiate.h"
-#include "screens/level_stars.h"
 #include "screens/screen_actions.h"
 
 namespace Quovar {
@@ -69,7 +70,7 @@ void MenuGame::DeactivateBoss() {
     if (UIBoss) UIBoss->SetActive(false);
     if (UIBossPrevision) UIBossPrevision->SetActive(true);
     if (bossIconPrevision && RESOURCESMANAGER) bossIconPrevision->sprite = RESOURCESMANAGER->GetBossIcon();
-    int won = DATAMANAGER ? DATAMANAGER->GetInt("NextBoss", 0) : 0;
+    int won = DATAMANAGER ? DATAMANAGER->GetInt(StoredKeys::NEXT_BOSS, 0) : 0;
     SetPrevision(won);
     MarkCurrent(won);
 }

@@ -4,12 +4,13 @@
 
 #include "core/data_manager.h"
 #include "core/game.h"
+#include "core/level_stars.h"
 #include "core/map.h"
+#include "core/stored_keys.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "player/power_menu.h"
-#include "screens/level_stars.h"
 #include "screens/screen_actions.h"
 #include "services/localized_text.h"
 #include "services/texts.h"
@@ -41,27 +42,14 @@ void MenuWin::Awake() {
 void MenuWin::OnEnable() {
     if (tLevel) tLevel->text = ScreenActions::LevelLabel(true);
     ShowStars();
-    // Boss cadence: the saved level has already advanced; boss levels do not count.
-    Game* g = GAME.get();
-    DataManager* dm = DATAMANAGER.get();
-    if (!g || !dm || (g->map && g->map->IsBossLevel())) return;
-    int next = dm->GetInt("NextBoss") + 1;
-    if (next > Game::STEP_BEFORE_BOSS) {
-        dm->SetBool("BossReady", true);
-        next = 0;
-    }
-    dm->SetInt("NextBoss", next);
 }
 
 void MenuWin::ShowStars() {
     Game* g = GAME.get();
-    DataManager* dm = DATAMANAGER.get();
     if (!g || !g->map) return;
     LevelOutcome outcome = LevelStars::Outcome(*g->map);
-    _starsShown = LevelStars::StarsFor(outcome);
-    // The saved level has already moved past a won normal level; a boss win has raised the boss count.
-    int number = !dm ? 0 : outcome.boss ? dm->GetInt("LevelBoss") : dm->GetLevel() - 1;
-    LevelStars::Keep(LevelStars::StoreKey(number, outcome.boss), _starsShown);
+    // Earned and stored when the game entered Win (LevelProgress).
+    _starsShown = g->wonStars();
     for (size_t i = 0; i < stars.size(); ++i)
         if (stars[i]) stars[i]->color = int(i) < _starsShown ? starOn : starOff;
     SayHowItWent(outcome);
@@ -87,7 +75,7 @@ void MenuWin::SayHowItWent(const LevelOutcome& outcome) {
 void MenuWin::ExplainStarsOnce(const LevelOutcome& outcome) {
     DataManager* dm = DATAMANAGER.get();
     const bool explain =
-        dm && tStarsWhy && !outcome.skipped && outcome.timed && !dm->GetBool(STARS_EXPLAINED);
+        dm && tStarsWhy && !outcome.skipped && outcome.timed && !dm->GetBool(StoredKeys::STARS_EXPLAINED);
     if (tStarsWhy) tStarsWhy->gameObject()->SetActive(explain);
     if (tMessage) tMessage->gameObject()->SetActive(!explain);
     if (!explain) return;
@@ -95,7 +83,7 @@ void MenuWin::ExplainStarsOnce(const LevelOutcome& outcome) {
     tStarsWhy->text =
         GameUtils::Texts::Format("win.starsWhy", {{"par", seconds(LevelStars::ParSeconds(outcome))},
                                                   {"fast", seconds(LevelStars::ThreeStarSeconds(outcome))}});
-    dm->SetBool(STARS_EXPLAINED, true);
+    dm->SetBool(StoredKeys::STARS_EXPLAINED, true);
 }
 
 void MenuWin::Start() {

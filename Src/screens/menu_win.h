@@ -1,6 +1,7 @@
-// MenuWin: the win screen: counts normal wins towards the next boss level each time it shows, hands the
-// layout to its power unlock panel, and goes back home (after an interstitial) with bNext, or with
-// bLoseIt, which declines the power on offer. bLoseIt shows only 2 s after an offer appears.
+// MenuWin: the win screen: shows the level won and the stars it earned (the game has stored both, see
+// LevelProgress), hands the layout to its power unlock panel, and goes back home (after an interstitial)
+// with bNext, or with bLoseIt, which declines the power on offer. bLoseIt shows only 2 s after an offer
+// appears.
 #pragma once
 
 #include "core/a_menu.h"
@@ -34,8 +35,6 @@ class MenuWin : public AMenu {
     std::vector<engine::Ref<engine::Text>> tTitles;
     engine::Ref<engine::Text> tStarsWhy;  // in its place on a player's first timed win: what each star is for
 
-    // The store key that says the stars have been explained once.
-    static inline const std::string STARS_EXPLAINED = "STARS_EXPLAINED";
     static inline const std::string TITLE = "win.title", MESSAGE = "win.message";
     static inline const std::string SKIPPED_TITLE = "win.skipped.title",
                                     SKIPPED_MESSAGE = "win.skipped.message";

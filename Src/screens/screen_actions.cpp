@@ -2,9 +2,9 @@
 
 #include "core/data_manager.h"
 #include "core/juice.h"
+#include "core/level_stars.h"
 #include "core/map.h"
 #include "engine/ui/button.h"
-#include "screens/level_stars.h"
 #include "services/ads_manager.h"
 #include "services/qv_manager.h"
 #include "services/texts.h"

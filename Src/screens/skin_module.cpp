@@ -1,5 +1,6 @@
 #include "screens/skin_module.h"
 
+#include "core/stored_keys.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "screens/skin.h"
@@ -74,28 +75,29 @@ void SkinModule::AddListener(std::function<void(Skin*)> action) {
 
 bool SkinModule::_IsSkinUnlocked(const std::string& key) {
     if (skins.empty()) return false;
-    SetInt(SKIN + skins.front()->key, 1);  // the default skin is always unlocked, and says so in the store
+    SetInt(StoredKeys::SkinUnlocked(skins.front()->key),
+           1);  // the default skin is always unlocked, and says so in the store
     for (auto& s : skins)
         if (s->key == key) {
             if (s->owned) return true;
             break;
         }
-    return GetInt(SKIN + key, 0) == 1;
+    return GetInt(StoredKeys::SkinUnlocked(key), 0) == 1;
 }
 
 void SkinModule::_UnlockSkin(const std::string& key) {
-    SetInt(SKIN + key, 1);
+    SetInt(StoredKeys::SkinUnlocked(key), 1);
 }
 
 void SkinModule::_SetSkin(const std::string& key) {
-    SetString(SKIN, key);
+    SetString(StoredKeys::SKIN, key);
     _UnlockSkin(key);
     onSelect.Invoke(_GetSkin());
 }
 
 std::string SkinModule::_GetCurrentSkinKey() const {
     if (skins.empty()) return "";
-    return GetString(SKIN, skins.front()->gameObject()->name());
+    return GetString(StoredKeys::SKIN, skins.front()->gameObject()->name());
 }
 
 Skin* SkinModule::_GetSkin() const {

@@ -22,8 +22,6 @@ using SkinEvent = engine::Event<Skin*>;
 class SkinModule : public ISingleton<SkinModule> {
     ENGINE_CLASS(SkinModule, ISingleton<SkinModule>)
 
-    static inline const std::string SKIN = "SKIN";
-
     std::vector<engine::Ref<Skin>> skins;  // display order; the first is the default skin
     SkinEvent onSelect;
 

@@ -6,6 +6,7 @@
 #include "core/game.h"
 #include "core/map.h"
 #include "core/step.h"
+#include "core/stored_keys.h"
 #include "enemies/enemy.h"
 #include "engine/input/gestures.h"
 #include "engine/time/time.h"
@@ -61,12 +62,13 @@ void Teaching::OnStateChange(Game::States s) {
 
 void Teaching::CommitLearnt() {
     if (!DATAMANAGER || _learnt == TypeRemoteButton::None) return;
-    if (HasFlag(_learnt, TypeRemoteButton::Power)) DATAMANAGER->SetBool(LESSON_DONE, true);
-    DATAMANAGER->SetInt(TAUGHT_BUTTONS, DATAMANAGER->GetInt(TAUGHT_BUTTONS, 0) | int(_learnt));
+    if (HasFlag(_learnt, TypeRemoteButton::Power)) DATAMANAGER->SetBool(StoredKeys::LESSON_DONE, true);
+    DATAMANAGER->SetInt(StoredKeys::TAUGHT_BUTTONS,
+                        DATAMANAGER->GetInt(StoredKeys::TAUGHT_BUTTONS, 0) | int(_learnt));
 }
 
 bool Teaching::FirstLessonDue() const {
-    return !skipForRun && DATAMANAGER && !DATAMANAGER->GetBool(LESSON_DONE) &&
+    return !skipForRun && DATAMANAGER && !DATAMANAGER->GetBool(StoredKeys::LESSON_DONE) &&
            !HasFlag(_learnt, TypeRemoteButton::Power) && OnFirstLevel();
 }
 
@@ -97,7 +99,7 @@ bool Teaching::QuietMoment() {
 }
 
 TypeRemoteButton Teaching::NextButtonToShow() {
-    int taught = (DATAMANAGER ? DATAMANAGER->GetInt(TAUGHT_BUTTONS, 0) : 0) | int(_learnt);
+    int taught = (DATAMANAGER ? DATAMANAGER->GetInt(StoredKeys::TAUGHT_BUTTONS, 0) : 0) | int(_learnt);
     for (const RemoteButtonDef& row : RemoteButtonTable()) {
         if (!PLAYER->HaveButton(row.button) || (taught & int(row.button)) != 0) continue;
         // The starting buttons are not new; Power alone has a lesson of its own.
@@ -149,7 +151,7 @@ void Teaching::Update() {
 
 void Teaching::OnPress(TypeRemoteButton b) {
     if (skipForRun || !DATAMANAGER || !PLAYER || !PLAYER->HaveButton(b)) return;
-    if (b == TypeRemoteButton::Power && !DATAMANAGER->GetBool(LESSON_DONE)) {
+    if (b == TypeRemoteButton::Power && !DATAMANAGER->GetBool(StoredKeys::LESSON_DONE)) {
         // Only a press on a robot teaches what the button does.
         if (PLAYER->target()) PowerLearnt();
         return;

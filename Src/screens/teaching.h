@@ -31,9 +31,6 @@ class Teaching : public QVBehaviour {
 
     enum class Lesson { None, Aim, Power, Button };
 
-    static inline const std::string LESSON_DONE = "TEACHING";
-    static inline const std::string TAUGHT_BUTTONS = "TAUGHTBUTTONS";
-
     engine::Ref<engine::RectTransform> hand;  // the pointer; its pivot is the fingertip
     engine::Ref<engine::Text> tip;            // the line beside it (on its own object)
 

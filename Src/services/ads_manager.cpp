@@ -1,5 +1,6 @@
 #include "services/ads_manager.h"
 
+#include "core/stored_keys.h"
 #include "engine/platform/trace.h"
 #include "engine/prefs/prefs.h"
 #include "engine/time/time.h"
@@ -61,7 +62,7 @@ float AdsManager::Interval() const {
 }
 
 int AdsManager::LevelsStarted() {
-    return engine::Prefs::GetInt(QVManager::PLAYER_GAME_COUNT, 0);
+    return engine::Prefs::GetInt(StoredKeys::PLAYER_GAME_COUNT, 0);
 }
 
 bool AdsManager::PacingAllows() const {

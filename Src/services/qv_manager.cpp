@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/stored_keys.h"
 #include "engine/base/log.h"
 #include "engine/platform/analytics.h"
 #include "engine/prefs/prefs.h"
@@ -71,16 +72,16 @@ void QVManager::Awake() {
     _noInternetManager = GetComponentInChildren<NoInternetManager>(true);
     _dataManager = GetComponentInChildren<QVDataManager>(true);
     _qvConfig = GetComponentInChildren<QVConfig>(true);
-    int launches = CountOneMore(PLAYER_LAUNCH_COUNT);
-    engine::Prefs::SetInt(PLAYER_LAUNCH_COUNT, launches);
+    int launches = CountOneMore(StoredKeys::PLAYER_LAUNCH_COUNT);
+    engine::Prefs::SetInt(StoredKeys::PLAYER_LAUNCH_COUNT, launches);
     engine::Analytics::Report("launch", {{"launchCount", launches}});
 }
 
 void QVManager::OnGameStarted(int level) {
     if (HasGameStarted) return;
     HasGameStarted = true;
-    int games = CountOneMore(PLAYER_GAME_COUNT);
-    engine::Prefs::SetInt(PLAYER_GAME_COUNT, games);
+    int games = CountOneMore(StoredKeys::PLAYER_GAME_COUNT);
+    engine::Prefs::SetInt(StoredKeys::PLAYER_GAME_COUNT, games);
     engine::Analytics::Report("started", {{"level", level}, {"gameCount", games}});
 }
 

@@ -17,9 +17,6 @@ class QVConfig;
 class QVManager : public BaseManager {
     ENGINE_CLASS(QVManager, BaseManager)
 
-    static inline const std::string PLAYER_GAME_COUNT = "QV_PLAYER_GAME_COUNT";
-    static inline const std::string PLAYER_LAUNCH_COUNT = "QV_PLAYER_LAUNCH_COUNT";
-
     // The live instance (class-wide); the registry copies it into QVMANAGER at every creation step.
     static engine::Ref<QVManager> instance;
 

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/platform/trace.h"
 #include "engine/time/time.h"
 #include "services/qv_config.h"
@@ -14,6 +15,12 @@ void SoundManager::Awake() {
     BaseManager::Awake();
     engine::GameObject* holder = engine::GameObject::Create("SoundResourcesManager", transform());
     _rc = holder->AddComponent<SoundResourcesManager>();
+    // The music is asked for on the first frame: in a window its samples decode on a worker meanwhile
+    // and it starts once they are in. A headless run decodes at that first play, so it stays the same
+    // run frame for frame.
+    if (!engine::AudioSystem::headless() && MusicAllowed() && !_rc->musics.empty() &&
+        _rc->musics.begin()->second)
+        _rc->musics.begin()->second->Prefetch();
 }
 
 void SoundManager::Start() {

@@ -1,5 +1,5 @@
 // SoundResourcesManager: the game's clips by name, loaded once: every clip of "Sounds/Effects" and of
-// "Sounds/Musics". The SoundManager creates it under itself.
+// "Sounds/Musics" (their headers: the samples decode on first play). The SoundManager creates it.
 #pragma once
 
 #include <map>

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "core/stored_keys.h"
 #include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/content/resources.h"
@@ -68,7 +69,7 @@ const std::vector<Texts::Language>& Texts::Languages() {
 const std::string& Texts::Current() {
     State& s = S();
     if (!s.current) {
-        std::string stored = engine::Prefs::GetString(LANGUAGE_KEY, Languages().front().code);
+        std::string stored = engine::Prefs::GetString(StoredKeys::LANGUAGE, Languages().front().code);
         if (!Find(stored)) {
             engine::Log::Error("[TEXTS] the stored language \"" + stored + "\" is unknown; showing English");
             stored = Languages().front().code;
@@ -84,7 +85,7 @@ void Texts::SetLanguage(const std::string& code) {
         return;
     }
     S().current = code;
-    engine::Prefs::SetString(LANGUAGE_KEY, code);
+    engine::Prefs::SetString(StoredKeys::LANGUAGE, code);
     S().onChange.Invoke();
 }
 

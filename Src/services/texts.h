@@ -20,10 +20,9 @@ namespace Quovar::GameUtils {
 class Texts {
 public:
     struct Language {
-        std::string code;   // stored under LANGUAGE_KEY
+        std::string code;   // stored under StoredKeys::LANGUAGE
         std::string table;  // "Texts/" + table is the content path
     };
-    static inline const std::string LANGUAGE_KEY = "QV_LANGUAGE";
     static inline const std::string FOLDER = "Texts/";
 
     // English first: it is the fallback table.

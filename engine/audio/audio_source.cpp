@@ -47,7 +47,13 @@ void AudioSource::Play() {
     Mixer& mixer = system_->mixer();
     mixer.Stop(main_);
     main_ = {};
+    startPending_ = false;
     if (!clip) return;
+    if (!clip->ready()) {
+        startPending_ = true;  // the frame does not wait for a decode on a worker
+        pendingPaused_ = false;
+        return;
+    }
     main_ = mixer.Play(*clip, system_->ParamsFor(*this, 1, loop));
 }
 
@@ -74,11 +80,13 @@ void AudioSource::Stop() {
             mixer.Stop(o.id);
     }
     main_ = {};
+    startPending_ = false;
     oneShots_.clear();
 }
 
 void AudioSource::Pause() {
     if (!system_) return;
+    pendingPaused_ = true;
     Mixer& mixer = system_->mixer();
     mixer.SetVoicePaused(main_, true);
     for (const OneShot& o : oneShots_)
@@ -87,6 +95,7 @@ void AudioSource::Pause() {
 
 void AudioSource::UnPause() {
     if (!system_) return;
+    pendingPaused_ = false;
     Mixer& mixer = system_->mixer();
     mixer.SetVoicePaused(main_, false);
     for (const OneShot& o : oneShots_)
@@ -95,6 +104,7 @@ void AudioSource::UnPause() {
 
 bool AudioSource::isPlaying() const {
     if (!system_) return false;
+    if (startPending_ && !pendingPaused_) return true;
     const Mixer& mixer = system_->mixer();
     auto playing = [&mixer](VoiceId id) { return mixer.IsActive(id) && !mixer.IsPaused(id); };
     if (playing(main_)) return true;

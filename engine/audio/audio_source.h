@@ -74,6 +74,11 @@ private:
     };
     AudioSystem* system_ = nullptr;
     VoiceId main_;
+    // Play was asked while the clip was still decoding ahead (AudioClip::Prefetch): the voice starts
+    // at the first frame after the decode is done, paused if Pause came meanwhile. It counts as
+    // playing until then, so a caller never sees a gap.
+    bool startPending_ = false;
+    bool pendingPaused_ = false;
     std::vector<OneShot> oneShots_;
     bool registered_ = false;
 };

@@ -118,6 +118,12 @@ VoiceParams AudioSystem::ParamsFor(const AudioSource& source, float volumeScale,
 }
 
 void AudioSystem::Push(AudioSource& source) {
+    if (source.startPending_ && (!source.clip || source.clip->ready())) {
+        source.startPending_ = false;
+        if (source.clip)
+            source.main_ =
+                mixer_.Play(*source.clip, ParamsFor(source, 1, source.loop), source.pendingPaused_);
+    }
     if (source.main_.IsValid()) {
         if (mixer_.IsActive(source.main_))
             mixer_.Set(source.main_, ParamsFor(source, 1, source.loop));

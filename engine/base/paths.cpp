@@ -52,8 +52,8 @@ void SetUserDataDir(const std::string& dir) {
     DataOverride() = dir;
 }
 
-std::string ResourcesDir() {
-    if (!ResourcesOverride().empty()) return ResourcesOverride();
+namespace {
+std::string FindResourcesDir() {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -67,6 +67,14 @@ std::string ResourcesDir() {
     // the relative folder.
     if (!dir.empty() && fs::is_directory(dir / "resources", ec)) return (dir / "resources").string();
     return "Src/Resources";
+}
+}  // namespace
+
+std::string ResourcesDir() {
+    if (!ResourcesOverride().empty()) return ResourcesOverride();
+    // Where the program lies does not change while it runs; every content look-up asks.
+    static const std::string found = FindResourcesDir();
+    return found;
 }
 
 void SetResourcesDir(const std::string& dir) {

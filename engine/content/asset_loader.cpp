@@ -8,8 +8,9 @@ std::vector<AssetLoader>& Loaders() {
 }
 }  // namespace
 
-bool RegisterAssetLoader(std::string extension, AssetKind kind, const ClassInfo& type, AssetLoadFn load) {
-    Loaders().push_back({std::move(extension), kind, &type, load});
+bool RegisterAssetLoader(std::string extension, AssetKind kind, const ClassInfo& type, AssetLoadFn load,
+                         AssetVerifyFn verify) {
+    Loaders().push_back({std::move(extension), kind, &type, load, verify});
     return true;
 }
 

@@ -16,6 +16,10 @@ namespace engine {
 // the path: the caller adds it).
 using AssetLoadFn = std::unique_ptr<Object> (*)(const std::string& fullPath, std::string& error);
 
+// Reads whatever of an asset its loader left for first use (a picture's pixels, a clip's samples), so
+// the content check finds a damaged file; a failure is logged as an error.
+using AssetVerifyFn = void (*)(Object& asset);
+
 // What a loader's files are, as the content check counts them.
 enum class AssetKind { Picture, Sound, Other };
 
@@ -24,10 +28,12 @@ struct AssetLoader {
     AssetKind kind;
     const ClassInfo* type;  // the class it produces
     AssetLoadFn load;
+    AssetVerifyFn verify = nullptr;  // null: the loader leaves nothing for later
 };
 
 // Returns true so it can initialise a static in the module's .cpp.
-bool RegisterAssetLoader(std::string extension, AssetKind kind, const ClassInfo& type, AssetLoadFn load);
+bool RegisterAssetLoader(std::string extension, AssetKind kind, const ClassInfo& type, AssetLoadFn load,
+                         AssetVerifyFn verify = nullptr);
 const std::vector<AssetLoader>& AssetLoaders();
 
 }  // namespace engine

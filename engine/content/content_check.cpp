@@ -89,7 +89,8 @@ void CheckFile(const File& f, Scene& scratch, ContentReport& report) {
                 ++report.otherAssets;
                 break;
         }
-        Resources::Load(f.path, *l.type);
+        Object* asset = Resources::Load(f.path, *l.type);
+        if (asset && l.verify) l.verify(*asset);
         return;
     }
 }

@@ -5,6 +5,7 @@
 namespace engine {
 
 std::vector<uint8_t>& Texture2D::mutablePixels() {
+    if (!pendingPath_.empty()) DecodePending();
     if (released_) {
         pixels_.assign(size_t(std::max(width_, 0)) * size_t(std::max(height_, 0)) * 4, 0);
         released_ = false;
@@ -14,16 +15,19 @@ std::vector<uint8_t>& Texture2D::mutablePixels() {
 }
 
 void Texture2D::ReleasePixels() {
+    decoding_ = {};  // a decode in flight ends into its own shared state
+    pendingPath_.clear();
     std::vector<uint8_t>().swap(pixels_);
     released_ = true;
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
-    if (width_ <= 0 || height_ <= 0 || pixels_.size() < size_t(width_) * size_t(height_) * 4)
-        return Color::clear();
+    if (width_ <= 0 || height_ <= 0) return Color::clear();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
-    const uint8_t* p = &pixels_[size_t(y * width_ + x) * 4];
+    const std::vector<uint8_t>& all = pixels();
+    if (all.size() < size_t(width_) * size_t(height_) * 4) return Color::clear();
+    const uint8_t* p = &all[size_t(y * width_ + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 

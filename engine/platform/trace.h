@@ -8,6 +8,7 @@
 //           key; key and value null when every key was deleted); a change the store could not
 //           keep is one event with "saved": false and "error" instead of "commit"
 //   state   state: the game's state changes (recorded by the game)
+//   present (no fields): a window's first presented frame, the end of the start-up
 // Later kinds: sound, pause, haptic, ad, report, tap, press, refused (a scripted press no player could
 // make: press, why), target, census (the bot, at each visit home).
 //

@@ -121,7 +121,14 @@ void RenderSystem::BuildFrame(FrameData& f) {
     f.height = Screen::height();
     f.ambient = settings_.ambientColor;
     SetFrameLight(f);
-    if (Camera* cam = currentCamera()) {
+    UI::BuildDrawList(uiLists_);
+    // A screen panel that hides every pixel (a full-screen opaque menu) hides the scene too: the frame
+    // clears to the panel's colour and draws only what lies over it. On a software rasteriser the scene
+    // under such a panel would cost as much as a frame of play.
+    const ScreenCover cover = FindScreenCover(uiLists_, f.width, f.height);
+    if (cover.found) {
+        f.background = cover.color;
+    } else if (Camera* cam = currentCamera()) {
         SetFrameCamera(*cam, f);
         AddMeshes(f);
         if (cam->clearFlags == CameraClearFlags::Skybox) AddSky(*cam, f);
@@ -129,8 +136,7 @@ void RenderSystem::BuildFrame(FrameData& f) {
         AddParticles(f);
     }
     // The UI: screen canvases over everything, world canvases in the scene.
-    UI::BuildDrawList(uiLists_);
-    AddUICanvases(uiLists_, *text_, f);
+    AddUICanvases(uiLists_, *text_, f, cover);
 }
 
 void RenderSystem::SetFrameLight(FrameData& f) const {

@@ -43,7 +43,7 @@ bool GLRenderer::State::UseLit(bool textured, float opaque) {
     return true;
 }
 
-bool GLRenderer::State::UseFlat(FlatMode mode, const Matrix16& matrix) {
+bool GLRenderer::State::UseFlat(FlatMode mode, const Matrix16& matrix, float vignette) {
     FlatProgram& p = flat[int(mode)];
     if (!p.id) {
         if (failed) return false;
@@ -55,6 +55,7 @@ bool GLRenderer::State::UseFlat(FlatMode mode, const Matrix16& matrix) {
             return false;
         }
         p.matrix = glGetUniformLocation(p.id, "u_matrix");
+        p.vignette = glGetUniformLocation(p.id, "u_vignette");
         glUseProgram(p.id);
         GLint tex = glGetUniformLocation(p.id, "u_tex");
         if (tex >= 0) glUniform1i(tex, 0);
@@ -65,6 +66,7 @@ bool GLRenderer::State::UseFlat(FlatMode mode, const Matrix16& matrix) {
         p.current = matrix;
         p.hasMatrix = true;
     }
+    if (p.vignette >= 0 && p.vignetteValue != vignette) glUniform1f(p.vignette, p.vignetteValue = vignette);
     return true;
 }
 

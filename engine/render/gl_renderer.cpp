@@ -21,6 +21,7 @@ void GLRenderer::Draw(const FrameData& f, uint32_t framebuffer, RenderStats& sta
         timer.Mark(pass);
     };
     if (++s.frames % 60 == 0) s.SweepTextures();
+    s.PrefetchTextures();
     s.BeginFrame(framebuffer);
     s.UploadInstances();
     const State::FlatBases bases = s.UploadFlatVertices();
@@ -225,7 +226,7 @@ void GLRenderer::State::DrawBatch(const MeshBatch& b, size_t& instanceOffset, Re
 void GLRenderer::State::DrawFlat(const std::vector<FlatBatch>& batches, int base, const Matrix16& matrix,
                                  RenderStats& stats) {
     for (const FlatBatch& b : batches) {
-        if (!UseFlat(b.mode, matrix)) return;
+        if (!UseFlat(b.mode, matrix, b.vignette)) return;
         if (b.blend == FlatBlend::Additive)
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         else

@@ -167,6 +167,18 @@ GLuint GLRenderer::State::TextureFor(const Texture2D* t) {
     return g.name;
 }
 
+void GLRenderer::State::PrefetchTextures() const {
+    auto ahead = [](const Texture2D* t) {
+        if (t && !t->decoded()) t->Prefetch();
+    };
+    for (const auto* batches : {&frame->opaque, &frame->transparent})
+        for (const MeshBatch& b : *batches)
+            ahead(b.texture);
+    for (const auto* batches : {&frame->worldBatches, &frame->screenBatches})
+        for (const FlatBatch& b : *batches)
+            ahead(b.texture);
+}
+
 void GLRenderer::State::SweepTextures() {
     // Textures whose asset died (a text run evicted, a sprite unloaded) give their GL name back.
     for (size_t i = 0; i < textures.size(); ++i) {

@@ -107,6 +107,9 @@ in vec2 v_uv;
 #endif
 in vec4 v_color;
 uniform sampler2D u_tex;
+#if MODE == 4
+uniform float u_vignette;
+#endif
 out vec4 o_color;
 void main() {
 #if MODE == 0
@@ -116,9 +119,18 @@ void main() {
 #elif MODE == 2
     float r = length(v_uv * 2.0 - 1.0);
     o_color = vec4(v_color.rgb, v_color.a * (1.0 - smoothstep(0.55, 1.0, r)));
-#else
+#elif MODE == 3
     float r = length(v_uv * 2.0 - 1.0);
     o_color = vec4(0.0, 0.0, 0.0, v_color.a * (1.0 - smoothstep(0.35, 1.0, r)));
+#else
+    // The colour under black that thickens towards the corners, composed into one layer. t runs from the
+    // centre (0) to a corner (1); the black's share rises from none at 0.45 to 0.35 at 0.7 and 1 at the
+    // corners, in straight pieces (rising ever faster, so the larger of the two lines is the curve).
+    float t = length(v_uv * 2.0 - 1.0) * 0.70710678;
+    float black = u_vignette * clamp(max(1.4 * (t - 0.45), 0.35 + 2.1666667 * (t - 0.7)), 0.0, 1.0);
+    // The colour then the black over the scene, as one layer: the scene keeps (1 - a) (1 - black).
+    float a = 1.0 - (1.0 - v_color.a) * (1.0 - black);
+    o_color = vec4(v_color.rgb * (v_color.a * (1.0 - black) / max(a, 1e-4)), a);
 #endif
 }
 )";

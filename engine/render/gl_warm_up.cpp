@@ -66,9 +66,10 @@ void GLRenderer::State::WarmUp() {
     const Matrix16 identity = IdentityMatrix();
     auto flatModes = [&]() {
         glBindVertexArray(flatVao);
-        for (FlatMode mode : {FlatMode::Colour, FlatMode::Textured, FlatMode::Disc})
+        for (FlatMode mode : {FlatMode::Colour, FlatMode::Textured, FlatMode::Disc, FlatMode::Vignette})
             for (bool additive : {false, true})
                 for (int t = 0; t < (mode == FlatMode::Textured ? 2 : 1); ++t) {
+                    if (additive && mode == FlatMode::Vignette) continue;  // a UI image: alpha-blended only
                     if (!UseFlat(mode, identity)) return;
                     blendFor(additive);
                     glBindTexture(GL_TEXTURE_2D, textureSet[t]);

@@ -25,9 +25,10 @@ struct ItemFrame {
 struct Sink {
     std::vector<FlatVertex>& verts;
     std::vector<FlatBatch>& batches;
-    void Add(const Texture2D* tex, const std::vector<FlatVertex>& v) {
-        FrameData::Push(verts, batches, tex ? FlatMode::Textured : FlatMode::Colour, FlatBlend::Alpha, tex,
-                        v.data(), int(v.size()));
+    void Add(const Texture2D* tex, const std::vector<FlatVertex>& v, float vignette = 0) {
+        const FlatMode mode = tex ? FlatMode::Textured : vignette > 0 ? FlatMode::Vignette : FlatMode::Colour;
+        FrameData::Push(verts, batches, mode, FlatBlend::Alpha, tex, v.data(), int(v.size()),
+                        mode == FlatMode::Vignette ? vignette : 0);
     }
 };
 
@@ -70,7 +71,7 @@ void AddImage(Sink& sink, const UIDrawItem& item, std::vector<FlatVertex>& v) {
             v.insert(v.end(), {centre, vertex(p.x, p.y), vertex(q.x, q.y)});
         }
     }
-    sink.Add(tex, v);
+    sink.Add(tex, v, item.vignette);
 }
 
 void AddText(Sink& sink, TextCache& cache, const UIDrawItem& item, bool world, float unitsPerCanvasUnit,
@@ -103,18 +104,50 @@ void AddText(Sink& sink, TextCache& cache, const UIDrawItem& item, bool world, f
 
 }  // namespace
 
-void AddUICanvases(const std::vector<UICanvasDraw>& canvases, TextCache& text, FrameData& f) {
-    std::vector<FlatVertex> scratch;
-    for (const UICanvasDraw& canvas : canvases) {
-        if (canvas.worldSpace && !f.hasCamera) continue;
-        Sink sink = canvas.worldSpace ? Sink{f.world, f.worldBatches} : Sink{f.screen, f.screenBatches};
+ScreenCover FindScreenCover(const std::vector<UICanvasDraw>& canvases, int width, int height) {
+    ScreenCover cover;
+    for (size_t c = 0; c < canvases.size(); ++c) {
+        if (canvases[c].worldSpace) continue;
+        const std::vector<UIDrawItem>& items = canvases[c].items;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const UIDrawItem& item = items[i];
+            if (item.kind != UIDrawItem::Kind::Image || item.sprite || item.radialFill || item.vignette > 0 ||
+                item.color.a < 1)
+                continue;
+            // Upright: corners 0 and 1 share x, 0 and 3 share y (bottom-left, top-left, top-right,
+            // bottom-right), and it reaches past every edge of the frame.
+            const Vector3* k = item.corners;
+            const bool upright = k[0].x == k[1].x && k[2].x == k[3].x && k[0].y == k[3].y && k[1].y == k[2].y;
+            if (!upright) continue;
+            const float x0 = std::min(k[0].x, k[2].x), x1 = std::max(k[0].x, k[2].x);
+            const float y0 = std::min(k[0].y, k[1].y), y1 = std::max(k[0].y, k[1].y);
+            if (x0 <= 0 && y0 <= 0 && x1 >= float(width) && y1 >= float(height))
+                cover = {true, c, i, item.color};
+        }
+    }
+    return cover;
+}
+
+void AddUICanvases(const std::vector<UICanvasDraw>& canvases, TextCache& text, FrameData& f,
+                   const ScreenCover& cover) {
+    std::vector<FlatVertex> scratch, hiddenVerts;
+    std::vector<FlatBatch> hiddenBatches;
+    Sink hidden{hiddenVerts, hiddenBatches};
+    for (size_t c = 0; c < canvases.size(); ++c) {
+        const UICanvasDraw& canvas = canvases[c];
+        Sink shown = canvas.worldSpace ? Sink{f.world, f.worldBatches} : Sink{f.screen, f.screenBatches};
         const Matrix4x4& m = canvas.canvasToWorld;
         float unit = Vector3{m.m[0][0], m.m[0][1], m.m[0][2]}.magnitude();
-        for (const UIDrawItem& item : canvas.items) {
-            if (item.kind == UIDrawItem::Kind::Image)
-                AddImage(sink, item, scratch);
-            else
-                AddText(sink, text, item, canvas.worldSpace, unit, scratch);
+        for (size_t i = 0; i < canvas.items.size(); ++i) {
+            const UIDrawItem& item = canvas.items[i];
+            const bool covered = cover.found && (canvas.worldSpace || c < cover.canvas ||
+                                                 (c == cover.canvas && i <= cover.item));
+            if (!covered && canvas.worldSpace && !f.hasCamera) break;
+            if (item.kind == UIDrawItem::Kind::Image) {
+                if (!covered) AddImage(shown, item, scratch);
+            } else {
+                AddText(covered ? hidden : shown, text, item, canvas.worldSpace, unit, scratch);
+            }
         }
     }
 }

@@ -40,6 +40,11 @@ class Image final : public Graphic {
     FillOrigin fillOrigin = FillOrigin::Left;
     bool fillClockwise = true;
     bool preserveAspect = false;  // fit the sprite inside the rectangle, centred
+    // A plain colour rectangle only (no sprite): darkens towards its corners, black of this opacity
+    // (0..1) at the corners and none inside the middle 45 % of the way out, as a vignette picture laid
+    // over it would look, but drawn in one layer computed per pixel: on a software rasteriser a second
+    // full-screen layer, and a texture fetch per pixel, cost more than the rest of the screen.
+    float vignette = 0;
 
     // Sets the RectTransform's size to the sprite's pixel size (one canvas unit per pixel).
     void SetNativeSize();
@@ -51,6 +56,7 @@ class Image final : public Graphic {
         c.Field("fillOrigin", &Image::fillOrigin);
         c.Field("fillClockwise", &Image::fillClockwise);
         c.Field("preserveAspect", &Image::preserveAspect);
+        c.Field("vignette", &Image::vignette).Range(0, 1);
     }
 };
 

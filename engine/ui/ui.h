@@ -46,6 +46,7 @@ struct UIDrawItem {
     float fillAmount = 1;
     FillOrigin fillOrigin = FillOrigin::Top;
     bool fillClockwise = true;
+    float vignette = 0;  // a plain colour image's darkening towards its corners (Image::vignette)
 
     // Text, laid out by the renderer inside the corners' rectangle.
     const std::string* text = nullptr;

@@ -109,6 +109,7 @@ void BuildDrawList(std::vector<UICanvasDraw>& out) {
                 if (auto* img = dynamic_cast<Image*>(g)) {
                     item.kind = UIDrawItem::Kind::Image;
                     item.sprite = img->sprite.get();
+                    if (!item.sprite) item.vignette = Mathf::Clamp01(img->vignette);
                     if (img->preserveAspect) r = FitAspect(r, item.sprite);
                     if (img->fillMethod == FillMethod::Radial360) {
                         item.fillAmount = Mathf::Clamp01(img->fillAmount);

@@ -17,22 +17,35 @@ nested() {
     for ((i = 0; i < $1; ++i)); do printf ']}'; done
 }
 
-# broken NAME EXPECTED COMMAND...: runs COMMAND in a fresh copy of the content ($res), then the check.
+# broken NAME EXPECTED COMMAND...: runs COMMAND in a fresh copy of the content, then the check, and
+# writes what went wrong (nothing when it went right) to the case's verdict file. Cases run side by
+# side, as many as there are cores, since each is a whole program run on a copy of the content; $forbid,
+# when set, is a text the check's output must not hold.
+cases=0
 broken() {
     local name=$1 expected=$2
     shift 2
-    res="$tmp/case/Resources"
-    rm -rf "$tmp/case" && mkdir -p "$tmp/case" && cp -r "$source/Src/Resources" "$res"
-    (cd "$res" && eval "$@")
-    "$zapper" --check-content --resources "$res" >"$tmp/out.txt" 2>&1
-    local status=$?
-    if [ $status -ne 2 ]; then
-        echo "FAIL $name: exit $status, expected 2"; cat "$tmp/out.txt"; failures=$((failures + 1))
-    elif ! grep -qF -- "$expected" "$tmp/out.txt"; then
-        echo "FAIL $name: no line with: $expected"; cat "$tmp/out.txt"; failures=$((failures + 1))
-    elif grep -q " 0 problems" "$tmp/out.txt"; then
-        echo "FAIL $name: reports 0 problems"; failures=$((failures + 1))
-    fi
+    cases=$((cases + 1))
+    while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n; done
+    (
+        local dir="$tmp/case$cases" res="$tmp/case$cases/Resources"
+        mkdir -p "$dir" && cp -r "$source/Src/Resources" "$res"
+        (cd "$res" && eval "$@")
+        "$zapper" --check-content --resources "$res" >"$dir/out.txt" 2>&1
+        local status=$?
+        {
+            if [ $status -ne 2 ]; then
+                echo "FAIL $name: exit $status, expected 2"; cat "$dir/out.txt"
+            elif ! grep -qF -- "$expected" "$dir/out.txt"; then
+                echo "FAIL $name: no line with: $expected"; cat "$dir/out.txt"
+            elif grep -q " 0 problems" "$dir/out.txt"; then
+                echo "FAIL $name: reports 0 problems"
+            elif [ -n "${forbid:-}" ] && grep -qF -- "$forbid" "$dir/out.txt"; then
+                echo "FAIL $name: the output holds: $forbid"; cat "$dir/out.txt"
+            fi
+        } >"$dir/verdict.txt"
+        rm -rf "$res"
+    ) &
 }
 
 broken "malformed map" "Maps/Map0" \
@@ -51,12 +64,8 @@ broken "component type a number" "Maps/Map0.json: (root) > components[0]" \
 broken "numberMaps 1e10" "ResourcesManager.numberMaps" \
     'sed -i "s/\"numberMaps\": [0-9]*/\"numberMaps\": 1e10/" Scenes/Main.json'
 # A negative numberMaps is reported; ignoreFirstMapRandom is never measured against numberMapsBoss.
-broken "numberMaps negative" "numberMaps is -1 but Maps/ holds" \
+forbid="ignoreFirstMapRandom is" broken "numberMaps negative" "numberMaps is -1 but Maps/ holds" \
     'sed -i "s/\"numberMaps\": [0-9]*/\"numberMaps\": -1/" Scenes/Main.json'
-if grep -q "ignoreFirstMapRandom is" "$tmp/out.txt"; then
-    echo "FAIL numberMaps negative: ignoreFirstMapRandom checked against another count"; cat "$tmp/out.txt"
-    failures=$((failures + 1))
-fi
 broken "a button's text missing" 'Texts/French.json has no text "button.Nine.what" (used by the code)' \
     'sed -i "/\"button.Nine.what\"/d" Texts/French.json'
 broken "broken controller" "[ANIM] Controllers/Robot.json" \
@@ -73,5 +82,10 @@ broken "robot carrying a Game" "Prefabs/Robot.json: carries Game" \
 broken "children nested 100 deep" "nest deeper than 64 levels" 'nested 100 >Maps/Map1.json'
 broken "children nested 20,000 deep" "nested deeper than 256 levels" 'nested 20000 >Maps/Map1.json'
 
+wait
+for verdict in "$tmp"/case*/verdict.txt; do
+    [ -s "$verdict" ] && { cat "$verdict"; failures=$((failures + 1)); }
+done
+[ "$(ls "$tmp"/case*/verdict.txt | wc -l)" -eq $cases ] || { echo "a case left no verdict"; exit 1; }
 [ $failures -eq 0 ] || exit 1
 echo "check-content: ok"

@@ -190,15 +190,6 @@ void BossMarkDone(Canvas& canvas) {
     BossHead(canvas, true);
 }
 
-void Vignette(Canvas& canvas) {
-    InPixels(canvas);
-    canvas.Fill(Path().Rect(0, 0, 256, 256), Paint::Radial({128, 128}, 181,
-                                                           {{0.0f, Hex(0x000000, 0.0f)},
-                                                            {0.45f, Hex(0x000000, 0.0f)},
-                                                            {0.7f, Hex(0x000000, 0.28f)},
-                                                            {1.0f, Hex(0x000000, 0.8f)}}));
-}
-
 void White(Canvas& canvas) {
     InPixels(canvas);
     canvas.Fill(Path().Rect(0, 0, 4, 4), kWhite);
@@ -219,7 +210,7 @@ std::vector<SpriteJob> UiSprites() {
         {ui + "Home.png", 128, 128, Home},         {ui + "Gift.png", 128, 128, Gift},
         {ui + "Advert.png", 128, 128, Advert},     {ui + "Pointer.png", 128, 128, Pointer},
         {ui + "BossMark.png", 128, 128, BossMark}, {ui + "BossMarkDone.png", 128, 128, BossMarkDone},
-        {ui + "Vignette.png", 256, 256, Vignette}, {ui + "White.png", 4, 4, White},
+        {ui + "White.png", 4, 4, White},
     };
 }
 

@@ -39,6 +39,7 @@ enum class FlatMode {
     Textured,  // colour x texture
     Disc,      // colour with a soft round alpha (particles)
     Shadow,    // a soft round blob: its alpha darkens what is under it
+    Vignette,  // the colour, darkening to black towards the corners (FlatBatch::vignette at the corners)
 };
 enum class FlatBlend { Alpha, Additive };
 
@@ -48,6 +49,7 @@ struct FlatBatch {
     const Texture2D* texture = nullptr;  // null: white
     int first = 0;                       // vertex index (triangles)
     int count = 0;
+    float vignette = 0;  // Vignette: the black's opacity at the corners
 };
 
 struct FrameData {
@@ -76,7 +78,8 @@ struct FrameData {
     void Clear();
     // Appends vertices to a list, merging with the previous batch when the state matches.
     static void Push(std::vector<FlatVertex>& verts, std::vector<FlatBatch>& batches, FlatMode mode,
-                     FlatBlend blend, const Texture2D* texture, const FlatVertex* v, int n);
+                     FlatBlend blend, const Texture2D* texture, const FlatVertex* v, int n,
+                     float vignette = 0);
 };
 
 }  // namespace engine

@@ -30,7 +30,7 @@ inline Matrix16 IdentityMatrix() {
 // trilinear sampling is costly code), so bilinear without mipmaps keeps start-up and frames short.
 void SetSampler();
 
-constexpr int kFlatModes = 4;
+constexpr int kFlatModes = 5;
 
 struct GLRenderer::State {
     std::weak_ptr<const int> context;
@@ -49,6 +49,8 @@ struct GLRenderer::State {
         GLint matrix = -1;
         Matrix16 current{};
         bool hasMatrix = false;
+        GLint vignette = -1;  // FlatMode::Vignette only
+        float vignetteValue = -1;
     } flat[kFlatModes];
 
     struct GpuMesh {
@@ -77,9 +79,12 @@ struct GLRenderer::State {
     const FrameData* frame = nullptr;
 
     bool UseLit(bool textured, float opaque);
-    bool UseFlat(FlatMode mode, const Matrix16& matrix);
+    bool UseFlat(FlatMode mode, const Matrix16& matrix, float vignette = 0);
     GpuMesh& MeshFor(const Mesh* m);
     GLuint TextureFor(const Texture2D* t);
+    // Starts decoding every picture of the frame not decoded yet, so they decode on workers while the
+    // passes before their upload run.
+    void PrefetchTextures() const;
     void SweepTextures();
     void DrawBatch(const MeshBatch& b, size_t& instanceOffset, RenderStats& stats);
     void DrawFlat(const std::vector<FlatBatch>& batches, int base, const Matrix16& matrix,

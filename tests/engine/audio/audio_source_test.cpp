@@ -302,3 +302,42 @@ TEST(AudioDevice, DeviceThreadMixesWhatSourcesPlay) {
     else
         unsetenv("SDL_AUDIODRIVER");
 }
+
+// A clip still decoding on a worker does not hold up the frame that plays it: the source counts as
+// playing at once and its voice starts at the first frame after the samples are in (paused, when
+// paused meanwhile); a stop before then cancels it.
+TEST_F(AudioSources, AClipDecodingAheadStartsOnceItsSamplesAreIn) {
+    testing_support::TempDir dir;
+    const std::string path = dir / "Theme.wav";
+    auto bytes = WavBytes(WavFormat::Pcm16, 1, 48000,
+                          std::vector<float>(480000, 0.2f));  // 10 s: still decoding when played
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    struct Case {
+        const char* what;
+        bool pause, stop;
+        std::vector<std::string> sounding;
+    };
+    for (const Case& c : {Case{"played", false, false, {"Theme"}}, Case{"paused meanwhile", true, false, {}},
+                          Case{"stopped meanwhile", false, true, {}}}) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        std::unique_ptr<AudioClip> clip = AudioClip::OpenWav(path, error);
+        ASSERT_TRUE(clip) << error;
+        AudioSource* source = MakeSource();
+        source->clip = clip.get();
+        source->loop = true;
+        clip->Prefetch();
+        source->Play();
+        EXPECT_TRUE(source->isPlaying() || clip->ready());
+        if (c.pause) source->Pause();
+        if (c.stop) source->Stop();
+        (void)clip->data();  // waits for the worker, as a later frame would find it done
+        Frames(1);
+        EXPECT_EQ(SoundingClips(), c.sounding);
+        EXPECT_EQ(source->isPlaying(), !c.pause && !c.stop);
+        source->Stop();
+        Destroy(source->gameObject());
+        Frames(1);
+    }
+}

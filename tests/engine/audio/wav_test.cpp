@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/base/log.h"
 #include "engine/content/asset_loader.h"
 #include "support/source_tree.h"
 #include "support/temp_dir.h"
@@ -107,4 +108,54 @@ TEST(SoundContent, EveryShippedClipDecodes) {
         ++clips;
     }
     EXPECT_GT(clips, 0);
+}
+
+// Content clips read their header at load and their samples on first use (or ahead of it on a worker):
+// the samples are those LoadWav gives, bit for bit, and a file cut or replaced since is no crash.
+TEST_F(WavFiles, OpenedClipsDecodeOnFirstUseAsLoadWavDecodes) {
+    std::vector<float> values;
+    for (int i = 0; i < 20000; ++i)
+        values.push_back(float(i % 200 - 100) / 101.0f);  // more than one read block
+    for (int channels : {1, 2}) {
+        SCOPED_TRACE(channels);
+        const std::string path = Write("Song.wav", WavBytes(WavFormat::Pcm16, channels, 22050, values));
+        std::string error;
+        auto eager = AudioClip::LoadWav(path, error);
+        ASSERT_TRUE(eager) << error;
+        for (bool prefetch : {false, true}) {
+            auto clip = AudioClip::OpenWav(path, error);
+            ASSERT_TRUE(clip) << error;
+            EXPECT_FALSE(clip->decoded());
+            EXPECT_EQ(clip->name(), "Song");
+            EXPECT_EQ(clip->channels(), channels);
+            EXPECT_EQ(clip->frequency(), 22050);
+            EXPECT_EQ(clip->samples(), eager->samples());
+            if (prefetch) clip->Prefetch();
+            EXPECT_EQ(clip->data(), eager->data());
+            EXPECT_TRUE(clip->decoded());
+        }
+    }
+    // Another format is decoded at once; a cut file is refused at open, as LoadWav refuses it.
+    std::string error;
+    auto floats = AudioClip::OpenWav(Write("F.wav", WavBytes(WavFormat::Float32, 1, 44100, values)), error);
+    ASSERT_TRUE(floats) << error;
+    EXPECT_TRUE(floats->decoded());
+    auto good = WavBytes(WavFormat::Pcm16, 1, 48000, values);
+    EXPECT_FALSE(AudioClip::OpenWav(Write("Cut.wav", {good.begin(), good.begin() + 1000}), error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(WavFiles, AClipWhoseFileShrankSinceItOpenedPlaysAsNothing) {
+    const std::vector<float> values(5000, 0.25f);
+    auto bytes = WavBytes(WavFormat::Pcm16, 1, 48000, values);
+    const std::string path = Write("Gone.wav", bytes);
+    std::string error;
+    auto clip = AudioClip::OpenWav(path, error);
+    ASSERT_TRUE(clip) << error;
+    Write("Gone.wav", {bytes.begin(), bytes.begin() + 100});
+    engine::LogCapture capture;
+    EXPECT_TRUE(clip->data().empty());
+    EXPECT_EQ(clip->samples(), 0);
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_NE(capture.lines()[0].text.find("Gone.wav"), std::string::npos);
 }

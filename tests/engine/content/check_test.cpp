@@ -4,9 +4,12 @@
 #include <fstream>
 
 #include "content_fixture.h"
+#include "engine/base/log.h"
 #include "engine/base/paths.h"
 #include "engine/base/random.h"
 #include "engine/content/content_check.h"
+#include "engine/content/resources.h"
+#include "engine/content/texture.h"
 #include "engine/world/world.h"
 #include "support/temp_dir.h"
 
@@ -175,4 +178,44 @@ TEST_F(ContentTest, CheckerReportsWhatPlayWouldStumbleOnAndStaysInsideItsRoot) {
     EXPECT_EQ(report.problems.size(), 5u);
 
     EXPECT_EQ(report.templates, 4);  // Fine, Wall, Giant and the link inside the root
+}
+
+// Pictures load as their header and decode on first use: the check decodes them all, so a picture
+// whose header reads but whose pixels do not is still reported, and in a run it draws as nothing.
+TEST_F(ContentTest, PicturesDecodeOnFirstUseAndTheCheckerDecodesEveryOne) {
+    std::vector<unsigned char> noise(16 * 16 * 4);
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<unsigned char>(i * 37);
+    std::filesystem::create_directories(root_ + "/Sprites");
+    stbi_write_png((root_ + "/Sprites/Noise.png").c_str(), 16, 16, 4, noise.data(), 16 * 4);
+    std::string bytes;
+    {
+        std::ifstream in(root_ + "/Sprites/Noise.png", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    Write("Sprites/Cut.png", bytes.substr(0, 41));  // the signature and the size, no pixels
+
+    std::filesystem::copy_file(root_ + "/Sprites/Noise.png", root_ + "/Sprites/Ahead.png");
+    for (const char* path : {"Sprites/Noise", "Sprites/Ahead"}) {
+        SCOPED_TRACE(path);
+        auto* noisy = engine::Resources::Load<engine::Texture2D>(path);
+        ASSERT_NE(noisy, nullptr);
+        EXPECT_EQ(noisy->width(), 16);
+        EXPECT_EQ(noisy->height(), 16);
+        EXPECT_FALSE(noisy->decoded());
+        if (std::string(path) == "Sprites/Ahead") noisy->Prefetch();  // decoded on a worker
+        EXPECT_EQ(noisy->pixels(), noise);
+        EXPECT_TRUE(noisy->decoded());
+    }
+
+    auto* cut = engine::Resources::Load<engine::Texture2D>("Sprites/Cut");
+    ASSERT_NE(cut, nullptr);
+    {
+        engine::LogCapture capture;
+        EXPECT_TRUE(cut->pixels().empty());
+        EXPECT_EQ(capture.Count(engine::LogLevel::Error, "Sprites/Cut.png"), 1);
+    }
+    engine::ContentReport report = engine::CheckContent(root_);
+    EXPECT_EQ(report.problems.size(), 1u);
+    EXPECT_EQ(Mentioning(report, "Sprites/Cut.png: not a readable PNG"), 1);
 }

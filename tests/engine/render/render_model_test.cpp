@@ -1,8 +1,9 @@
 // The render data model without GL: materials and their per-renderer copies, the camera rule, screen
-// mapping, primitive winding, batching.
+// mapping, primitive winding, batching, what a full-screen panel hides.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/base/log.h"
 #include "engine/input/screen.h"
@@ -14,6 +15,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sky_gradient.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/world/world.h"
 #include "support/frame_step.h"
 
@@ -327,6 +331,75 @@ TEST(FrameTest, RenderersOutOfViewAreLeftOutButKeepTheirBlobShadow) {
     EXPECT_EQ(rs.stats().culledInstances, int(std::size(cases)) - expected);
     // A caster just behind the camera still darkens the ground in view.
     EXPECT_EQ(f.shadows.size() / 6, std::size(cases));
+}
+
+// A screen panel that hides every pixel hides the scene and the interface under it: neither is built and
+// the frame clears to the panel's colour; what lies over the panel is drawn. A panel that lets any pixel
+// through hides nothing.
+TEST(FrameTest, AnOpaqueFullScreenPanelHidesTheSceneAndWhatIsUnderIt) {
+    World world;
+    MakeCamera("Cam", 0)->transform()->SetPosition({0, 0, -10});
+    Material red("Red", Color::red());
+    MakeRenderer("Cube", &red);
+    Transform* hud = GameObject::Create("Hud")->AddComponent<Canvas>()->transform();
+    auto image = [&](const char* name, Color color) {
+        GameObject* go = GameObject::Create(name, hud);
+        go->AddComponent<RectTransform>()->StretchToParent();
+        Image* img = go->AddComponent<Image>();
+        img->color = color;
+        return img;
+    };
+    image("Under", Color::green())->GetComponent<RectTransform>()->sizeDelta = {-100, -100};
+    Image* panel = image("Panel", Color(0.1f, 0.2f, 0.3f, 1));
+    Image* over = image("Over", Color(1, 1, 1, 0.5f));
+    over->GetComponent<RectTransform>()->sizeDelta = {-200, -200};
+    Texture2D white(4, 4, std::vector<uint8_t>(64, 255));
+    Sprite sprite{Ref<Texture2D>(&white)};
+
+    FrameData f;
+    RenderSystem& rs = world.GetSystem<RenderSystem>();
+    rs.BuildFrame(f);
+    EXPECT_FALSE(f.hasCamera) << "the scene under the panel is not built";
+    EXPECT_TRUE(f.opaque.empty());
+    EXPECT_EQ(f.background, panel->color) << "the panel is the clear colour";
+    ASSERT_EQ(f.screenBatches.size(), 1u) << "only what is over the panel";
+    EXPECT_EQ(f.screen.size(), 6u);
+    EXPECT_EQ(f.screen[0].color[3], 0.5f);
+
+    struct Case {
+        const char* name;
+        std::function<void()> apply;
+    } cases[] = {
+        {"not quite opaque", [&] { panel->color.a = 0.99f; }},
+        {"moved off the left edge",
+         [&] {
+             panel->GetComponent<RectTransform>()->anchoredPosition = {2, 0};
+         }},
+        {"a picture", [&] { panel->sprite = Ref<Sprite>(&sprite); }},
+        {"a vignette", [&] { panel->vignette = 0.5f; }},
+        {"a radial fill short of full",
+         [&] {
+             panel->fillMethod = FillMethod::Radial360;
+             panel->fillAmount = 0.99f;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.apply();
+        rs.BuildFrame(f);
+        EXPECT_TRUE(f.hasCamera);
+        EXPECT_EQ(f.opaque.size(), 1u);
+        EXPECT_GT(f.screen.size(), 12u) << "the image under the panel is drawn";
+        // Back as it was.
+        panel->color.a = 1;
+        panel->GetComponent<RectTransform>()->anchoredPosition = {0, 0};
+        panel->sprite = nullptr;
+        panel->vignette = 0;
+        panel->fillMethod = FillMethod::Horizontal;
+        panel->fillAmount = 1;
+    }
+    rs.BuildFrame(f);
+    EXPECT_FALSE(f.hasCamera) << "the panel hides the scene again once restored";
 }
 
 }  // namespace

@@ -345,6 +345,49 @@ TEST_F(ScreenshotTest, KnownSceneLandsWhereAndHowItShould) {
     stbi_image_free(png);
 }
 
+// A tint with a vignette is one layer that looks like the tint and then a picture of black thickening
+// towards the corners laid over it: the black's share is none to 45 % of the way from the centre to a
+// corner, 35 % of the vignette's at 70 % and all of it at the corners, in straight pieces between.
+TEST_F(ScreenshotTest, AVignetteLooksLikeATintUnderADarkeningPicture) {
+    World world;
+    RenderSystem& rs = world.GetSystem<RenderSystem>();
+    rs.SetSurface(surface.get());
+    auto* cam = GameObject::Create("Cam")->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(0.8f, 0.7f, 0.6f, 1);
+    GameObject* backdrop =
+        GameObject::Create("Backdrop", GameObject::Create("Hud")->AddComponent<Canvas>()->transform());
+    backdrop->AddComponent<RectTransform>()->StretchToParent();
+    auto* img = backdrop->AddComponent<Image>();
+    img->color = Color(0.3f, 0.02f, 0.07f, 0.6f);
+    img->vignette = 0.64f;
+    world.RunFrame(testing_support::kFrame);
+    FramePixels shot;
+    ASSERT_TRUE(rs.ReadPixels(shot));
+
+    auto expected = [&](float t) {
+        float share = t < 0.45f  ? 0
+                      : t < 0.7f ? 0.35f * (t - 0.45f) / 0.25f
+                                 : 0.35f + 0.65f * (t - 0.7f) / 0.3f;
+        float black = img->vignette * share;
+        auto channel = [&](float scene, float tint) {
+            float tinted = scene * (1 - img->color.a) + tint * img->color.a;
+            return int(std::lround(tinted * (1 - black) * 255));
+        };
+        const Color& bg = cam->backgroundColor;
+        return Rgb{channel(bg.r, img->color.r), channel(bg.g, img->color.g), channel(bg.b, img->color.b)};
+    };
+    // Along the diagonal from the centre to the top-left corner, t of the way.
+    for (float t : {0.0f, 0.3f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 0.99f}) {
+        int x = int(std::lround(kW * 0.5f * (1 - t))), y = int(std::lround(kH * 0.5f * (1 - t)));
+        EXPECT_TRUE(Near(At(shot, x, y), expected(t), 2)) << "t " << t;
+    }
+    // The picture was stretched over the screen: the middle of a long edge is as far out as the middle
+    // of a short one.
+    EXPECT_TRUE(Near(At(shot, 0, kH / 2), expected(0.7071f), 2));
+    EXPECT_TRUE(Near(At(shot, kW / 2, 0), expected(0.7071f), 2));
+}
+
 TEST_F(ScreenshotTest, BatchingDrawsManyRenderersInAFewCalls) {
     World world;
     Scene scene;

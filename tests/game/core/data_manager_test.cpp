@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/stored_keys.h"
 #include "player/type_remote_button.h"
 #include "support/game_fixture.h"
 
@@ -39,7 +40,7 @@ TEST_F(DataManagerTest, NormalAndBossWins) {
 
 TEST_F(DataManagerTest, PrevLevelNeverGoesBelowOne) {
     EXPECT_EQ(dm->PrevLevel(), 1);
-    dm->SetInt(DataManager::LEVEL, 5);
+    dm->SetInt(Quovar::StoredKeys::LEVEL, 5);
     EXPECT_EQ(dm->PrevLevel(), 4);
 }
 

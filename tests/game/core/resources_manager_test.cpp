@@ -1,6 +1,7 @@
 #include <climits>
 
 #include "core/map.h"
+#include "core/stored_keys.h"
 #include "engine/content/resources.h"
 #include "engine/content/texture.h"
 #include "support/game_scene.h"
@@ -37,7 +38,7 @@ TEST_F(CatalogueTest, LevelsPlayTheMapsInOrderThenAtRandomKeptUntilAWin) {
     data->NextLevel();
     rm->mapLast = nullptr;  // what a win does
     EXPECT_EQ(Name(rm->GetMap()), "Map1");
-    data->SetInt(Quovar::DataManager::LEVEL, 4);  // past the last map
+    data->SetInt(Quovar::StoredKeys::LEVEL, 4);  // past the last map
     rm->mapLast = nullptr;
     std::string drawn = Name(rm->GetMap());
     EXPECT_TRUE(drawn == "Map1" || drawn == "Map2") << drawn;  // from ignoreFirstMapRandom up
@@ -101,7 +102,7 @@ TEST_F(CatalogueTest, CountsOutsideTheirRangeAreClampedWithALogLine) {
         EXPECT_EQ(rm->ignoreFirstMapRandom, c.wantIgnoreFirst);
         EXPECT_EQ(log.Count(engine::LogLevel::Error, "[RESOURCES]"), c.lines);
         if (c.wantMaps == 3) {
-            data->SetInt(Quovar::DataManager::LEVEL, 4);  // a random map from the clamped range
+            data->SetInt(Quovar::StoredKeys::LEVEL, 4);  // a random map from the clamped range
             EXPECT_NE(rm->GetMap(), nullptr);
         }
     }
@@ -112,7 +113,7 @@ TEST_F(CatalogueTest, AStoredLevelBelowTheFirstPlaysTheFirstMap) {
     auto* rm = Catalogue(3, 1);
     for (int level : {0, -7, INT_MIN}) {
         SCOPED_TRACE(level);
-        data->SetInt(Quovar::DataManager::LEVEL, level);
+        data->SetInt(Quovar::StoredKeys::LEVEL, level);
         rm->mapLast = nullptr;
         EXPECT_EQ(Name(rm->GetMap()), "Map0");
     }

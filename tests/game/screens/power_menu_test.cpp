@@ -4,6 +4,7 @@
 
 #include "core/data_manager.h"
 #include "core/map.h"
+#include "core/stored_keys.h"
 #include "engine/base/log.h"
 #include "engine/content/texture.h"
 #include "engine/prefs/prefs.h"
@@ -35,7 +36,7 @@ protected:
     static bool Shown(const char* control) { return engine::UI::FindControl(control) != nullptr; }
 
     // The next win is the third of its group: an offer.
-    void NextWinOffers() { data()->SetInt(Quovar::DataManager::LEVEL, 3); }
+    void NextWinOffers() { data()->SetInt(Quovar::StoredKeys::LEVEL, 3); }
 
     PowerMenu* panel() { return win()->powerMenu.get(); }
     std::string Percent() { return panel()->power->GetComponentInChildren<engine::Text>()->text; }

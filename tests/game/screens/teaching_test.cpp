@@ -6,6 +6,7 @@
 #include "core/map.h"
 #include "core/resources_manager.h"
 #include "core/step.h"
+#include "core/stored_keys.h"
 #include "enemies/enemy.h"
 #include "engine/input/input.h"
 #include "engine/input/screen.h"
@@ -121,10 +122,10 @@ TEST_F(TeachingTest, AFreshInstallIsTaughtToAimThenToPressPowerAndTheRobotsWaitM
     EXPECT_FALSE(HandShown());
     EXPECT_EQ(teaching->lesson(), Lesson::None);
     EXPECT_FALSE(Quovar::Step::holdRobots);
-    EXPECT_FALSE(data()->GetBool(Teaching::LESSON_DONE)) << "done only once the level is won";
+    EXPECT_FALSE(data()->GetBool(Quovar::StoredKeys::LESSON_DONE)) << "done only once the level is won";
     game->Win();
     Frames(2);
-    EXPECT_TRUE(data()->GetBool(Teaching::LESSON_DONE)) << "remembered in the store";
+    EXPECT_TRUE(data()->GetBool(Quovar::StoredKeys::LESSON_DONE)) << "remembered in the store";
 }
 
 // The first Power press ends the pointing, but a level lost after it is played again with the lesson.
@@ -140,7 +141,7 @@ TEST_F(TeachingTest, ALessonFollowedOnALostLevelIsGivenAgainOnTheRetry) {
     ASSERT_EQ(teaching->lesson(), Lesson::None);
     game->Lose();
     Frames(2);
-    EXPECT_FALSE(data()->GetBool(Teaching::LESSON_DONE));
+    EXPECT_FALSE(data()->GetBool(Quovar::StoredKeys::LESSON_DONE));
     Tap("bRetry");
     ASSERT_EQ(game->state(), Game::States::Home);
     EXPECT_TRUE(Quovar::Step::holdRobots) << "the retried level's robots wait for the lesson again";
@@ -169,9 +170,9 @@ TEST_F(TeachingTest, OnlyNewlyOwnedButtonsAreAnnounced) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        data()->SetBool(Teaching::LESSON_DONE, c.lessonDone);
-        data()->SetInt(Teaching::TAUGHT_BUTTONS, c.lessonDone ? int(TypeRemoteButton::Power) : 0);
-        data()->SetInt(Quovar::DataManager::LEVEL, 2);
+        data()->SetBool(Quovar::StoredKeys::LESSON_DONE, c.lessonDone);
+        data()->SetInt(Quovar::StoredKeys::TAUGHT_BUTTONS, c.lessonDone ? int(TypeRemoteButton::Power) : 0);
+        data()->SetInt(Quovar::StoredKeys::LEVEL, 2);
         game->SetState(Game::States::Home);
         Frames(2);
         if (c.added != TypeRemoteButton::None) player()->AddButton(c.added);
@@ -189,8 +190,8 @@ TEST_F(TeachingTest, OnlyNewlyOwnedButtonsAreAnnounced) {
 }
 
 TEST_F(TeachingTest, OnceTheLessonIsDoneNothingIsTaughtAndTheRobotsComeAtOnce) {
-    data()->SetBool(Teaching::LESSON_DONE, true);
-    data()->SetInt(Teaching::TAUGHT_BUTTONS, int(TypeRemoteButton::Power | TypeRemoteButton::Swap));
+    data()->SetBool(Quovar::StoredKeys::LESSON_DONE, true);
+    data()->SetInt(Quovar::StoredKeys::TAUGHT_BUTTONS, int(TypeRemoteButton::Power | TypeRemoteButton::Swap));
     Tap("bPlay");
     for (int i = 0; i < 60 * 20 && game->state() == Game::States::Playing; ++i) {
         EXPECT_FALSE(HandShown());
@@ -208,13 +209,13 @@ TEST_F(TeachingTest, SkippedForTheRunNothingIsShownAndNothingWaits) {
     EXPECT_FALSE(Quovar::Step::holdRobots);
     Frames(60 * 20);
     EXPECT_EQ(game->state(), Game::States::Lose);
-    EXPECT_FALSE(data()->GetBool(Teaching::LESSON_DONE)) << "skipping is not completing";
+    EXPECT_FALSE(data()->GetBool(Quovar::StoredKeys::LESSON_DONE)) << "skipping is not completing";
 }
 
 TEST_F(TeachingTest, ANewlyOwnedButtonIsPointedAtUntilItsFirstUse) {
-    data()->SetBool(Teaching::LESSON_DONE, true);
-    data()->SetInt(Teaching::TAUGHT_BUTTONS, int(TypeRemoteButton::Power | TypeRemoteButton::Swap));
-    data()->SetInt(Quovar::DataManager::LEVEL, 4);
+    data()->SetBool(Quovar::StoredKeys::LESSON_DONE, true);
+    data()->SetInt(Quovar::StoredKeys::TAUGHT_BUTTONS, int(TypeRemoteButton::Power | TypeRemoteButton::Swap));
+    data()->SetInt(Quovar::StoredKeys::LEVEL, 4);
     game->SetState(Game::States::Home);  // the level 4 map
     Frames(2);
     player()->AddButton(TypeRemoteButton::Plus);
@@ -227,19 +228,19 @@ TEST_F(TeachingTest, ANewlyOwnedButtonIsPointedAtUntilItsFirstUse) {
     Tap("bPlus");
     EXPECT_EQ(teaching->lesson(), Lesson::None);
     EXPECT_FALSE(HandShown());
-    EXPECT_FALSE(data()->GetInt(Teaching::TAUGHT_BUTTONS) & int(TypeRemoteButton::Plus))
+    EXPECT_FALSE(data()->GetInt(Quovar::StoredKeys::TAUGHT_BUTTONS) & int(TypeRemoteButton::Plus))
         << "taught only once the level is won";
     game->Win();
     Frames(2);
-    EXPECT_TRUE(data()->GetInt(Teaching::TAUGHT_BUTTONS) & int(TypeRemoteButton::Plus));
+    EXPECT_TRUE(data()->GetInt(Quovar::StoredKeys::TAUGHT_BUTTONS) & int(TypeRemoteButton::Plus));
 }
 
 // "New button!" waits for a quiet moment: a button earned in the middle of a fight is announced as the
 // next step starts, not while its robots come.
 TEST_F(TeachingTest, AButtonOwnedMidFightIsAnnouncedAtTheNextStepsStart) {
-    data()->SetBool(Teaching::LESSON_DONE, true);
-    data()->SetInt(Teaching::TAUGHT_BUTTONS, int(TypeRemoteButton::Power | TypeRemoteButton::Swap));
-    data()->SetInt(Quovar::DataManager::LEVEL, 4);
+    data()->SetBool(Quovar::StoredKeys::LESSON_DONE, true);
+    data()->SetInt(Quovar::StoredKeys::TAUGHT_BUTTONS, int(TypeRemoteButton::Power | TypeRemoteButton::Swap));
+    data()->SetInt(Quovar::StoredKeys::LEVEL, 4);
     game->SetState(Game::States::Home);
     Frames(2);
     Tap("bPlay");
@@ -263,9 +264,9 @@ TEST_F(TeachingTest, AButtonOwnedMidFightIsAnnouncedAtTheNextStepsStart) {
 }
 
 TEST_F(TeachingTest, AfterASkinChangeTheHandPointsAtTheNewRemotesButton) {
-    data()->SetBool(Teaching::LESSON_DONE, true);
-    data()->SetInt(Teaching::TAUGHT_BUTTONS, int(TypeRemoteButton::Power | TypeRemoteButton::Swap));
-    data()->SetInt(Quovar::DataManager::LEVEL, 4);
+    data()->SetBool(Quovar::StoredKeys::LESSON_DONE, true);
+    data()->SetInt(Quovar::StoredKeys::TAUGHT_BUTTONS, int(TypeRemoteButton::Power | TypeRemoteButton::Swap));
+    data()->SetInt(Quovar::StoredKeys::LEVEL, 4);
     game->SetState(Game::States::Home);
     Frames(2);
     player()->AddButton(TypeRemoteButton::Plus);

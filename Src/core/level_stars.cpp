@@ -1,8 +1,7 @@
-#include "screens/level_stars.h"
+#include "core/level_stars.h"
 
 #include <algorithm>
 
-#include "core/data_manager.h"
 #include "core/map.h"
 #include "engine/time/time.h"
 #include "engine/world/instantiate.h"
@@ -60,23 +59,6 @@ LevelOutcome Outcome(const Map& map) {
     o.seconds = o.timed ? engine::Time::time() - c.start : 0;
     o.parSeconds = map.parSeconds;
     return o;
-}
-
-std::string StoreKey(int level, bool boss) {
-    return (boss ? "STARS_BOSS" : "STARS_") + std::to_string(level);
-}
-
-int Stored(const std::string& key) {
-    DataManager* dm = QVBehaviour::DATAMANAGER.get();
-    return dm ? std::clamp(dm->GetInt(key, 0), 0, 3) : 0;
-}
-
-int Keep(const std::string& key, int stars) {
-    DataManager* dm = QVBehaviour::DATAMANAGER.get();
-    if (!dm) return stars;
-    int best = std::max(Stored(key), stars);
-    dm->SetInt(key, best);
-    return best;
 }
 
 }  // namespace Quovar::LevelStars

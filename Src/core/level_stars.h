@@ -1,12 +1,9 @@
 // LevelStars: up to three stars for a won level, from how fast it went. A win earns one; finishing
 // within the map's par time (the bot's median win there, so a median run earns two) earns the second;
 // finishing within three quarters of it earns the third. A level skipped through an advert earns none.
-// The best result of each level is kept in the progress store ("STARS_" + the level number,
-// "STARS_BOSS" + the boss count for a boss level); the level report to the publisher layer does not
-// carry it.
+// The best result of each level is kept in the progress store (StoredKeys::Stars, written by
+// LevelProgress); the level report to the publisher layer does not carry it.
 #pragma once
-
-#include <string>
 
 namespace Quovar {
 
@@ -38,12 +35,6 @@ void Started(const Map* map);
 void Skipped();
 // The outcome of the level just won on `map` (the current one), from the clock.
 LevelOutcome Outcome(const Map& map);
-
-// The store key of a level's best stars: "STARS_7", or "STARS_BOSS2" for the second boss.
-std::string StoreKey(int level, bool boss);
-// Keeps the better of the stored and the new result; returns the stored best.
-int Keep(const std::string& key, int stars);
-int Stored(const std::string& key);
 
 }  // namespace LevelStars
 }  // namespace Quovar

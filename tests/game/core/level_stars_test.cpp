@@ -1,9 +1,10 @@
-#include "screens/level_stars.h"
+#include "core/level_stars.h"
 
 #include <cmath>
 
 #include "core/data_manager.h"
 #include "core/map.h"
+#include "core/stored_keys.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "screens/menu_win.h"
@@ -88,8 +89,7 @@ TEST_F(LevelStarsTest, TheWinScreenLightsTheStarsEarnedAndTheStoreKeepsEachLevel
     EXPECT_FALSE(win()->tStarsWhy->gameObject()->activeSelf()) << "explained once";
     EXPECT_TRUE(win()->tMessage->gameObject()->activeSelf());
     EXPECT_EQ(data()->GetInt("STARS_1"), 3);
-    EXPECT_EQ(LevelStars::Keep("STARS_1", 1), 3) << "a worse replay keeps the best";
-    EXPECT_EQ(LevelStars::Keep("STARS_2", 2), 2);
+    // Replays keeping the best, and the rest of what a win writes: level_progress_test.
 }
 
 // A level won through a rewarded advert, from the in-game skip or from the lose screen, was not played
@@ -101,7 +101,7 @@ TEST_F(LevelStarsTest, ASkippedLevelSaysItWasSkippedAndEarnsNoStar) {
     auto title = [&] { return win()->tTitles[1]->text; };
     auto message = [&] { return win()->tMessage->text; };
     data()->SetInt("STARS_2", 2);  // level 2 once played out with two stars
-    data()->SetInt(Quovar::DataManager::LEVEL, 2);
+    data()->SetInt(Quovar::StoredKeys::LEVEL, 2);
     game->SetState(Game::States::Home);
     Frames(2);
     struct Case {
