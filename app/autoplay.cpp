@@ -264,12 +264,19 @@ void Autoplay::Play(double now) {
         aimed_ = false;
         return;
     }
+    // A foe of the step walking into the line in front of the chosen one takes the press: aiming past it
+    // again would find it again (the nearest hit decides), while both close in.
+    Quovar::Enemy* inFront = player->target();
+    if (aimed_ && button == TypeRemoteButton::None && inFront && inFront != robot &&
+        std::find(hostiles.begin(), hostiles.end(), inFront) != hostiles.end() && !handled(inFront) &&
+        !(inFront->isSono && !owns(TypeRemoteButton::Sound)) && distanceTo(inFront) < distance)
+        robot = inFront;
     if (!aimed_ || player->target() != robot) {
         aimed_ = AimAt(RobotCentre(robot));
         if (aimed_) nextActionAt_ = now + kAimToPressSeconds;  // the aim ray settles meanwhile
         return;
     }
-    if (button == TypeRemoteButton::None) button = ChooseForFoe(*robot, distance, hostiles, allies);
+    if (button == TypeRemoteButton::None) button = ChooseForFoe(*robot, distanceTo(robot), hostiles, allies);
     if (Press(button)) {
         ++presses_;
         ++pressesByButton_[button];

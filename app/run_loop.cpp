@@ -99,6 +99,7 @@ private:
     Budget budget_;
     engine::FrameClock clock_;
     engine::HostPause hostPause_;
+    bool away_ = false;  // the window (a browser's tab) is away: unfocused, minimised or hidden
     int frame_ = 0;
     double elapsed_ = 0;
     int status_ = 0;
@@ -184,7 +185,11 @@ bool GameRun::HeadlessFrame() {
 
 bool GameRun::WindowedFrame() {
     if (!window_->PollEvents() || !budget_.Continue(frame_, elapsed_)) return false;
-    hostPause_.Follow(*world_, window_->wantsPause());
+    if (window_->wantsPause() != away_) {
+        away_ = !away_;
+        engine::Trace::Record("host", {{"away", away_}});
+    }
+    hostPause_.Follow(*world_, away_);
     double dt = clock_.Next(world_->paused());
     world_->RunFrame(dt);
     if (!world_->paused()) elapsed_ += dt;

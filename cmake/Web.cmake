@@ -19,6 +19,9 @@ set(_web_link_options
     "SHELL:--preload-file ${_fonts}/DejaVuSans-Bold.ttf@${_fonts}/DejaVuSans-Bold.ttf")
 target_link_options(zapper PRIVATE ${_web_link_options})
 set_property(TARGET zapper APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/app/web/pre.js)
+# The content is packed at link: a changed, added or removed file repacks it.
+file(GLOB_RECURSE _content CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/Src/Resources/*)
+set_property(TARGET zapper APPEND PROPERTY LINK_DEPENDS ${_content})
 set_target_properties(zapper PROPERTIES SUFFIX ".js")
 
 # The page and what makes it installable, copied beside the program.

@@ -24,7 +24,7 @@ const char* const kMainScene = "Scenes/Main";
 
 bool AnyFileWithStem(const fs::path& folder, const std::string& stem) {
     std::error_code ec;
-    for (const char* ext : {".json", ".png", ".wav"})
+    for (const char* ext : {".json", ".png", ".wav", ".ogg"})
         if (fs::exists(folder / (stem + ext), ec)) return true;
     return false;
 }

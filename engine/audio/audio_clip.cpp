@@ -35,6 +35,8 @@ const std::shared_ptr<const std::vector<float>>& AudioClip::sharedData() const {
         frames_ = 0;
     }
     pending_.reset();
+    // A compressed stream's length is known from its last page; the decoded count is the one that holds.
+    frames_ = channels_ > 0 ? int(d.samples.size()) / channels_ : 0;
     data_ = std::make_shared<const std::vector<float>>(std::move(d.samples));
     return data_;
 }
@@ -51,7 +53,7 @@ float AudioClip::length() const {
     return frequency_ > 0 ? float(samples()) / float(frequency_) : 0.0f;
 }
 
-// Decoding lives in audio_wav.cpp.
+// Decoding lives in audio_wav.cpp and audio_vorbis.cpp.
 
 ENGINE_REGISTER_CLASS(AudioClip);
 

@@ -1,7 +1,7 @@
 // AudioClip: decoded sound, kept in memory as 32-bit float samples (interleaved when stereo) at the
-// file's own rate; sources resample it as they play. Loaded from WAV under Sounds/: a clip of the
-// content (OpenWav) reads only its header at load and decodes its samples on first use, or ahead of
-// it on a worker thread (Prefetch), so a start loads no sound it does not play.
+// file's own rate; sources resample it as they play. Loaded from WAV or Ogg Vorbis under Sounds/: a
+// clip of the content (OpenWav, OpenVorbis) reads only its header at load and decodes its samples on
+// first use, or ahead of it on a worker thread (Prefetch), so a start loads no sound it does not play.
 #pragma once
 
 #include <future>
@@ -37,6 +37,15 @@ class AudioClip : public Object {
     // for their first use. 16-bit PCM, mono or stereo; any other format is decoded at once (LoadWav).
     static std::unique_ptr<AudioClip> OpenWav(const std::string& path, std::string& error);
 
+    // The same for Ogg Vorbis (an eighth of a WAV's size: what a phone's browser downloads). A cut or
+    // damaged stream is an error, not a shorter clip.
+    static std::unique_ptr<AudioClip> LoadVorbis(const std::string& path, std::string& error);
+    static std::unique_ptr<AudioClip> DecodeVorbis(const void* bytes, size_t size, std::string name,
+                                                   std::string& error);
+    // Checks an Ogg Vorbis file's pages and header (a cut or damaged file is refused as LoadVorbis
+    // refuses it) and leaves its decoding for the samples' first use.
+    static std::unique_ptr<AudioClip> OpenVorbis(const std::string& path, std::string& error);
+
     // Starts decoding on a worker thread when the samples are still on disk; their first use then
     // waits for it (when it has not finished by itself). For a clip played as soon as it is loaded.
     void Prefetch();
@@ -51,17 +60,20 @@ class AudioClip : public Object {
     const std::shared_ptr<const std::vector<float>>& sharedData() const;
 
 private:
-    // Where the samples of an opened clip wait on disk: 16-bit little-endian PCM.
+    // Where the samples of an opened clip wait on disk: 16-bit little-endian PCM from `offset`, or a
+    // whole Ogg Vorbis file.
     struct PendingSamples {
         std::string path;
         long offset = 0;
         size_t values = 0;  // frames x channels
+        bool vorbis = false;
     };
     struct Decoded {
         std::vector<float> samples;
         std::string error;
     };
     static Decoded DecodePending(const PendingSamples& p);
+    static Decoded DecodePendingVorbis(const PendingSamples& p);
 
     int channels_ = 1;
     int frequency_ = 48000;

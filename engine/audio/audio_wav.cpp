@@ -170,6 +170,7 @@ std::unique_ptr<AudioClip> AudioClip::OpenWav(const std::string& path, std::stri
 }
 
 AudioClip::Decoded AudioClip::DecodePending(const PendingSamples& p) {
+    if (p.vorbis) return DecodePendingVorbis(p);
     Decoded d;
     File file{std::fopen(p.path.c_str(), "rb")};
     if (!file.f || std::fseek(file.f, p.offset, SEEK_SET) != 0) {

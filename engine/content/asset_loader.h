@@ -1,7 +1,7 @@
 // Asset loaders: how a file under the content root becomes an asset object. Each module registers the
-// file kinds it decodes (audio: ".wav"; content: ".png", ".json") and says what kind of asset they are,
-// and Resources picks the loader by the requested type and the file's extension. Loaders run on the
-// main thread.
+// file kinds it decodes (audio: ".wav", ".ogg"; content: ".png", ".json") and says what kind of asset they
+// are, and Resources picks the loader by the requested type and the file's extension. Loaders run on the main
+// thread.
 #pragma once
 
 #include <memory>

@@ -9,7 +9,7 @@
 //   GameObject            the root of the template <path>.json (format: template_loader.h)
 //   a component class T   the first T on that template's root
 //   Sprite / Texture2D    the picture <path>.png
-//   AudioClip             the sound <path>.wav (decoded by the audio module's loader)
+//   AudioClip             the sound <path>.wav or .ogg (decoded by the audio module's loaders)
 //   TextAsset             the text of <path>.json (or .txt)
 // Templates live in the current World's asset scene, where nothing wakes or ticks: realise them in the
 // live scene with engine::Instantiate. Every resource is loaded once per World and cached; assets are

@@ -10,7 +10,9 @@
 //   state   state: the game's state changes (recorded by the game)
 //   present (no fields): a window's first presented frame, the end of the start-up
 // Later kinds: sound, pause, haptic, ad, report, tap, press, refused (a scripted press no player could
-// make: press, why), target, census (the bot, at each visit home).
+// make: press, why), target, census (the bot, at each visit home), connection (online: the
+// no-connection overlay hidden or shown), host (away: the window or browser tab went away or came
+// back, and the world paused or resumed with it).
 //
 // A file line is one JSON object: {"frame":F,"time":T,"real":R,"kind":"K", ...the kind's fields}.
 // A field named frame, time, real or kind is dropped: those four names belong to the stamp. An event

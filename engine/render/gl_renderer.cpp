@@ -62,6 +62,24 @@ void GLRenderer::State::BeginFrame(uint32_t framebuffer) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, white);
     if (!warmed) WarmUp();
+    // Known state for the caches: textures may have been deleted and their names reused since last frame.
+    glBindTexture(GL_TEXTURE_2D, texture = white);
+    blend = Blend::Unknown;
+}
+
+void GLRenderer::State::BindTexture(GLuint name) {
+    if (name != texture) glBindTexture(GL_TEXTURE_2D, texture = name);
+}
+
+void GLRenderer::State::SetBlend(Blend wanted) {
+    if (wanted == blend) return;
+    blend = wanted;
+    if (wanted == Blend::Additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else if (wanted == Blend::Shadow)
+        glBlendFuncSeparate(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void GLRenderer::State::UploadInstances() {
@@ -145,7 +163,7 @@ void GLRenderer::State::DrawShadows(int base, const Matrix16& viewProjection, Re
     glPolygonOffset(-1, -2);
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
-    glBlendFuncSeparate(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    SetBlend(Blend::Shadow);
     glDrawArrays(GL_TRIANGLES, base, int(f.shadows.size()));
     glDisable(GL_POLYGON_OFFSET_FILL);
     stats.drawCalls++;
@@ -161,10 +179,7 @@ void GLRenderer::State::DrawTransparent(size_t instanceOffset, RenderStats& stat
     glEnable(GL_CULL_FACE);
     for (const MeshBatch& b : f.transparent) {
         if (!UseLit(b.texture != nullptr, 0)) break;
-        if (b.blend == MaterialBlend::Additive)
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-        else
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        SetBlend(b.blend == MaterialBlend::Additive ? Blend::Additive : Blend::Alpha);
         DrawBatch(b, instanceOffset, stats);
     }
     glFrontFace(GL_CW);
@@ -200,20 +215,26 @@ void GLRenderer::State::DrawBatch(const MeshBatch& b, size_t& instanceOffset, Re
     if (b.instances.empty()) return;
     GpuMesh& g = MeshFor(b.mesh);
     glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    // GL 3.3 has no base instance: point the instance attributes at this batch's slice instead.
+    // GL 3.3 has no base instance: point the instance attributes at this batch's slice instead. The
+    // vertex array keeps them, and a mesh's batch mostly starts where it did last frame: then there is
+    // nothing to set (eight calls a batch, the largest share of a browser's frame).
     const size_t base = instanceOffset * sizeof(MeshInstance);
-    const GLsizei stride = sizeof(MeshInstance);
-    for (int r = 0; r < 3; ++r)
-        glVertexAttribPointer(GLuint(3 + r), 4, GL_FLOAT, GL_FALSE, stride,
-                              (void*)(base + offsetof(MeshInstance, model) + size_t(r) * 16));
-    for (int c = 0; c < 3; ++c)
-        glVertexAttribPointer(GLuint(6 + c), 3, GL_FLOAT, GL_FALSE, stride,
-                              (void*)(base + offsetof(MeshInstance, normal) + size_t(c) * 12));
-    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(MeshInstance, color)));
-    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
-                          (void*)(base + offsetof(MeshInstance, emission)));
-    if (b.texture) glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
+    if (g.instanceBase != base) {
+        g.instanceBase = base;
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        const GLsizei stride = sizeof(MeshInstance);
+        for (int r = 0; r < 3; ++r)
+            glVertexAttribPointer(GLuint(3 + r), 4, GL_FLOAT, GL_FALSE, stride,
+                                  (void*)(base + offsetof(MeshInstance, model) + size_t(r) * 16));
+        for (int c = 0; c < 3; ++c)
+            glVertexAttribPointer(GLuint(6 + c), 3, GL_FLOAT, GL_FALSE, stride,
+                                  (void*)(base + offsetof(MeshInstance, normal) + size_t(c) * 12));
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
+                              (void*)(base + offsetof(MeshInstance, color)));
+        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
+                              (void*)(base + offsetof(MeshInstance, emission)));
+    }
+    if (b.texture) BindTexture(TextureFor(b.texture));
     glFrontFace(b.mirrored ? GL_CCW : GL_CW);
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                             GLsizei(b.instances.size()));
@@ -227,11 +248,8 @@ void GLRenderer::State::DrawFlat(const std::vector<FlatBatch>& batches, int base
                                  RenderStats& stats) {
     for (const FlatBatch& b : batches) {
         if (!UseFlat(b.mode, matrix, b.vignette)) return;
-        if (b.blend == FlatBlend::Additive)
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-        else
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        if (b.mode == FlatMode::Textured) glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
+        SetBlend(b.blend == FlatBlend::Additive ? Blend::Additive : Blend::Alpha);
+        if (b.mode == FlatMode::Textured) BindTexture(TextureFor(b.texture));
         glDrawArrays(GL_TRIANGLES, base + b.first, b.count);
         stats.drawCalls++;
         stats.triangles += b.count / 3;

@@ -154,7 +154,7 @@ GLuint GLRenderer::State::TextureFor(const Texture2D* t) {
     }
     GpuTexture& g = textures[slot - 1];
     if (g.revision != t->revision()) {
-        glBindTexture(GL_TEXTURE_2D, g.name);
+        glBindTexture(GL_TEXTURE_2D, texture = g.name);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         // Row 0 is the top row: it lands at t = 0, which is how flat quads address textures.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,

@@ -1,7 +1,9 @@
 // The web build in Debian's Chromium, headless, as a phone (390 x 844, touch, mobile): it loads without
 // page or WebGL errors, plays by touch (PLAY, a drag that aims, Power switching a robot off, read from
 // the game's own trace), looks like the native program, keeps progress over a reload, starts again
-// offline, and shows an error card when its content is missing or broken.
+// offline, and shows an error card when its content is missing or broken; sound starts on the first
+// touch, leaving the tab pauses and mutes the game and coming back resumes it without a time jump, and
+// the no-connection overlay follows the browser's online state.
 // Usage: node phone_test.js WEB_BUILD_DIR NATIVE_ZAPPER WORK_DIR
 'use strict';
 const assert = require('assert');
@@ -14,7 +16,7 @@ const { readPng, meanDifference } = require('./png');
 const [webDir, nativeZapper, workDir] = process.argv.slice(2).map((p) => path.resolve(p));
 const W = 390, H = 844;
 const PLAY = [0.5 * W, 0.711 * H];   // the home screen's PLAY button
-const POWER = [0.095 * W, 0.725 * H];  // the remote's Power button in play
+const POWER = [0.074 * W, 0.915 * H];  // the remote's Power button in play (left in the pad's top row)
 const AIM = [0.5 * W, 0.55 * H];
 // Screenshots of the same screen differ by animation phase and rasteriser, not by layout: a wrong
 // layout, a missing pass or a blank canvas is far above this (measured: about 3 to 8).
@@ -40,8 +42,10 @@ function startServer() {
   });
 }
 
+// ZAPPER_WEB_STEPS=REGEX runs only the steps whose names match (while working on one).
+const only = process.env.ZAPPER_WEB_STEPS ? new RegExp(process.env.ZAPPER_WEB_STEPS) : null;
 const steps = [];
-function step(name, fn) { steps.push({ name, fn }); }
+function step(name, fn) { if (!only || only.test(name)) steps.push({ name, fn }); }
 
 async function trace(page) {
   const text = await page.evaluate(() => {
@@ -74,7 +78,8 @@ function native(args, out) {
   const { server, url } = await startServer();
   const browser = await chromium.launch({
     executablePath: findChromium(), headless: true,
-    args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
+    // A phone's rule: sound only after a gesture.
+    args: ['--autoplay-policy=user-gesture-required', ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])],
   });
   const phone = { viewport: { width: W, height: H }, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
   const context = await browser.newContext(phone);
@@ -187,6 +192,128 @@ function native(args, out) {
     assert.ok(await p.isVisible('#unsaved'), 'the player is not told');
     await waitForEvent(p, (e) => e.kind === 'pref' && e.saved === false && /refused/.test(e.error), 'unsaved report', 10000);
     await fresh.close();
+  });
+
+  // A fresh page on the home screen (`setups` run in it before the game), with touch by CDP.
+  async function freshGame(...setups) {
+    const ctx = await browser.newContext({ ...phone, serviceWorkers: 'block' });
+    for (const setup of setups) await ctx.addInitScript(setup);
+    const p = await ctx.newPage();
+    p.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+    const session = await ctx.newCDPSession(p);
+    const fingers = (type, points) => session.send('Input.dispatchTouchEvent', {
+      type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
+    await p.goto(game());
+    await waitForEvent(p, (e) => e.kind === 'state' && e.state === 'Home', 'home screen');
+    const audioState = () => p.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    const untilAudio = (state, what) => p.waitForFunction(
+      (want) => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === want, state, { timeout: 10000, polling: 50 })
+      .catch(() => { throw new Error(`${what}: the sound is ${state === 'running' ? 'not' : 'still'} running`); });
+    return { ctx, p, fingers, audioState, untilAudio };
+  }
+
+  // A phone browser's rule for sound, which headless Chromium does not keep: an audio context starts
+  // suspended and resumes only once the page has had user activation, and the events that give it are
+  // a touch's end, a click or a key, not a touch's start (the web's rule; Safari on a phone keeps it,
+  // this Chromium also counts a touch's start).
+  const phoneAudioRule = () => {
+    let activated = false;
+    for (const type of ['touchend', 'click', 'keydown'])
+      window.addEventListener(type, () => { activated = true; }, true);
+    const Real = window.AudioContext;
+    window.AudioContext = window.webkitAudioContext = class extends Real {
+      constructor(...args) { super(...args); Real.prototype.suspend.call(this); }
+      resume() { return activated ? super.resume() : Promise.resolve(); }
+    };
+  };
+  step('sound starts on the first touch, not before', async () => {
+    const { ctx, p, fingers, audioState, untilAudio } = await freshGame(phoneAudioRule);
+    await waitForEvent(p, (e) => e.kind === 'sound', 'a sound played');
+    assert.strictEqual(await audioState(), 'suspended', 'sound ran before any gesture');
+    await fingers('touchStart', [[0.5 * W, 0.3 * H]]);
+    await fingers('touchEnd', []);
+    await untilAudio('running', 'after the first touch');
+    await ctx.close();
+  });
+
+  // The tab hidden and shown again. A browser may go on running frames for a hidden page or run none
+  // (a real background tab): `frames` says which. The page's hidden state is emulated (headless
+  // Chromium has no background tab); held frames run when the tab is back, as a browser resumes them.
+  const tabEmulation = () => {
+    window.tabHidden = false;
+    window.framesRun = 0;
+    let holding = false;
+    const held = [];
+    Object.defineProperty(Document.prototype, 'hidden', { configurable: true, get: () => window.tabHidden });
+    Object.defineProperty(Document.prototype, 'visibilityState', {
+      configurable: true, get: () => (window.tabHidden ? 'hidden' : 'visible') });
+    const raf = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (fn) => {
+      if (holding) { held.push(fn); return 0; }
+      return raf((t) => {
+        if (holding) { held.push(fn); return; }  // asked for before the tab went away
+        ++window.framesRun;
+        fn(t);
+      });
+    };
+    window.setTabHidden = (hidden, runFrames) => {
+      window.tabHidden = hidden;
+      holding = hidden && !runFrames;
+      document.dispatchEvent(new Event('visibilitychange'));
+      if (!hidden) held.splice(0).forEach((fn) => window.requestAnimationFrame(fn));
+    };
+  };
+  step('leaving the tab pauses and mutes the game; coming back resumes it without a time jump', async () => {
+    const { ctx, p, fingers, untilAudio } = await freshGame(phoneAudioRule, tabEmulation);
+    await fingers('touchStart', [PLAY]);
+    await fingers('touchEnd', []);
+    await waitForEvent(p, (e) => e.kind === 'report' && e.event === 'started', 'level start');
+    await untilAudio('running', 'in play');
+    const now = () => p.evaluate(() => performance.now() / 1000);
+    for (const frames of [true, false]) {
+      const what = frames ? 'frames running while hidden' : 'no frames while hidden';
+      const before = (await trace(p)).length;
+      const hiddenAt = await now();
+      await p.evaluate((f) => window.setTabHidden(true, f), frames);
+      await untilAudio('suspended', `${what}, hidden`);
+      if (frames) {
+        await waitForEvent(p, (e, i) => i >= before && e.kind === 'host' && e.away === true, `pause on leaving (${what})`);
+        const from = await p.evaluate(() => window.framesRun);
+        await p.waitForFunction((n) => window.framesRun >= n, from + 60, { timeout: 30000, polling: 50 });
+        const during = (await trace(p)).slice(before);
+        assert.deepStrictEqual(during.map((e) => e.kind), ['host'], `${what}: the game went on while hidden`);
+      } else {
+        // A real background tab: no frame at all for a second and a half.
+        await p.waitForFunction((t) => performance.now() / 1000 > t + 1.5, hiddenAt, { polling: 50 });
+        assert.strictEqual((await trace(p)).length, before, `${what}: a frame ran while hidden`);
+      }
+      const shownAt = await now();
+      await p.evaluate(() => window.setTabHidden(false));
+      const back = await waitForEvent(p, (e, i) => i >= before && e.kind === 'host' && e.away === false, `resume (${what})`);
+      const away = (await trace(p)).slice(before).find((e) => e.kind === 'host' && e.away === true);
+      assert.ok(away, `${what}: the game never paused`);
+      await untilAudio('running', `${what}, back`);
+      assert.ok(back.time - away.time < 0.02, `${what}: the game's clock moved ${(back.time - away.time).toFixed(3)} s while away`);
+      // It plays on at the pace of real time since coming back: no frame counts the time away.
+      const later = await waitForEvent(p, (e, i) => i >= before && e.frame > back.frame + 30, `play after resuming (${what})`);
+      const sinceShown = (await now()) - shownAt;
+      assert.ok(later.time > back.time, `${what}: the game stayed paused`);
+      assert.ok(later.time - away.time < sinceShown + 0.3,
+                `${what}: the game's clock moved ${(later.time - away.time).toFixed(2)} s in the ${sinceShown.toFixed(2)} s ` +
+                `since coming back, after ${(shownAt - hiddenAt).toFixed(2)} s away`);
+    }
+    await ctx.close();
+  });
+
+  step('the no-connection overlay follows the browser\'s online state', async () => {
+    const { ctx, p } = await freshGame();
+    const start = (await trace(p)).length;
+    assert.ok(!(await trace(p)).some((e) => e.kind === 'connection'), 'online at start, yet an overlay');
+    await ctx.setOffline(true);
+    await waitForEvent(p, (e, i) => i >= start && e.kind === 'connection' && e.online === false, 'overlay shown offline', 10000);
+    await ctx.setOffline(false);
+    await waitForEvent(p, (e, i) => i >= start && e.kind === 'connection' && e.online === true, 'overlay hidden online', 10000);
+    await ctx.close();
   });
 
   for (const [name, fulfil] of [

@@ -17,4 +17,8 @@ std::string FamilyOf(const std::string& name) {
     return end == name.size() ? "" : name.substr(0, end);
 }
 
+std::string FileNameOf(const ClipRecipe& clip) {
+    return clip.name + (clip.vorbis ? ".ogg" : ".wav");
+}
+
 }  // namespace soundgen

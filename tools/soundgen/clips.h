@@ -11,11 +11,15 @@ namespace soundgen {
 
 struct ClipRecipe {
     std::string folder;             // "Effects" or "Musics"
-    std::string name;               // file name without ".wav"
+    std::string name;               // file name without its extension
     std::function<Samples()> make;  // mastered, at `rate`
     bool loop = false;              // played looped: its end joins its start
     int rate = kRate;
+    bool vorbis = true;  // shipped as Ogg Vorbis (<name>.ogg), else as 16-bit WAV
 };
+
+// The file a recipe ships as: "Theme.ogg".
+std::string FileNameOf(const ClipRecipe& clip);
 
 // A clip's family: its name without the trailing number ("Punch" for "Punch2"), or "" for a clip
 // without one. Members of a family are variants the game draws from, and must differ.

@@ -379,7 +379,7 @@ Samples Punch(int take) {
     switch ((take - 1) % 3) {
         case 0:  // jab: tight and bright
             MixInto(out, slap(2400, 0.008, 0.05), 0, 1.0f);
-            MixInto(out, Thump(190, 70, 0.16, 0.035), 0.002, 0.9f);
+            MixInto(out, Thump(220, 90, 0.16, 0.035), 0.002, 0.9f);
             MixInto(out, NoiseBurst(rng, 0.08, 5000, 800, 0.015), 0, 0.5f);
             break;
         case 1:  // hook: air rushing in, then a deep body blow with a crunch
@@ -389,12 +389,12 @@ Samples Punch(int take) {
             MixInto(out, Thump(120, 38, 0.38, 0.11), 0.087, 1.2f);
             MixInto(out, NoiseBurst(rng, 0.2, 2500, 200, 0.04), 0.085, 0.7f);
             break;
-        default:  // double smack: a glancing slap, then the full hit
-            MixInto(out, slap(3000, 0.006, 0.04), 0, 0.6f);
-            MixInto(out, Thump(150, 60, 0.1, 0.02), 0, 0.4f);
-            MixInto(out, slap(1800, 0.01, 0.05), 0.07, 1.0f);
-            MixInto(out, Thump(140, 45, 0.3, 0.07), 0.072, 1.0f);
-            MixInto(out, Crackle(rng, 0.08, 400, 0.03, 3000), 0.07, 0.3f);
+        default:  // double smack: a glancing slap, then the full hit, both dry and high in the body
+            MixInto(out, slap(3400, 0.006, 0.04), 0, 0.7f);
+            MixInto(out, Thump(300, 170, 0.08, 0.015), 0, 0.35f);
+            MixInto(out, slap(2000, 0.012, 0.06), 0.11, 1.0f);
+            MixInto(out, Thump(260, 105, 0.3, 0.06), 0.112, 0.8f);
+            MixInto(out, Crackle(rng, 0.08, 400, 0.03, 3000), 0.11, 0.35f);
             break;
     }
     SoftClip(out, 2.0f);

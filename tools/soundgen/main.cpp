@@ -1,12 +1,14 @@
 // soundgen: synthesises the game's sound clips (no recorded or downloaded material) and writes them
-// as 16-bit mono WAV files at 44.1 kHz:
-//   <root>/Effects/<Name>.wav   the effects the game plays by name
-//   <root>/Musics/<Name>.wav    the music loop
+// as mono Ogg Vorbis files at 44.1 kHz (16-bit WAV encoded by oggenc: a sixth of the WAV's size, what
+// the browser build downloads):
+//   <root>/Effects/<Name>.ogg   the effects the game plays by name
+//   <root>/Musics/<Name>.ogg    the music loop
 //
 // Regenerate (from the repository root, after building):
 //   build/debug/tools/soundgen Src/Resources/Sounds
-// The output is deterministic: the same sources give byte-identical files. `--list` prints the clips;
-// `--measure` prints each clip's length, peak, loudness, DC offset, centroid and clicks.
+// The output is deterministic: the same sources (and oggenc) give byte-identical files. `--list` prints
+// the clips; `--measure` prints each clip's length, peak, loudness, DC offset, centroid and clicks, and how
+// alike each pair of variants of one family is (`--measure Punch`: that family alone).
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,10 +16,11 @@
 
 #include "clips.h"
 #include "measure.h"
+#include "vorbis_file.h"
 
 namespace {
 
-int Measure() {
+int Measure(const std::string& family) {
     using namespace soundgen;
     std::printf("%-24s %6s %7s %7s %9s %8s %s\n", "clip", "s", "peak", "loud", "dc", "centroid", "clicks");
     struct Made {
@@ -27,6 +30,7 @@ int Measure() {
     };
     std::vector<Made> made;
     for (const auto& clip : AllClips()) {
+        if (!family.empty() && FamilyOf(clip.name) != family) continue;
         const Samples s = clip.make();
         made.push_back({clip.name, s, clip.rate});
         const auto clicks = Clicks(s, clip.rate, clip.loop);
@@ -38,16 +42,19 @@ int Measure() {
         if (clip.loop) std::printf("  join %.2f %.2f dB", LoopJoinJump(s), LoopJoinLevelDb(s, clip.rate));
         std::printf("\n");
     }
-    // Each pair of siblings: how alike their envelopes and spectra are.
+    // Each pair of siblings: how alike their envelopes, spectra, waveforms and voices' pitches are.
     for (size_t a = 0; a < made.size(); ++a)
         for (size_t b = a + 1; b < made.size(); ++b) {
             const std::string family = FamilyOf(made[a].name);
             if (family.empty() || family != FamilyOf(made[b].name)) continue;
             std::printf(
-                "%-18s %-18s envelope %.3f spectrum %.2f dB\n", made[a].name.c_str(), made[b].name.c_str(),
+                "%-18s %-18s envelope %.3f spectrum %5.2f dB waveform %.3f pitch %4.0f %4.0f Hz\n",
+                made[a].name.c_str(), made[b].name.c_str(),
                 EnvelopeCorrelation(Envelope(made[a].s, made[a].rate), Envelope(made[b].s, made[b].rate)),
                 SpectralDistance(BandSpectrum(made[a].s, made[a].rate),
-                                 BandSpectrum(made[b].s, made[b].rate)));
+                                 BandSpectrum(made[b].s, made[b].rate)),
+                PeakCrossCorrelation(made[a].s, made[b].s), MedianPitch(PitchTrack(made[a].s, made[a].rate)),
+                MedianPitch(PitchTrack(made[b].s, made[b].rate)));
         }
     return 0;
 }
@@ -61,11 +68,12 @@ int main(int argc, char** argv) {
             std::printf("%s/%s\n", c.folder.c_str(), c.name.c_str());
         return 0;
     }
-    if (argc == 2 && std::strcmp(argv[1], "--measure") == 0) return Measure();
+    if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "--measure") == 0)
+        return Measure(argc == 3 ? argv[2] : "");
     if (argc != 2 || argv[1][0] == '-') {
         std::fprintf(stderr,
                      "usage: soundgen <sounds-folder>   (e.g. Src/Resources/Sounds)\n       soundgen --list\n"
-                     "       soundgen --measure\n");
+                     "       soundgen --measure [FAMILY]\n");
         return 2;
     }
     const std::filesystem::path root = argv[1];
@@ -77,7 +85,8 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(folder, ec);
         const Samples s = clip.make();
         std::string error;
-        if (!WriteWav16((folder / (clip.name + ".wav")).string(), s, error, clip.rate)) {
+        const std::string file = (folder / FileNameOf(clip)).string();
+        if (!(clip.vorbis ? WriteVorbis(file, s, error, clip.rate) : WriteWav16(file, s, error, clip.rate))) {
             std::fprintf(stderr, "soundgen: %s\n", error.c_str());
             return 1;
         }

@@ -266,4 +266,76 @@ double SpectralDistance(const std::vector<double>& a, const std::vector<double>&
     return a.empty() ? 0 : sum / double(a.size());
 }
 
+double PeakCrossCorrelation(const Samples& a, const Samples& b) {
+    double ea = 0, eb = 0;
+    for (float x : a)
+        ea += double(x) * x;
+    for (float x : b)
+        eb += double(x) * x;
+    if (ea <= 0 || eb <= 0) return 0;
+    size_t n = 1;
+    while (n < a.size() + b.size())
+        n <<= 1;
+    // Correlation by the spectrum: conj(A) x B, back again; every lag, both ways, without wrapping.
+    std::vector<std::complex<double>> fa(n), fb(n);
+    for (size_t i = 0; i < a.size(); ++i)
+        fa[i] = a[i];
+    for (size_t i = 0; i < b.size(); ++i)
+        fb[i] = b[i];
+    Fft(fa);
+    Fft(fb);
+    for (size_t i = 0; i < n; ++i)
+        fa[i] = std::conj(std::conj(fa[i]) * fb[i]);  // the inverse as a forward transform of the conjugate
+    Fft(fa);
+    double peak = 0;
+    for (const auto& c : fa)
+        peak = std::max(peak, std::fabs(c.real()) / double(n));
+    return peak / std::sqrt(ea * eb);
+}
+
+std::vector<double> PitchTrack(const Samples& s, int rate) {
+    const size_t frame = size_t(rate / 50), window = size_t(rate / 25);  // 20 ms hops, 40 ms windows
+    const int minLag = rate / 1000, maxLag = rate / 70;
+    double peakSquare = 0;
+    for (float x : s)
+        peakSquare = std::max(peakSquare, double(x) * x);
+    std::vector<double> track;
+    for (size_t start = 0; start + window + size_t(maxLag) + 1 < s.size(); start += frame) {
+        double e0 = 0;
+        for (size_t i = 0; i < window; ++i)
+            e0 += double(s[start + i]) * s[start + i];
+        if (e0 / double(window) < peakSquare * 1e-3) continue;  // 30 dB under the peak: not the voice
+        std::vector<double> c(size_t(maxLag + 2), 0.0);
+        double best = 0;
+        for (int lag = minLag; lag <= maxLag + 1; ++lag) {
+            double r = 0, el = 0;
+            for (size_t i = 0; i < window; ++i) {
+                const double y = s[start + i + size_t(lag)];
+                r += double(s[start + i]) * y, el += y * y;
+            }
+            c[size_t(lag)] = el > 0 ? r / std::sqrt(e0 * el) : 0;
+            if (lag <= maxLag) best = std::max(best, c[size_t(lag)]);
+        }
+        // The shortest period that repeats nearly as well as the best: its multiples repeat too.
+        int bestLag = 0;
+        for (int lag = minLag + 1; lag <= maxLag && !bestLag; ++lag)
+            if (c[size_t(lag)] >= 0.9 * best && c[size_t(lag)] >= c[size_t(lag - 1)] &&
+                c[size_t(lag)] >= c[size_t(lag + 1)])
+                bestLag = lag;
+        if (best > 0.6 && bestLag) track.push_back(double(rate) / bestLag);  // a clear period: voiced
+    }
+    return track;
+}
+
+double MedianPitch(const std::vector<double>& track) {
+    if (track.empty()) return 0;
+    std::vector<double> t = track;
+    std::nth_element(t.begin(), t.begin() + long(t.size() / 2), t.end());
+    return t[t.size() / 2];
+}
+
+double Semitones(double a, double b) {
+    return a > 0 && b > 0 ? std::fabs(12 * std::log2(a / b)) : 0;
+}
+
 }  // namespace soundgen

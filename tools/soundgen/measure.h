@@ -1,5 +1,6 @@
 // Measurements of a clip, for the mastering step and the tool's checks: DC offset, peak, clipping,
-// clicks, the join of a loop, short-term loudness, the loudness envelope and a band spectrum.
+// clicks, the join of a loop, short-term loudness, the loudness envelope, a band spectrum, how much of
+// one waveform is in another, and a voice's pitch.
 #pragma once
 
 #include <vector>
@@ -42,5 +43,14 @@ std::vector<double> BandSpectrum(const Samples& s, int rate);
 double SpectralCentroid(const Samples& s, int rate);  // Hz
 // Mean absolute difference of two band spectra, in dB (bands below -50 dB floored).
 double SpectralDistance(const std::vector<double>& a, const std::vector<double>& b);
+
+// The largest normalised cross-correlation of two waveforms over every lag (1: one is a shifted, scaled
+// copy of the other; near 0: nothing in common), whatever their lengths.
+double PeakCrossCorrelation(const Samples& a, const Samples& b);
+// The voice's pitch per 20 ms frame (autocorrelation, 70 Hz to 1 kHz), voiced frames only, in Hz.
+std::vector<double> PitchTrack(const Samples& s, int rate);
+// The median of a pitch track (0 when it is empty), and how far two pitches are apart in semitones.
+double MedianPitch(const std::vector<double>& track);
+double Semitones(double a, double b);
 
 }  // namespace soundgen

@@ -29,28 +29,40 @@ std::function<double(double)> Pitch3(double start, double peak, double end, doub
     };
 }
 
-// The character's battle cry as the next step begins: five takes of a short shout.
+// The character's battle cry as the next step begins: five takes of a short shout, each in its own
+// register and with its own shape, so that no two sound like one take re-pitched: a low clipped grunt,
+// two two-beat cries on different beats, a high yelp that swells, and a long rising call.
 Samples AttackMan(int take) {
     Rng rng("AttackMan", take);
     struct Take {
         double length;
-        double p0, p1, p2;   // pitch start, peak, end (Hz)
-        char v0, v1;         // vowel glide
-        double breathOnset;  // seconds of "h" before the voice
+        double p0, p1, p2;        // pitch start, peak, end (Hz)
+        double peakAt;            // where the pitch peaks (fraction of the length)
+        char v0, v1;              // vowel glide
+        double breathOnset;       // seconds of "h" before the voice
+        double attack, fallFrom;  // level contour (fractions)
+        double dipAt;             // a second beat: the level dips here (0: one beat)
     };
     static const Take takes[] = {
-        {0.42, 170, 235, 150, 'i', 'a', 0.05},  // "Hyah!"
-        {0.38, 205, 215, 160, 'a', 'a', 0.07},  // "Haa!"
-        {0.55, 160, 225, 140, 'o', 'a', 0.04},  // "Hoo-ah!"
-        {0.30, 240, 250, 185, 'e', 'a', 0.03},  // "Ya!"
-        {0.50, 185, 245, 150, 'e', 'o', 0.06},  // "Heyo!"
+        {0.46, 200, 250, 175, 0.5, 'i', 'a', 0.05, 0.06, 0.60,
+         0.28},  // "Hi-yah!", a short beat then the long one
+        {0.36, 118, 138, 100, 0.2, 'a', 'o', 0.08, 0.04, 0.25, 0},     // "Huh!", low and clipped
+        {0.58, 150, 175, 140, 0.6, 'o', 'a', 0.04, 0.10, 0.75, 0.38},  // "Hoo-ah!", two beats
+        {0.34, 290, 350, 300, 0.7, 'e', 'a', 0.03, 0.45, 0.80, 0},  // "Yaa!", a high yelp swelling to its end
+        {0.50, 215, 300, 265, 0.8, 'e', 'o', 0.06, 0.30, 0.85, 0},  // "Heyo!", swelling and rising
     };
     const Take& k = takes[(take - 1) % 5];
     VoiceDef v;
     v.length = k.length;
-    v.pitch = Pitch3(k.p0, k.p1, k.p2, 0.3);
+    v.pitch = Pitch3(k.p0, k.p1, k.p2, k.peakAt);
     v.vowel = VowelGlide(k.v0, k.v1, 0.1, 0.4);
-    v.level = Contour(0.08, 0.55);
+    const auto contour = Contour(k.attack, k.fallFrom);
+    const double dipAt = k.dipAt;
+    v.level = [contour, dipAt](double x) {
+        if (dipAt <= 0) return contour(x);
+        const double d = (x - dipAt) / 0.08;  // a short gap between the beats
+        return contour(x) * float(1 - 0.75 * std::exp(-d * d));
+    };
     v.breath = 0.12;
     v.roughness = 0.02;
     Samples voiced = Voice(rng, v);

@@ -6,9 +6,9 @@
 'use strict';
 (function () {
   var query = new URLSearchParams(location.search);
-  // Pixels per CSS pixel at most: the frame's cost grows with its pixels (scripts/bench web: about 42
-  // frames a second at 1, 27 at 1.5 and 10 at 3 in software WebGL), and a phone's picture at 1.5 is
-  // already sharp at arm's length.
+  // Pixels per CSS pixel at most: the frame's cost grows with its pixels (scripts/bench web, on a loaded
+  // machine: 43 to 50 frames a second at 1, 36 to 60 at 1.5 and 11 to 13 at 3 in software WebGL), and a
+  // phone's picture at 1.5 is already sharp at arm's length.
   var renderScaleCap = Number(query.get('scale')) || 1.5;
   var narrowest = 9 / 21, widest = 3 / 4;  // the portrait shapes the game lays out for
   var canvas = document.getElementById('canvas');
@@ -110,6 +110,15 @@
     document.addEventListener(type, function (e) { e.preventDefault(); });
   });
   document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
+  // Browsers let sound start only from a gesture that grants user activation, and on a phone that is a
+  // touch's end, not its start (the one event SDL listens for, once): try on each such gesture until the
+  // sound runs.
+  ['touchend', 'pointerup', 'click', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, function () {
+      var audio = Module.SDL2 && Module.SDL2.audioContext;
+      if (audio && audio.state === 'suspended' && !document.hidden) audio.resume();
+    }, true);
+  });
   // A hidden tab runs no frames, but Web Audio would go on playing the last sounds: stop it until back.
   document.addEventListener('visibilitychange', function () {
     var audio = Module.SDL2 && Module.SDL2.audioContext;

@@ -5,6 +5,7 @@
 #include "engine/platform/gl.h"
 // The GL header first: it must precede any other GL header.
 
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -56,6 +57,7 @@ struct GLRenderer::State {
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
+        size_t instanceBase = SIZE_MAX;  // the byte offset in instanceVbo its instance attributes point at
     };
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     GLuint instanceVbo = 0;
@@ -75,6 +77,11 @@ struct GLRenderer::State {
     int64_t frames = 0;
     GLuint bound = 0;  // the program in use
     bool warmed = false;
+    // The texture bound to unit 0 and the blend function, as this frame last set them. A browser's GL
+    // call costs microseconds, not a native call's tens of nanoseconds: a batch sets only what changed.
+    enum class Blend { Unknown, Alpha, Additive, Shadow };
+    GLuint texture = 0;
+    Blend blend = Blend::Unknown;
 
     const FrameData* frame = nullptr;
 
@@ -85,6 +92,8 @@ struct GLRenderer::State {
     // Starts decoding every picture of the frame not decoded yet, so they decode on workers while the
     // passes before their upload run.
     void PrefetchTextures() const;
+    void BindTexture(GLuint name);
+    void SetBlend(Blend wanted);
     void SweepTextures();
     void DrawBatch(const MeshBatch& b, size_t& instanceOffset, RenderStats& stats);
     void DrawFlat(const std::vector<FlatBatch>& batches, int base, const Matrix16& matrix,

@@ -92,22 +92,28 @@ TEST_F(WavFiles, WavFilesAreRegisteredAsClipAssets) {
     EXPECT_EQ(clip->samples(), 2);
 }
 
-// The shipped sounds: every file decodes and holds a sensible clip.
+// The shipped sounds: every file is a kind the audio loaders decode (WAV, Ogg Vorbis), decodes, and
+// holds a sensible clip.
 TEST(SoundContent, EveryShippedClipDecodes) {
     const auto sounds = std::filesystem::path(testing_support::SourceResources()) / "Sounds";
     ASSERT_TRUE(std::filesystem::is_directory(sounds)) << sounds;
     int clips = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(sounds)) {
-        if (entry.path().extension() != ".wav") continue;
+        if (!entry.is_regular_file()) continue;
         SCOPED_TRACE(entry.path().string());
+        const engine::AssetLoader* loader = nullptr;
+        for (const auto& l : engine::AssetLoaders())
+            if (l.extension == entry.path().extension() && l.kind == engine::AssetKind::Sound) loader = &l;
+        ASSERT_NE(loader, nullptr) << "not a sound file the game reads";
         std::string error;
-        auto clip = AudioClip::LoadWav(entry.path().string(), error);
+        auto object = loader->load(entry.path().string(), error);
+        auto* clip = dynamic_cast<AudioClip*>(object.get());
         ASSERT_TRUE(clip) << error;
         EXPECT_GT(clip->length(), 0.02f);
         EXPECT_LE(clip->length(), 90.0f);  // the music loop is the longest
         ++clips;
     }
-    EXPECT_GT(clips, 0);
+    EXPECT_GT(clips, 60);
 }
 
 // Content clips read their header at load and their samples on first use (or ahead of it on a worker):

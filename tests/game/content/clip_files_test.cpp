@@ -1,5 +1,5 @@
 // --check-content compares the game's clip table with the Sounds folder: the shipped clips match it,
-// and a missing clip, a clip nothing plays and a second music file are each named.
+// and a missing clip, a clip nothing plays and a second music file (WAV or Ogg Vorbis) are each named.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,7 +32,7 @@ TEST_F(ClipFilesTest, AMissingClipAnUnplayedClipAndASecondMusicAreNamed) {
         if (name != "Punch2") root.Write("Sounds/Effects/" + name + ".wav", "RIFF");
     root.Write("Sounds/Effects/Punch4.wav", "RIFF");
     root.Write("Sounds/Effects/Notes.txt", "not a clip");
-    root.Write("Sounds/Musics/Theme.wav", "RIFF");
+    root.Write("Sounds/Musics/Theme.ogg", "OggS");  // the music ships compressed; a WAV is a clip too
     root.Write("Sounds/Musics/Theme2.wav", "RIFF");
 
     const std::vector<std::string> problems = Quovar::CheckClipFiles(root.path());

@@ -41,6 +41,9 @@ void PrintTo(const Shape& s, std::ostream* os) {
     *os << s.name << " " << s.w << "x" << s.h;
 }
 
+// A luma the backdrops cannot visibly darken further.
+constexpr int kNearBlack = 24;
+
 int Luma(const engine::Color& c) {
     return int(std::lround((c.r * 0.3f + c.g * 0.6f + c.b * 0.1f) * 255));
 }
@@ -99,7 +102,8 @@ protected:
     }
 
     // Every pixel of the left and right columns, from 2% to 98% of the height, is darker with the
-    // screen drawn than without it: the screen's backdrop reaches both edges.
+    // screen drawn than without it: the screen's backdrop reaches both edges. A pixel already about as
+    // dark as the backdrop (the remote's shaded side at the edge) tells nothing and is passed over.
     void ExpectEdgesDimmed(const char* screen) {
         engine::FramePixels shown = Draw(screen);
         ScreensCanvas()->SetEnabled(false);
@@ -109,7 +113,7 @@ protected:
         for (int y = H() / 50; y < H() - H() / 50; ++y)
             for (int x : {0, W() - 1}) {
                 int with = Luma(shown.At(x, y)), without = Luma(bare.At(x, y));
-                if (with > without * 0.9f) {
+                if (without > kNearBlack && with > without * 0.9f) {
                     if (first < 0) first = y;
                     ++undimmed;
                 }

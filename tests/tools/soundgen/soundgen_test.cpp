@@ -1,6 +1,7 @@
 // The generated clips are fit to ship: no DC offset, no clicks, peaks between -12 and -1 dBFS with
 // nothing clipped, loops that join without a jump, variants of one family that sound different, and
-// the files under Sounds/ are exactly what the recipes make. The measurements themselves are checked
+// the files under Sounds/ are what the recipes make (a WAV sample for sample, an Ogg Vorbis clip within
+// what its encoding changes, which no one hears). The measurements themselves are checked
 // on signals with a known fault.
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <map>
 
+#include "engine/audio/audio_clip.h"
 #include "support/source_tree.h"
 #include "tools/soundgen/clips.h"
 #include "tools/soundgen/measure.h"
@@ -89,6 +91,17 @@ TEST(SoundgenMeasure, EachMeasurementSeesTheFaultItIsFor) {
     EXPECT_LT(EnvelopeCorrelation(Envelope(a, kRate), Envelope(c, kRate)), 0.95);
     EXPECT_LT(SpectralDistance(BandSpectrum(a, kRate), BandSpectrum(a, kRate)), 1e-9);
     EXPECT_GT(SpectralDistance(BandSpectrum(a, kRate), BandSpectrum(Sine(2000, 0.6, 0.5f), kRate)), 5);
+
+    // A waveform shifted and scaled is all in the original; a tone an octave away hardly is.
+    Samples late = Silence(0.05);
+    MixInto(late, a, 0.013, 0.3f);
+    EXPECT_GT(PeakCrossCorrelation(a, late), 0.99);
+    EXPECT_LT(PeakCrossCorrelation(a, Sine(600, 0.6, 0.5f)), 0.1);
+    // A voice's pitch, and how far apart two are.
+    EXPECT_NEAR(MedianPitch(PitchTrack(Sine(200, 0.5, 0.5f), kRate)), 200, 4);
+    EXPECT_NEAR(MedianPitch(PitchTrack(b, kRate)), 360, 8);
+    EXPECT_TRUE(PitchTrack(Silence(0.5), kRate).empty());
+    EXPECT_NEAR(Semitones(200, 400), 12, 1e-9);
 }
 
 TEST(SoundgenClips, EveryClipIsCleanAndLevelled) {
@@ -171,6 +184,33 @@ TEST(SoundgenClips, VariantsOfOneFamilyDifferInEnvelopeAndSpectrum) {
     EXPECT_EQ(members["Punch"], 3);
 }
 
+// Variants that share their waveform sound like one clip played twice, however their envelopes differ:
+// no two siblings have more than half of one waveform in the other, at any offset. The character's
+// shouts also each have a register of their own (medians two semitones apart or more) and a shape of
+// their own (envelopes well apart), not one shout re-pitched.
+TEST(SoundgenClips, SiblingsShareNoWaveformAndTheShoutsNoVoice) {
+    const auto& made = AllMade();
+    std::map<std::string, double> shoutPitch;
+    for (const Made& m : made)
+        if (FamilyOf(m.recipe.name) == "AttackMan")
+            shoutPitch[m.recipe.name] = MedianPitch(PitchTrack(m.s, kRate));
+    ASSERT_EQ(shoutPitch.size(), 5u);
+    for (size_t a = 0; a < made.size(); ++a) {
+        const std::string family = FamilyOf(made[a].recipe.name);
+        if (family.empty()) continue;
+        for (size_t b = a + 1; b < made.size(); ++b) {
+            if (FamilyOf(made[b].recipe.name) != family) continue;
+            const std::string pair = made[a].recipe.name + " and " + made[b].recipe.name;
+            EXPECT_LT(PeakCrossCorrelation(made[a].s, made[b].s), 0.5) << pair;
+            if (family != "AttackMan") continue;
+            const double pa = shoutPitch[made[a].recipe.name], pb = shoutPitch[made[b].recipe.name];
+            EXPECT_GE(Semitones(pa, pb), 2.0) << pair << ": " << pa << " and " << pb << " Hz";
+            EXPECT_LT(EnvelopeCorrelation(Envelope(made[a].s, kRate), Envelope(made[b].s, kRate)), 0.8)
+                << pair;
+        }
+    }
+}
+
 // The 16-bit samples of a WAV file written by WriteWav16, and its rate.
 bool ReadWav16(const std::string& path, std::vector<int16_t>& samples, int& rate) {
     std::ifstream f(path, std::ios::binary);
@@ -190,10 +230,51 @@ bool ReadWav16(const std::string& path, std::vector<int16_t>& samples, int& rate
     return true;
 }
 
+// The recipe's samples as the WAV writer rounds them.
+int16_t Rounded(float x) {
+    return int16_t(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767.0f));
+}
+
+// A shipped Ogg Vorbis clip against its recipe: the same count of samples at the same rate, the same
+// waveform under the encoder's noise (another take of a recipe, a moved note or hit, is near 0 dB; the
+// codec's noise in a noisy clip, wind or TV static, is a spectrum-shaped noise no one hears), and what a
+// listener hears: the band spectrum, loudness, envelope and onset. Measured at quality 6: signal to
+// coding noise 12.8 (TV static) to 37.5 dB, spectra within 0.23 dB, loudness within 0.24 dB, envelopes
+// correlated above 0.998, onsets within 2.1 ms, no clicks.
+void ExpectVorbisIsRecipe(const std::string& path, const Made& m) {
+    std::string error;
+    auto clip = engine::AudioClip::LoadVorbis(path, error);
+    ASSERT_TRUE(clip) << path << ": " << error;
+    EXPECT_EQ(clip->frequency(), m.recipe.rate) << path;
+    ASSERT_EQ(clip->channels(), 1) << path;
+    ASSERT_EQ(size_t(clip->samples()), m.s.size()) << path << ": regenerate with build/debug/tools/soundgen";
+    const Samples decoded(clip->data().begin(), clip->data().end());
+    double signal = 0, noise = 0;
+    for (size_t i = 0; i < decoded.size(); ++i) {
+        const double want = Rounded(m.s[i]) / 32767.0;
+        signal += want * want;
+        noise += (decoded[i] - want) * (decoded[i] - want);
+    }
+    const double snrDb = 10 * std::log10(signal / std::max(noise, 1e-30));
+    EXPECT_GT(snrDb, 8.0) << path << ": regenerate with build/debug/tools/soundgen";
+    const int rate = m.recipe.rate;
+    EXPECT_LT(SpectralDistance(BandSpectrum(decoded, rate), BandSpectrum(m.s, rate)), 0.5) << path;
+    EXPECT_NEAR(MeanLoudnessDb(decoded), MeanLoudnessDb(m.s), 0.5) << path;
+    EXPECT_GT(EnvelopeCorrelation(Envelope(decoded, rate), Envelope(m.s, rate)), 0.995) << path;
+    EXPECT_NEAR(OnsetSeconds(decoded, rate), OnsetSeconds(m.s, rate), 0.005) << path;
+    EXPECT_EQ(ClippedSamples(decoded), 0) << path;
+    const std::vector<double> clicks = Clicks(decoded, rate, m.recipe.loop);
+    EXPECT_TRUE(clicks.empty()) << path << ": a click at " << clicks.front() << " s";
+}
+
 TEST(SoundgenClips, TheShippedFilesAreWhatTheRecipesMake) {
     for (const Made& m : AllMade()) {
         const std::string path =
-            testing_support::SourceResources() + "/Sounds/" + m.recipe.folder + "/" + m.recipe.name + ".wav";
+            testing_support::SourceResources() + "/Sounds/" + m.recipe.folder + "/" + FileNameOf(m.recipe);
+        if (m.recipe.vorbis) {
+            ExpectVorbisIsRecipe(path, m);
+            continue;
+        }
         std::vector<int16_t> shipped;
         int rate = 0;
         ASSERT_TRUE(ReadWav16(path, shipped, rate)) << path;
@@ -201,8 +282,7 @@ TEST(SoundgenClips, TheShippedFilesAreWhatTheRecipesMake) {
         ASSERT_EQ(shipped.size(), m.s.size()) << path << ": regenerate with build/debug/tools/soundgen";
         size_t differing = 0;
         for (size_t i = 0; i < shipped.size(); ++i)
-            differing +=
-                std::abs(int(shipped[i]) - int(std::lround(std::clamp(m.s[i], -1.0f, 1.0f) * 32767.0f))) > 1;
+            differing += std::abs(int(shipped[i]) - int(Rounded(m.s[i]))) > 1;
         EXPECT_EQ(differing, 0u) << path << ": regenerate with build/debug/tools/soundgen";
     }
 }
