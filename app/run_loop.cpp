@@ -145,7 +145,10 @@ bool GameRun::Start() {
             status_ = 2;
             return false;
         }
-        world_->GetSystem<engine::RenderSystem>().SetSurface(window_.get());
+        engine::RenderSystem& render = world_->GetSystem<engine::RenderSystem>();
+        render.SetSurface(window_.get());
+        // The window's renderer lives as long as the world: pictures need no second copy in memory.
+        render.SetReleaseUploadedPixels(true);
     }
 
     if (!o_.dumpFile.empty()) world_->GetSystem<SpawnClock>();  // the dump gives the age of what lives

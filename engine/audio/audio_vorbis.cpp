@@ -181,32 +181,26 @@ std::unique_ptr<AudioClip> AudioClip::OpenVorbis(const std::string& path, std::s
     return clip;
 }
 
-AudioClip::Decoded AudioClip::DecodePendingVorbis(const PendingSamples& p) {
-    Decoded d;
-    std::vector<char> bytes;
-    if (!ReadWholeFile(p.path, bytes, d.error)) return d;
-    std::unique_ptr<AudioClip> whole = DecodeVorbis(bytes.data(), bytes.size(), "", d.error);
-    if (whole) d.samples = whole->data();
-    return d;
-}
-
-std::unique_ptr<AudioClip> AudioClip::DecodeVorbis(const void* bytes, size_t size, std::string name,
-                                                   std::string& error) {
+namespace {
+// The samples of a whole Ogg Vorbis image (interleaved when stereo). Makes no engine object, so a
+// worker thread may run it: the object table is the main thread's.
+bool DecodeVorbisSamples(const void* bytes, size_t size, int& channelsOut, int& rateOut,
+                         std::vector<float>& out, std::string& error) {
     if (size == 0 || size > size_t(INT_MAX)) {
         error = size == 0 ? "the file is empty" : "the file is too large";
-        return nullptr;
+        return false;
     }
     const auto* data = static_cast<const unsigned char*>(bytes);
     // Checked before stb_vorbis reads it: its decoder is not hardened against damaged streams.
     if (std::string problem = OggPagesProblem(data, size); !problem.empty()) {
         error = problem;
-        return nullptr;
+        return false;
     }
     int code = 0;
     stb_vorbis* vorbis = stb_vorbis_open_memory(data, int(size), &code, nullptr);
     if (!vorbis) {
         error = "not a readable Ogg Vorbis file (stb_vorbis error " + std::to_string(code) + ")";
-        return nullptr;
+        return false;
     }
     struct Close {
         stb_vorbis* v;
@@ -216,14 +210,14 @@ std::unique_ptr<AudioClip> AudioClip::DecodeVorbis(const void* bytes, size_t siz
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
     if (info.channels < 1 || info.sample_rate == 0 || info.sample_rate > unsigned(INT_MAX)) {
         error = "the Vorbis header has no channels or no rate";
-        return nullptr;
+        return false;
     }
     // The mixer reads mono or stereo; a file with more channels plays its first two.
     const int channels = std::min(info.channels, 2);
     const unsigned length = stb_vorbis_stream_length_in_samples(vorbis);
     if (length == 0) {
         error = "the Ogg Vorbis file holds no samples";
-        return nullptr;
+        return false;
     }
     std::vector<float> samples(size_t(length) * size_t(channels));
     size_t frames = 0;
@@ -237,9 +231,30 @@ std::unique_ptr<AudioClip> AudioClip::DecodeVorbis(const void* bytes, size_t siz
     if (frames != length || stb_vorbis_get_error(vorbis) != VORBIS__no_error) {
         error = "the Vorbis stream is damaged (decoded " + std::to_string(frames) + " of " +
                 std::to_string(length) + " samples)";
-        return nullptr;
+        return false;
     }
-    return std::make_unique<AudioClip>(std::move(name), channels, int(info.sample_rate), std::move(samples));
+    channelsOut = channels;
+    rateOut = int(info.sample_rate);
+    out = std::move(samples);
+    return true;
+}
+}  // namespace
+
+AudioClip::Decoded AudioClip::DecodePendingVorbis(const PendingSamples& p) {
+    Decoded d;
+    std::vector<char> bytes;
+    if (!ReadWholeFile(p.path, bytes, d.error)) return d;
+    int channels = 0, rate = 0;
+    DecodeVorbisSamples(bytes.data(), bytes.size(), channels, rate, d.samples, d.error);
+    return d;
+}
+
+std::unique_ptr<AudioClip> AudioClip::DecodeVorbis(const void* bytes, size_t size, std::string name,
+                                                   std::string& error) {
+    int channels = 0, rate = 0;
+    std::vector<float> samples;
+    if (!DecodeVorbisSamples(bytes, size, channels, rate, samples, error)) return nullptr;
+    return std::make_unique<AudioClip>(std::move(name), channels, rate, std::move(samples));
 }
 
 namespace {

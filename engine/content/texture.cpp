@@ -4,6 +4,23 @@
 
 namespace engine {
 
+std::vector<uint8_t>& Texture2D::mutablePixels() {
+    if (!pendingPath_.empty()) DecodePending();
+    if (released_) {
+        pixels_.assign(size_t(std::max(width_, 0)) * size_t(std::max(height_, 0)) * 4, 0);
+        released_ = false;
+    }
+    ++revision_;
+    return pixels_;
+}
+
+void Texture2D::ReleasePixels() {
+    decoding_ = {};  // a decode in flight ends into its own shared state
+    pendingPath_.clear();
+    std::vector<uint8_t>().swap(pixels_);
+    released_ = true;
+}
+
 Color Texture2D::GetPixel(int x, int y) const {
     if (width_ <= 0 || height_ <= 0) return Color::clear();
     x = std::clamp(x, 0, width_ - 1);

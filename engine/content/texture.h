@@ -26,21 +26,22 @@ class Texture2D : public Object {
 
     int width() const { return width_; }
     int height() const { return height_; }
-    // Row-major from the top row, 4 bytes per pixel. A file that cannot be decoded at first use (it
-    // changed since it was loaded) is logged and gives no pixels.
+    // Row-major from the top row, 4 bytes per pixel (empty once released). A file that cannot be
+    // decoded at first use (it changed since it was loaded) is logged and gives no pixels.
     const std::vector<uint8_t>& pixels() const {
         if (!pendingPath_.empty()) DecodePending();
         return pixels_;
     }
-    std::vector<uint8_t>& mutablePixels() {
-        if (!pendingPath_.empty()) DecodePending();
-        ++revision_;
-        return pixels_;
-    }
+    // After ReleasePixels the picture starts again from transparent pixels.
+    std::vector<uint8_t>& mutablePixels();
     bool decoded() const { return pendingPath_.empty(); }
     // Starts decoding a picture not decoded yet on a worker thread; its first read then waits for it.
     // The renderer calls it for every picture of a frame before it draws.
     void Prefetch() const;
+    // Frees the copy in memory (the renderer does so once the picture is on the GPU, where asked to);
+    // the size stays, GetPixel reads transparent.
+    void ReleasePixels();
+    bool pixelsReleased() const { return released_; }
     // Bumped when the pixels change, so the renderer knows to upload again.
     uint32_t revision() const { return revision_; }
     Color GetPixel(int x, int y) const;  // y from the top; clamped to the edges
@@ -64,6 +65,7 @@ private:
     static Decoded DecodePng(const std::string& path);
     mutable std::future<Decoded> decoding_;
     uint32_t revision_ = 1;
+    bool released_ = false;
 };
 
 class Sprite : public Object {

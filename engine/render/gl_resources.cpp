@@ -120,13 +120,25 @@ GLRenderer::State::GpuMesh& GLRenderer::State::MeshFor(const Mesh* m) {
     return meshes.emplace(m, g).first->second;
 }
 
+void GLRenderer::SetReleaseUploadedPixels(bool release) {
+    s_->releaseUploadedPixels = release;
+}
+
 GLuint GLRenderer::State::TextureFor(const Texture2D* t) {
-    if (!t || t->width() <= 0 || t->height() <= 0 ||
-        t->pixels().size() < size_t(t->width()) * size_t(t->height()) * 4)
-        return white;
-    auto* tex = const_cast<Texture2D*>(t);  // only the GPU handle fields are written
+    if (!t || t->width() <= 0 || t->height() <= 0) return white;
+    auto* tex = const_cast<Texture2D*>(t);  // only the GPU handle fields (and a release) are written
     uint32_t slot = tex->gpuHandle;
-    if (slot == 0 || slot > textures.size() || textures[slot - 1].texture.get() != tex) {
+    const bool known = slot != 0 && slot <= textures.size() && textures[slot - 1].texture.get() == tex;
+    if (known && textures[slot - 1].revision == t->revision()) return textures[slot - 1].name;
+    if (t->pixels().size() < size_t(t->width()) * size_t(t->height()) * 4) {
+        if (t->pixelsReleased() && !warnedReleased) {
+            Log::Error("[RENDER] the picture " + t->name() +
+                       " left memory when another renderer took it; it draws white here");
+            warnedReleased = true;
+        }
+        return white;
+    }
+    if (!known) {
         if (!freeTextureSlots.empty()) {
             slot = freeTextureSlots.back();
             freeTextureSlots.pop_back();
@@ -150,6 +162,7 @@ GLuint GLRenderer::State::TextureFor(const Texture2D* t) {
         SetSampler();
         g.revision = t->revision();
         tex->gpuRevision = g.revision;
+        if (releaseUploadedPixels) tex->ReleasePixels();
     }
     return g.name;
 }

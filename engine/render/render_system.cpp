@@ -118,6 +118,11 @@ void RenderSystem::OnWorldShutdown() {
     SetSurface(nullptr);
 }
 
+void RenderSystem::SetReleaseUploadedPixels(bool release) {
+    releaseUploadedPixels_ = release;
+    if (gl_) gl_->SetReleaseUploadedPixels(release);
+}
+
 void RenderSystem::SetSurface(GLSurface* surface) {
     if (surface == surface_) return;
     // The old surface may already be gone (its token then has expired): only touch it while it lives.
@@ -191,6 +196,7 @@ void RenderSystem::Draw() {
             surface_ = nullptr;
             return;
         }
+        gl_->SetReleaseUploadedPixels(releaseUploadedPixels_);
     }
     if (!text_) text_ = std::make_unique<TextCache>();
     Screen::SetSize(surface_->drawableWidth(), surface_->drawableHeight());

@@ -76,6 +76,11 @@ public:
     // drawn frame. A surface destroyed while attached stops drawing (with an error line), safely.
     void SetSurface(GLSurface* surface);
     GLSurface* surface() const { return surface_; }
+    // For a surface that stays for the world's life (the game's window): a picture uploaded to it drops
+    // its copy in memory, which would only serve a renderer made again. Off by default: a renderer made
+    // for another surface (a screenshot, a benchmark's next scene) uploads from that copy, and a picture
+    // released and then asked for by another renderer draws white (with an error line).
+    void SetReleaseUploadedPixels(bool release);
 
     RenderSettings& settings() { return settings_; }
 
@@ -148,6 +153,7 @@ private:
     GLSurface* surface_ = nullptr;
     std::weak_ptr<const int> surfaceToken_;  // expires with the surface's context
     std::unique_ptr<GLRenderer> gl_;
+    bool releaseUploadedPixels_ = false;
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<OpaqueOrder> opaque_;  // the frame's opaque instances, ordered near to far
     std::vector<ShadowCaster> casters_;    // the frame's blob shadow casters

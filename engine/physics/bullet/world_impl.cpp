@@ -55,6 +55,14 @@ bool IsIdentity(const btQuaternion& q) {
 
 }  // namespace
 
+btDefaultCollisionConstructionInfo WorldImpl::PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    // A level holds a few dozen bodies: 1024 covers the pairs of hundreds of robots in a crowd.
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 WorldImpl::WorldImpl(World& world) : world_(world) {
     dynamics_.setGravity(ToBt(gravity_));
     dynamics_.setForceUpdateAllAabbs(false);

@@ -166,12 +166,17 @@ private:
     void WriteBack(BodySlot& b);
     static void ClampSpin(BodySlot& b);
 
+    // Bullet's default pools (4096 contact manifolds and pair algorithms, 4.4 MB, every page written
+    // when built) are sized for far busier scenes than ours; past a pool Bullet allocates from the heap,
+    // with the same contacts, so a smaller pool changes no result.
+    static btDefaultCollisionConstructionInfo PoolSizes();
+
     void ScanTriggers();
     void DispatchEnters();
     void Deliver(Collider& self, Collider& other);
 
     World& world_;
-    btDefaultCollisionConfiguration config_;
+    btDefaultCollisionConfiguration config_{PoolSizes()};
     btCollisionDispatcher dispatcher_{&config_};
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;

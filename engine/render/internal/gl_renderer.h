@@ -19,6 +19,8 @@ public:
     ~GLRenderer();
 
     void Draw(const FrameData& frame, uint32_t framebuffer, RenderStats& stats);
+    // Pictures uploaded from now on drop their copy in memory (RenderSystem::SetReleaseUploadedPixels).
+    void SetReleaseUploadedPixels(bool release);
     bool ReadPixels(uint32_t framebuffer, int width, int height, FramePixels& out);
 
     struct State;

@@ -36,6 +36,8 @@ constexpr int kFlatModes = 5;
 struct GLRenderer::State {
     std::weak_ptr<const int> context;
     bool failed = false;
+    bool releaseUploadedPixels = false;  // see RenderSystem::SetReleaseUploadedPixels
+    bool warnedReleased = false;         // a released picture was asked for: said once
 
     struct LitProgram {
         GLuint id = 0;
