@@ -18,7 +18,8 @@ namespace engine {
 namespace {
 
 // Ogg's page checksum: CRC-32 with polynomial 0x04c11db7, most significant bit first, no final xor.
-uint32_t OggCrc(const unsigned char* bytes, size_t size) {
+// Continues `crc` over `size` bytes (null `bytes`: that many zeros).
+uint32_t OggCrc(uint32_t crc, const unsigned char* bytes, size_t size) {
     static const std::array<uint32_t, 256> table = [] {
         std::array<uint32_t, 256> t{};
         for (uint32_t i = 0; i < 256; ++i) {
@@ -29,40 +30,80 @@ uint32_t OggCrc(const unsigned char* bytes, size_t size) {
         }
         return t;
     }();
-    uint32_t crc = 0;
     for (size_t i = 0; i < size; ++i)
-        crc = (crc << 8) ^ table[((crc >> 24) ^ bytes[i]) & 0xff];
+        crc = (crc << 8) ^ table[((crc >> 24) ^ (bytes ? bytes[i] : 0u)) & 0xff];
     return crc;
 }
+
+uint32_t Le32(const unsigned char* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// What a check of a file's pages found: `problem` is "" for a sound stream, and then the first page's
+// first packet (the identification header) and the last page's granule position are known.
+struct OggPages {
+    std::string problem;
+    size_t firstPacket = 0;  // offset of the first packet's bytes
+    size_t firstPacketSize = 0;
+    uint64_t lastGranule = 0;
+};
 
 // stb_vorbis checks no page checksum and decodes what is left of a cut file without a word; a damaged
 // clip should be reported. Whole pages back to back, each with its checksum, the last one ending the
 // stream: "" when so, else what is wrong.
-std::string OggPagesProblem(const unsigned char* bytes, size_t size) {
+OggPages CheckOggPages(const unsigned char* bytes, size_t size) {
     constexpr size_t kHeader = 27;  // "OggS", version, flags, granule, serial, sequence, crc, segment count
+    OggPages pages;
+    auto fail = [&](std::string problem) {
+        pages.problem = std::move(problem);
+        return pages;
+    };
     size_t at = 0;
     bool ended = false;
     while (at < size) {
-        if (ended) return "bytes after the end of the stream";
+        if (ended) return fail("bytes after the end of the stream");
         if (size - at < kHeader || std::memcmp(bytes + at, "OggS", 4) != 0)
-            return at == 0 ? "not an Ogg file"
-                           : "the file is cut short or damaged (no Ogg page where one should be)";
+            return fail(at == 0 ? "not an Ogg file"
+                                : "the file is cut short or damaged (no Ogg page where one should be)");
         const size_t segments = bytes[at + 26];
-        if (size - at < kHeader + segments) return "the file is cut short (its last Ogg page is incomplete)";
+        if (size - at < kHeader + segments)
+            return fail("the file is cut short (its last Ogg page is incomplete)");
         size_t length = kHeader + segments;
         for (size_t i = 0; i < segments; ++i)
             length += bytes[at + kHeader + i];
-        if (size - at < length) return "the file is cut short (its last Ogg page is incomplete)";
-        std::vector<unsigned char> page(bytes + at, bytes + at + length);
-        const uint32_t stored = uint32_t(page[22]) | uint32_t(page[23]) << 8 | uint32_t(page[24]) << 16 |
-                                uint32_t(page[25]) << 24;
-        std::fill(page.begin() + 22, page.begin() + 26, 0);
-        if (OggCrc(page.data(), page.size()) != stored)
-            return "the file is damaged (an Ogg page's checksum is wrong at byte " + std::to_string(at) + ")";
+        if (size - at < length) return fail("the file is cut short (its last Ogg page is incomplete)");
+        // The checksum is of the page with its own checksum field as zeros.
+        uint32_t crc = OggCrc(0, bytes + at, 22);
+        crc = OggCrc(crc, nullptr, 4);
+        crc = OggCrc(crc, bytes + at + 26, length - 26);
+        if (crc != Le32(bytes + at + 22))
+            return fail("the file is damaged (an Ogg page's checksum is wrong at byte " + std::to_string(at) +
+                        ")");
+        if (at == 0) {
+            pages.firstPacket = kHeader + segments;
+            for (size_t i = 0; i < segments; ++i) {
+                pages.firstPacketSize += bytes[kHeader + i];
+                if (bytes[kHeader + i] < 255) break;
+            }
+        }
         ended = (bytes[at + 5] & 0x04) != 0;
+        if (ended) pages.lastGranule = uint64_t(Le32(bytes + at + 6)) | uint64_t(Le32(bytes + at + 10)) << 32;
         at += length;
     }
-    return ended ? "" : "the file is cut short (the stream's last page is missing)";
+    if (!ended) return fail("the file is cut short (the stream's last page is missing)");
+    return pages;
+}
+
+std::string OggPagesProblem(const unsigned char* bytes, size_t size) {
+    return CheckOggPages(bytes, size).problem;
+}
+
+// The stream's length in samples as the decoder counts it: the granule position of the page that ends
+// the stream (0 when unknown, saturated below 2^32 - 1).
+unsigned StreamLength(uint64_t granule) {
+    if (granule == ~uint64_t(0)) return 0;
+    if (granule >> 32) return 0xfffffffeu;
+    return unsigned(granule);
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<char>& bytes, std::string& error) {
@@ -96,21 +137,30 @@ std::unique_ptr<AudioClip> AudioClip::OpenVorbis(const std::string& path, std::s
         return nullptr;
     }
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (std::string problem = OggPagesProblem(data, bytes.size()); !problem.empty()) {
-        error = problem;
+    const OggPages pages = CheckOggPages(data, bytes.size());
+    if (!pages.problem.empty()) {
+        error = pages.problem;
         return nullptr;
     }
-    // Only the headers are read here; the length is the last page's position, so no audio is decoded.
-    int code = 0;
-    stb_vorbis* vorbis = stb_vorbis_open_memory(data, int(bytes.size()), &code, nullptr);
-    if (!vorbis) {
-        error = "not a readable Ogg Vorbis file (stb_vorbis error " + std::to_string(code) + ")";
+    // Only the identification header is read here (the decoder's set-up of its codebooks is most of a
+    // start's sound loading): its layout is fixed, and it is alone on the first page. The length is the
+    // last page's position, so no audio is decoded. The content check decodes every clip whole.
+    const unsigned char* id = data + pages.firstPacket;
+    constexpr size_t kIdHeader = 30;
+    if (pages.firstPacketSize != kIdHeader || id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0 ||
+        Le32(id + 7) != 0 || (id[29] & 1) == 0) {
+        error = "not a readable Ogg Vorbis file (its identification header is wrong)";
         return nullptr;
     }
-    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
-    const unsigned length = stb_vorbis_stream_length_in_samples(vorbis);
-    stb_vorbis_close(vorbis);
-    if (info.channels < 1 || info.sample_rate == 0 || info.sample_rate > unsigned(INT_MAX)) {
+    const int channels = id[11];
+    const uint32_t rate = Le32(id + 12);
+    const int small = id[28] & 15, large = id[28] >> 4;
+    if (small < 6 || large > 13 || small > large) {
+        error = "not a readable Ogg Vorbis file (its block sizes are wrong)";
+        return nullptr;
+    }
+    const unsigned length = StreamLength(pages.lastGranule);
+    if (channels < 1 || rate == 0 || rate > unsigned(INT_MAX)) {
         error = "the Vorbis header has no channels or no rate";
         return nullptr;
     }
@@ -120,8 +170,8 @@ std::unique_ptr<AudioClip> AudioClip::OpenVorbis(const std::string& path, std::s
     }
     auto clip = std::make_unique<AudioClip>();
     clip->name_ = std::filesystem::path(path).stem().string();
-    clip->channels_ = std::min(info.channels, 2);
-    clip->frequency_ = int(info.sample_rate);
+    clip->channels_ = std::min(channels, 2);
+    clip->frequency_ = int(rate);
     clip->frames_ = int(length);
     clip->pending_ = std::make_unique<PendingSamples>(PendingSamples{path, 0, 0, true});
     return clip;
