@@ -18,20 +18,34 @@ namespace engine {
 namespace {
 
 // Ogg's page checksum: CRC-32 with polynomial 0x04c11db7, most significant bit first, no final xor.
-// Continues `crc` over `size` bytes (null `bytes`: that many zeros).
+// Continues `crc` over `size` bytes (null `bytes`: that many zeros), four bytes a step: every clip is
+// checked whole at load, two megabytes for a start.
 uint32_t OggCrc(uint32_t crc, const unsigned char* bytes, size_t size) {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
+    using Tables = std::array<std::array<uint32_t, 256>, 4>;
+    static const Tables tables = [] {
+        Tables t{};
         for (uint32_t i = 0; i < 256; ++i) {
             uint32_t r = i << 24;
             for (int bit = 0; bit < 8; ++bit)
                 r = (r & 0x80000000u) ? (r << 1) ^ 0x04c11db7u : r << 1;
-            t[i] = r;
+            t[0][i] = r;
         }
+        // tables[k][i]: the checksum of byte i followed by k zero bytes.
+        for (size_t k = 1; k < 4; ++k)
+            for (uint32_t i = 0; i < 256; ++i)
+                t[k][i] = (t[k - 1][i] << 8) ^ t[0][t[k - 1][i] >> 24];
         return t;
     }();
-    for (size_t i = 0; i < size; ++i)
-        crc = (crc << 8) ^ table[((crc >> 24) ^ (bytes ? bytes[i] : 0u)) & 0xff];
+    size_t i = 0;
+    if (bytes)
+        for (; i + 4 <= size; i += 4) {
+            crc ^= uint32_t(bytes[i]) << 24 | uint32_t(bytes[i + 1]) << 16 | uint32_t(bytes[i + 2]) << 8 |
+                   uint32_t(bytes[i + 3]);
+            crc = tables[3][crc >> 24] ^ tables[2][(crc >> 16) & 0xff] ^ tables[1][(crc >> 8) & 0xff] ^
+                  tables[0][crc & 0xff];
+        }
+    for (; i < size; ++i)
+        crc = (crc << 8) ^ tables[0][((crc >> 24) ^ (bytes ? bytes[i] : 0u)) & 0xff];
     return crc;
 }
 
