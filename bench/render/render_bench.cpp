@@ -3,8 +3,11 @@
 // first presented frame for both.
 //
 //   bench_render              Google Benchmark runs (engine and bare, 20 / 100 / 500 robots)
-//   bench_render --report     interleaved engine/bare frames: "robots=N engine_ms=X bare_ms=Y ratio=R"
-//                             then "startup_ms=A bare_startup_ms=B"
+//   bench_render --report [FRAMES [COUNTS]]   engine/bare frames in alternating blocks, one line per
+//                             robot count (default 20,100,250,500,1000):
+//                             "robots=N engine_ms=X bare_ms=Y ratio=R ratio_q1=A ratio_q3=B pairs=P"
+//                             then, without COUNTS, "startup_ms=A bare_startup_ms=B"
+//   bench_render --passes FRAMES COUNTS   the engine's processor time per pass at each robot count
 //   bench_render --images DIR [N]   writes DIR/engine.png and DIR/bare.png of N robots
 //   bench_render --first-frame engine|bare   (internal) start, present one frame, report, exit
 #include <epoxy/gl.h>
@@ -41,6 +44,17 @@ double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+std::vector<int> ParseCounts(const char* list) {
+    std::vector<int> out;
+    for (const char* p = list; *p;) {
+        out.push_back(std::max(1, std::atoi(p)));
+        const char* comma = std::strchr(p, ',');
+        if (!comma) break;
+        p = comma + 1;
+    }
+    return out;
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -70,7 +84,7 @@ void BM_EngineFrame(benchmark::State& state) {
         glFinish();
     }
 }
-BENCHMARK(BM_EngineFrame)->Arg(20)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineFrame)->Arg(20)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_BareFrame(benchmark::State& state) {
     engine::GLSurface& surface = Offscreen();
@@ -82,33 +96,77 @@ void BM_BareFrame(benchmark::State& state) {
         glFinish();
     }
 }
-BENCHMARK(BM_BareFrame)->Arg(20)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareFrame)->Arg(20)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // ---- interleaved report ----
+
+// Engine and bare frames in alternating blocks (A B, then B A), each pair of blocks giving one ratio of
+// their medians: the median of those ratios is the figure, their quartiles its spread, so a burst of
+// load on the machine moves one pair, not the result.
+constexpr int kBlockFrames = 5;
 
 void ReportFrames(int robots, int frames) {
     engine::GLSurface& surface = Offscreen();
     bench::EngineScene scene(robots, &surface);
     surface.MakeCurrent();
     bench::BareRenderer bare(robots);
-    std::vector<double> engineMs, bareMs;
-    for (int f = 0; f < frames + 30; ++f) {
-        // Alternate which goes first so neither always follows the other's cache state.
-        for (int k = 0; k < 2; ++k) {
-            bool engineTurn = (k == 0) == (f % 2 == 0);
+    auto block = [&](bool engineTurn, int first, std::vector<double>& ms) {
+        std::vector<double> one;
+        for (int f = first; f < first + kBlockFrames; ++f) {
             Clock::time_point t0 = Clock::now();
             if (engineTurn)
                 scene.Frame(f);
             else
                 bare.Frame(f, surface.framebuffer());
             glFinish();
-            double ms = Ms(Clock::now() - t0);
-            if (f >= 30) (engineTurn ? engineMs : bareMs).push_back(ms);
+            one.push_back(Ms(Clock::now() - t0));
         }
+        ms.insert(ms.end(), one.begin(), one.end());
+        return Median(one);
+    };
+    std::vector<double> warm;
+    block(true, 0, warm), block(false, 0, warm);
+    std::vector<double> engineMs, bareMs, ratios;
+    for (int pair = 0, f = kBlockFrames; pair * kBlockFrames < frames; ++pair, f += kBlockFrames) {
+        double e = 0, b = 0;
+        if (pair % 2 == 0) {
+            e = block(true, f, engineMs);
+            b = block(false, f, bareMs);
+        } else {
+            b = block(false, f, bareMs);
+            e = block(true, f, engineMs);
+        }
+        ratios.push_back(e / b);
     }
     double e = Median(engineMs), b = Median(bareMs);
-    std::printf("robots=%d engine_ms=%.3f bare_ms=%.3f ratio=%.3f\n", robots, e, b, e / b);
+    std::sort(ratios.begin(), ratios.end());
+    auto quartile = [&](size_t q) {
+        return ratios[std::min(ratios.size() - 1, q * (ratios.size() - 1) / 4)];
+    };
+    std::printf("robots=%d engine_ms=%.3f bare_ms=%.3f ratio=%.3f ratio_q1=%.3f ratio_q3=%.3f pairs=%zu\n",
+                robots, e, b, Median(ratios), quartile(1), quartile(3), ratios.size());
     std::fflush(stdout);
+}
+
+// Where the engine's frame goes at this count: processor time per pass (every thread), mean over frames.
+void ReportPasses(int robots, int frames) {
+    engine::GLSurface& surface = Offscreen();
+    bench::EngineScene scene(robots, &surface);
+    for (int f = 0; f < 10; ++f)
+        scene.Frame(f);
+    engine::RenderSystem::profilePasses = true;
+    double sum[int(engine::RenderPass::Count)] = {};
+    engine::RenderSystem& rs = scene.world().GetSystem<engine::RenderSystem>();
+    for (int f = 0; f < frames; ++f) {
+        scene.Frame(10 + f);
+        for (int p = 0; p < int(engine::RenderPass::Count); ++p)
+            sum[p] += rs.stats().passMs[p];
+    }
+    engine::RenderSystem::profilePasses = false;
+    std::printf("passes robots=%d", robots);
+    for (int p = 0; p < int(engine::RenderPass::Count); ++p)
+        std::printf(" %s_ms=%.3f", engine::ToString(engine::RenderPass(p)), sum[p] / frames);
+    std::printf("\n");
 }
 
 // Both pictures side by side as PNGs, to see that the two halves draw the same scene.
@@ -225,13 +283,21 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--first-frame") == 0) {
         return FirstFrame(argv[2]);
     }
+    if (argc >= 4 && std::strcmp(argv[1], "--passes") == 0) {
+        for (int n : ParseCounts(argv[3]))
+            ReportPasses(n, std::max(1, std::atoi(argv[2])));
+        return 0;
+    }
     if (argc >= 3 && std::strcmp(argv[1], "--images") == 0)
         return SaveImages(argv[2], argc >= 4 ? std::atoi(argv[3]) : 100);
     if (argc >= 2 && std::strcmp(argv[1], "--report") == 0) {
         engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
-        int frames = argc >= 3 ? std::max(10, std::atoi(argv[2])) : 200;
-        for (int n : {20, 100, 500})
-            ReportFrames(n, n >= 500 ? frames / 2 : frames);
+        int frames = argc >= 3 ? std::max(kBlockFrames, std::atoi(argv[2])) : 200;
+        std::vector<int> counts = {20, 100, 250, 500, 1000};
+        if (argc >= 4) counts = ParseCounts(argv[3]);
+        for (int n : counts)
+            ReportFrames(n, frames);
+        if (argc >= 4) return 0;  // counts asked for: frame costs only
         std::vector<double> engine, bare;
         for (int i = 0; i < 7; ++i) {
             engine.push_back(TimeFirstFrame("/proc/self/exe", "engine"));

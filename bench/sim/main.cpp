@@ -1,7 +1,8 @@
 // bench_sim: the simulation workload (workload.h) run bare and through the engine, interleaved in
 // blocks of frames so machine noise hits both alike. One line per robot count:
-//   robots=N engine_ms=X bare_ms=Y ratio=X/Y engine_p99_ms=P bare_p99_ms=Q
-// (median and 99th percentile of ms per frame), then both fingerprints.
+//   robots=N engine_ms=X bare_ms=Y ratio=R ratio_q1=A ratio_q3=B pairs=K engine_p99_ms=P bare_p99_ms=Q
+// (median and 99th percentile of ms per frame; R the median of the K block pairs' ratios, A..B their
+// quartiles), then both fingerprints.
 //
 // Options: --robots 10,50,200   --frames 3000 (timed frames)   --block 100 (frames per turn)
 //          --bare-only / --engine-only   --phases (where each side's frame time goes)
@@ -31,15 +32,19 @@ double Percentile(std::vector<double> v, double q) {
     return v[std::min(k, v.size() - 1)];
 }
 
+// Runs frames [first, first + count) and returns the median of their times (also appended to ms).
 template <class Sim>
-void RunBlock(Sim& sim, int first, int count, std::vector<double>& ms) {
+double RunBlock(Sim& sim, int first, int count, std::vector<double>& ms) {
     using Clock = std::chrono::steady_clock;
+    std::vector<double> block;
     for (int f = first; f < first + count; ++f) {
         auto t0 = Clock::now();
         sim.RunFrame(f, true);
         auto t1 = Clock::now();
-        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        block.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
+    ms.insert(ms.end(), block.begin(), block.end());
+    return Percentile(block, 0.5);
 }
 
 void PrintPhases(const char* label, const sim::PhaseTimes& p) {
@@ -67,7 +72,7 @@ std::vector<int> ParseList(const char* s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<int> counts = {10, 50, 200, 500, 1000};
+    std::vector<int> counts = {10, 50, 100, 200, 250, 500, 1000};
     int frames = sim::kTimedFrames;
     int block = 100;
     bool bare = true, engine = true, phases = false;
@@ -100,27 +105,33 @@ int main(int argc, char** argv) {
             if (b) b->RunFrame(f, false);
             if (e) e->RunFrame(f, false);
         }
-        std::vector<double> bareMs, engineMs;
+        std::vector<double> bareMs, engineMs, ratios;  // ratios: one per pair of blocks
         bareMs.reserve(size_t(frames));
         engineMs.reserve(size_t(frames));
         // Alternate which side goes first so neither always runs on a cache the other just warmed.
         for (int done = 0, turn = 0; done < frames; done += block, ++turn) {
             int first = sim::kWarmupFrames + done;
             int count = std::min(block, frames - done);
+            double bBlock = 0, eBlock = 0;
             if (turn % 2 == 0) {
-                if (b) RunBlock(*b, first, count, bareMs);
-                if (e) RunBlock(*e, first, count, engineMs);
+                if (b) bBlock = RunBlock(*b, first, count, bareMs);
+                if (e) eBlock = RunBlock(*e, first, count, engineMs);
             } else {
-                if (e) RunBlock(*e, first, count, engineMs);
-                if (b) RunBlock(*b, first, count, bareMs);
+                if (e) eBlock = RunBlock(*e, first, count, engineMs);
+                if (b) bBlock = RunBlock(*b, first, count, bareMs);
             }
+            if (bBlock > 0) ratios.push_back(eBlock / bBlock);
         }
         double bMed = Percentile(bareMs, 0.5), bP99 = Percentile(bareMs, 0.99);
         double eMed = Percentile(engineMs, 0.5), eP99 = Percentile(engineMs, 0.99);
         if (b && e) {
+            // The ratio is the median over pairs of blocks (each pair ran the same frames back to back),
+            // so load that comes and goes moves a few pairs, not the figure; q1..q3 is its spread.
             std::printf(
-                "robots=%d engine_ms=%.4f bare_ms=%.4f ratio=%.3f engine_p99_ms=%.4f bare_p99_ms=%.4f\n", n,
-                eMed, bMed, bMed > 0 ? eMed / bMed : 0.0, eP99, bP99);
+                "robots=%d engine_ms=%.4f bare_ms=%.4f ratio=%.3f ratio_q1=%.3f ratio_q3=%.3f pairs=%zu "
+                "engine_p99_ms=%.4f bare_p99_ms=%.4f\n",
+                n, eMed, bMed, Percentile(ratios, 0.5), Percentile(ratios, 0.25), Percentile(ratios, 0.75),
+                ratios.size(), eP99, bP99);
         } else if (b) {
             std::printf("robots=%d bare_ms=%.4f bare_p99_ms=%.4f\n", n, bMed, bP99);
         } else {

@@ -42,8 +42,8 @@ class AudioClip : public Object {
     static std::unique_ptr<AudioClip> LoadVorbis(const std::string& path, std::string& error);
     static std::unique_ptr<AudioClip> DecodeVorbis(const void* bytes, size_t size, std::string name,
                                                    std::string& error);
-    // Checks an Ogg Vorbis file's pages and identification header (a cut or damaged file is refused as
-    // LoadVorbis refuses it) and leaves its decoding, codebooks included, for the samples' first use.
+    // Checks an Ogg Vorbis file's pages and header (a cut or damaged file is refused as LoadVorbis
+    // refuses it) and leaves its decoding for the samples' first use.
     static std::unique_ptr<AudioClip> OpenVorbis(const std::string& path, std::string& error);
 
     // Starts decoding on a worker thread when the samples are still on disk; their first use then

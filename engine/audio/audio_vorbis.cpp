@@ -18,106 +18,115 @@ namespace engine {
 namespace {
 
 // Ogg's page checksum: CRC-32 with polynomial 0x04c11db7, most significant bit first, no final xor.
-// Continues `crc` over `size` bytes (null `bytes`: that many zeros), four bytes a step: every clip is
-// checked whole at load, two megabytes for a start.
-uint32_t OggCrc(uint32_t crc, const unsigned char* bytes, size_t size) {
-    using Tables = std::array<std::array<uint32_t, 256>, 4>;
-    static const Tables tables = [] {
-        Tables t{};
+uint32_t OggCrc(const unsigned char* bytes, size_t size) {
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
         for (uint32_t i = 0; i < 256; ++i) {
             uint32_t r = i << 24;
             for (int bit = 0; bit < 8; ++bit)
                 r = (r & 0x80000000u) ? (r << 1) ^ 0x04c11db7u : r << 1;
-            t[0][i] = r;
+            t[i] = r;
         }
-        // tables[k][i]: the checksum of byte i followed by k zero bytes.
-        for (size_t k = 1; k < 4; ++k)
-            for (uint32_t i = 0; i < 256; ++i)
-                t[k][i] = (t[k - 1][i] << 8) ^ t[0][t[k - 1][i] >> 24];
         return t;
     }();
-    size_t i = 0;
-    if (bytes)
-        for (; i + 4 <= size; i += 4) {
-            crc ^= uint32_t(bytes[i]) << 24 | uint32_t(bytes[i + 1]) << 16 | uint32_t(bytes[i + 2]) << 8 |
-                   uint32_t(bytes[i + 3]);
-            crc = tables[3][crc >> 24] ^ tables[2][(crc >> 16) & 0xff] ^ tables[1][(crc >> 8) & 0xff] ^
-                  tables[0][crc & 0xff];
-        }
-    for (; i < size; ++i)
-        crc = (crc << 8) ^ tables[0][((crc >> 24) ^ (bytes ? bytes[i] : 0u)) & 0xff];
+    uint32_t crc = 0;
+    for (size_t i = 0; i < size; ++i)
+        crc = (crc << 8) ^ table[((crc >> 24) ^ bytes[i]) & 0xff];
     return crc;
 }
 
-uint32_t Le32(const unsigned char* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
+constexpr size_t kPageHeader = 27;  // "OggS", version, flags, granule, serial, sequence, crc, segment count
 
-// What a check of a file's pages found: `problem` is "" for a sound stream, and then the first page's
-// first packet (the identification header) and the last page's granule position are known.
-struct OggPages {
-    std::string problem;
-    size_t firstPacket = 0;  // offset of the first packet's bytes
-    size_t firstPacketSize = 0;
-    uint64_t lastGranule = 0;
+struct OggPage {
+    size_t length = 0;      // header, segment table and body
+    bool complete = false;  // all of it inside the file
+    bool checksumOk = false;
+    bool endsStream = false;
+    uint64_t granule = 0;  // for Vorbis: the samples decoded by the end of this page
 };
+
+// The page starting at `at`, which must hold "OggS"; false when not even its header fits.
+bool ReadPage(const unsigned char* bytes, size_t size, size_t at, OggPage& page) {
+    if (size - at < kPageHeader || std::memcmp(bytes + at, "OggS", 4) != 0) return false;
+    const size_t segments = bytes[at + 26];
+    if (size - at < kPageHeader + segments) return true;  // incomplete
+    page.length = kPageHeader + segments;
+    for (size_t i = 0; i < segments; ++i)
+        page.length += bytes[at + kPageHeader + i];
+    page.complete = size - at >= page.length;
+    if (!page.complete) return true;
+    std::vector<unsigned char> copy(bytes + at, bytes + at + page.length);
+    const uint32_t stored =
+        uint32_t(copy[22]) | uint32_t(copy[23]) << 8 | uint32_t(copy[24]) << 16 | uint32_t(copy[25]) << 24;
+    std::fill(copy.begin() + 22, copy.begin() + 26, 0);
+    page.checksumOk = OggCrc(copy.data(), copy.size()) == stored;
+    page.endsStream = (bytes[at + 5] & 0x04) != 0;
+    for (int i = 7; i >= 0; --i)
+        page.granule = page.granule << 8 | bytes[at + 6 + size_t(i)];
+    return true;
+}
 
 // stb_vorbis checks no page checksum and decodes what is left of a cut file without a word; a damaged
 // clip should be reported. Whole pages back to back, each with its checksum, the last one ending the
 // stream: "" when so, else what is wrong.
-OggPages CheckOggPages(const unsigned char* bytes, size_t size) {
-    constexpr size_t kHeader = 27;  // "OggS", version, flags, granule, serial, sequence, crc, segment count
-    OggPages pages;
-    auto fail = [&](std::string problem) {
-        pages.problem = std::move(problem);
-        return pages;
-    };
+std::string OggPagesProblem(const unsigned char* bytes, size_t size) {
     size_t at = 0;
     bool ended = false;
     while (at < size) {
-        if (ended) return fail("bytes after the end of the stream");
-        if (size - at < kHeader || std::memcmp(bytes + at, "OggS", 4) != 0)
-            return fail(at == 0 ? "not an Ogg file"
-                                : "the file is cut short or damaged (no Ogg page where one should be)");
-        const size_t segments = bytes[at + 26];
-        if (size - at < kHeader + segments)
-            return fail("the file is cut short (its last Ogg page is incomplete)");
-        size_t length = kHeader + segments;
-        for (size_t i = 0; i < segments; ++i)
-            length += bytes[at + kHeader + i];
-        if (size - at < length) return fail("the file is cut short (its last Ogg page is incomplete)");
-        // The checksum is of the page with its own checksum field as zeros.
-        uint32_t crc = OggCrc(0, bytes + at, 22);
-        crc = OggCrc(crc, nullptr, 4);
-        crc = OggCrc(crc, bytes + at + 26, length - 26);
-        if (crc != Le32(bytes + at + 22))
-            return fail("the file is damaged (an Ogg page's checksum is wrong at byte " + std::to_string(at) +
-                        ")");
-        if (at == 0) {
-            pages.firstPacket = kHeader + segments;
-            for (size_t i = 0; i < segments; ++i) {
-                pages.firstPacketSize += bytes[kHeader + i];
-                if (bytes[kHeader + i] < 255) break;
-            }
-        }
-        ended = (bytes[at + 5] & 0x04) != 0;
-        if (ended) pages.lastGranule = uint64_t(Le32(bytes + at + 6)) | uint64_t(Le32(bytes + at + 10)) << 32;
-        at += length;
+        if (ended) return "bytes after the end of the stream";
+        OggPage page;
+        if (!ReadPage(bytes, size, at, page))
+            return at == 0 ? "not an Ogg file"
+                           : "the file is cut short or damaged (no Ogg page where one should be)";
+        if (!page.complete) return "the file is cut short (its last Ogg page is incomplete)";
+        if (!page.checksumOk)
+            return "the file is damaged (an Ogg page's checksum is wrong at byte " + std::to_string(at) + ")";
+        ended = page.endsStream;
+        at += page.length;
     }
-    if (!ended) return fail("the file is cut short (the stream's last page is missing)");
-    return pages;
+    return ended ? "" : "the file is cut short (the stream's last page is missing)";
 }
 
-std::string OggPagesProblem(const unsigned char* bytes, size_t size) {
-    return CheckOggPages(bytes, size).problem;
-}
-
-// The stream's length in samples as the decoder counts it: the granule position of the page that ends
-// the stream (0 when unknown, saturated below 2^32 - 1).
-unsigned StreamLength(uint64_t granule) {
-    if (granule == ~uint64_t(0)) return 0;
-    if (granule >> 32) return 0xfffffffeu;
-    return unsigned(granule);
+// What a clip of the content needs before its samples: its shape, read from the first page (the
+// identification header) and the last (the stream's length), without decoding or walking the pages in
+// between. A cut file, bytes after the stream or a foreign file are refused here; damage in between
+// is found when the samples are decoded (and by the content check, which decodes every clip).
+struct VorbisShape {
+    int channels = 0;
+    int rate = 0;
+    uint64_t frames = 0;
+};
+std::string VorbisShapeProblem(const unsigned char* bytes, size_t size, VorbisShape& shape) {
+    OggPage first;
+    if (!ReadPage(bytes, size, 0, first)) return "not an Ogg file";
+    if (!first.complete) return "the file is cut short (its last Ogg page is incomplete)";
+    if (!first.checksumOk) return "the file is damaged (an Ogg page's checksum is wrong at byte 0)";
+    const size_t packet = kPageHeader + bytes[26];
+    // The identification packet: 1, "vorbis", version (4 bytes), channels (1), rate (4, little-endian).
+    if (first.length - packet < 16 || bytes[packet] != 1 || std::memcmp(bytes + packet + 1, "vorbis", 6) != 0)
+        return "not an Ogg Vorbis file (no Vorbis identification header)";
+    shape.channels = bytes[packet + 11];
+    const uint32_t rate = uint32_t(bytes[packet + 12]) | uint32_t(bytes[packet + 13]) << 8 |
+                          uint32_t(bytes[packet + 14]) << 16 | uint32_t(bytes[packet + 15]) << 24;
+    if (shape.channels < 1 || rate == 0 || rate > uint32_t(INT_MAX))
+        return "the Vorbis header has no channels or no rate";
+    shape.rate = int(rate);
+    // The last whole page with a good checksum, searched back from the end over at most one page's size.
+    constexpr size_t kLongestPage = kPageHeader + 255 + 255 * 255;
+    const size_t lowest = size > kLongestPage ? size - kLongestPage : 0;
+    for (size_t at = size >= kPageHeader ? size - kPageHeader : 0;; --at) {
+        OggPage page;
+        if (ReadPage(bytes, size, at, page) && page.complete && page.checksumOk) {
+            if (at + page.length < size)
+                return page.endsStream ? "bytes after the end of the stream"
+                                       : "the file is cut short (its last Ogg page is incomplete)";
+            if (!page.endsStream) return "the file is cut short (the stream's last page is missing)";
+            shape.frames = page.granule;
+            return "";
+        }
+        if (at == lowest) break;
+    }
+    return "the file is cut short or damaged (no whole Ogg page at its end)";
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<char>& bytes, std::string& error) {
@@ -150,43 +159,24 @@ std::unique_ptr<AudioClip> AudioClip::OpenVorbis(const std::string& path, std::s
         error = bytes.empty() ? "the file is empty" : "the file is too large";
         return nullptr;
     }
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    const OggPages pages = CheckOggPages(data, bytes.size());
-    if (!pages.problem.empty()) {
-        error = pages.problem;
+    // Not stb_vorbis's own open: it builds every codebook, which at a start of sixty clips was the
+    // largest part of the time to the first frame.
+    VorbisShape shape;
+    if (std::string problem =
+            VorbisShapeProblem(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), shape);
+        !problem.empty()) {
+        error = problem;
         return nullptr;
     }
-    // Only the identification header is read here (the decoder's set-up of its codebooks is most of a
-    // start's sound loading): its layout is fixed, and it is alone on the first page. The length is the
-    // last page's position, so no audio is decoded. The content check decodes every clip whole.
-    const unsigned char* id = data + pages.firstPacket;
-    constexpr size_t kIdHeader = 30;
-    if (pages.firstPacketSize != kIdHeader || id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0 ||
-        Le32(id + 7) != 0 || (id[29] & 1) == 0) {
-        error = "not a readable Ogg Vorbis file (its identification header is wrong)";
-        return nullptr;
-    }
-    const int channels = id[11];
-    const uint32_t rate = Le32(id + 12);
-    const int small = id[28] & 15, large = id[28] >> 4;
-    if (small < 6 || large > 13 || small > large) {
-        error = "not a readable Ogg Vorbis file (its block sizes are wrong)";
-        return nullptr;
-    }
-    const unsigned length = StreamLength(pages.lastGranule);
-    if (channels < 1 || rate == 0 || rate > unsigned(INT_MAX)) {
-        error = "the Vorbis header has no channels or no rate";
-        return nullptr;
-    }
-    if (length == 0 || length > unsigned(INT_MAX)) {
+    if (shape.frames == 0 || shape.frames > uint64_t(INT_MAX)) {
         error = "the Ogg Vorbis file holds no samples";
         return nullptr;
     }
     auto clip = std::make_unique<AudioClip>();
     clip->name_ = std::filesystem::path(path).stem().string();
-    clip->channels_ = std::min(channels, 2);
-    clip->frequency_ = int(rate);
-    clip->frames_ = int(length);
+    clip->channels_ = std::min(shape.channels, 2);
+    clip->frequency_ = shape.rate;
+    clip->frames_ = int(shape.frames);
     clip->pending_ = std::make_unique<PendingSamples>(PendingSamples{path, 0, 0, true});
     return clip;
 }

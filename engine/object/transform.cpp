@@ -81,8 +81,11 @@ void Transform::SetRotation(Quaternion q) {
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-    SetPosition(p);
-    SetRotation(q);
+    // Both locals first, then one walk down the children (movers call this every frame).
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q.normalized();
+    eulerHintValid_ = false;
+    MarkDirty();
 }
 
 void Transform::LookAt(Vector3 target, Vector3 worldUp) {

@@ -6,6 +6,7 @@
 #include "engine/object/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/internal/frame_data.h"
+#include "engine/render/internal/opaque_order.h"
 #include "engine/render/internal/text_cache.h"
 #include "engine/render/internal/ui_geometry.h"
 #include "engine/render/light.h"
@@ -60,22 +61,6 @@ void FillInstance(MeshInstance& inst, const Matrix4x4& m, const Material* mat, b
     inst.color[0] = col.r, inst.color[1] = col.g, inst.color[2] = col.b, inst.color[3] = col.a;
     inst.emission[0] = em.r, inst.emission[1] = em.g, inst.emission[2] = em.b;
     inst.emission[3] = (mat && mat->emissive()) ? 1.0f : 0.0f;
-}
-
-MeshBatch& FindBatch(std::vector<MeshBatch>& batches, const Mesh* mesh, const Texture2D* tex,
-                     MaterialBlend blend, bool mirrored, size_t& hint) {
-    auto same = [&](const MeshBatch& b) {
-        return b.mesh == mesh && b.texture == tex && b.blend == blend && b.mirrored == mirrored;
-    };
-    if (hint < batches.size() && same(batches[hint])) return batches[hint];
-    for (size_t i = 0; i < batches.size(); ++i)
-        if (same(batches[i])) {
-            hint = i;
-            return batches[i];
-        }
-    batches.push_back({mesh, tex, blend, mirrored, {}});
-    hint = batches.size() - 1;
-    return batches.back();
 }
 
 // The six planes of the view frustum, from the world-to-clip matrix (GL clip space: -w <= x, y, z <= w).
@@ -168,8 +153,8 @@ void RenderSystem::SetFrameCamera(const Camera& cam, FrameData& f) const {
 // Meshes, grouped by mesh and texture: one instanced draw per group.
 void RenderSystem::AddMeshes(FrameData& f) {
     std::vector<SortedInstance> transparent;
-    std::vector<ShadowCaster> casters;
-    size_t hint = 0;
+    std::vector<ShadowCaster>& casters = casters_;  // kept between frames: a crowd has thousands
+    casters.clear();
     const float plane = settings_.shadowPlaneHeight;
     const Frustum frustum(f.viewProjection);
     for (MeshRenderer* r : renderers_.items) {
@@ -184,7 +169,7 @@ void RenderSystem::AddMeshes(FrameData& f) {
         Bounds bounds;
         // A mesh whose box was never computed has none to test: it is always drawn.
         const bool boxed = mesh->bounds.extents.sqrMagnitude() > 0;
-        if (castsBlob || boxed) bounds = r->worldBounds();
+        if (castsBlob || boxed) bounds = MeshRenderer::PlacedBounds(*mesh, m);
         if (castsBlob) {
             Vector3 size = bounds.size();
             if (bounds.max().y > plane + 0.05f && std::max(size.x, size.z) <= settings_.shadowMaxCasterSize)
@@ -195,25 +180,21 @@ void RenderSystem::AddMeshes(FrameData& f) {
             stats_.culledInstances++;
             continue;
         }
-        bool mirrored = false;
+        const float depth =
+            Vector3::Dot(Vector3{m.m[3][0], m.m[3][1], m.m[3][2]} - f.cameraPosition, f.cameraForward);
         if (blend == MaterialBlend::Opaque) {
-            MeshBatch& b = FindBatch(f.opaque, mesh, tex, blend, false, hint);
-            b.instances.emplace_back();
-            FillInstance(b.instances.back(), m, mat, mirrored);
-            if (mirrored) {  // rare: move it to a batch that flips the winding
-                MeshInstance inst = b.instances.back();
-                b.instances.pop_back();
-                size_t h2 = 0;
-                FindBatch(f.opaque, mesh, tex, blend, true, h2).instances.push_back(inst);
-            }
+            MeshInstance inst;
+            bool mirrored = false;  // rare: a batch of its own that flips the winding
+            FillInstance(inst, m, mat, mirrored);
+            opaque_->Add(mesh, tex, mirrored, depth, inst);
         } else {
-            SortedInstance s{0, r, {}, false};
+            SortedInstance s{depth, r, {}, false};
             FillInstance(s.inst, m, mat, s.mirrored);
-            s.distance =
-                Vector3::Dot(Vector3{m.m[3][0], m.m[3][1], m.m[3][2]} - f.cameraPosition, f.cameraForward);
             transparent.push_back(s);
         }
     }
+    opaque_->Emit(f);
+    opaque_->Clear();
     AddBlobShadows(casters, f);
     AddTransparentBatches(transparent, f);
 }
@@ -228,8 +209,10 @@ void RenderSystem::AddTransparentBatches(std::vector<SortedInstance>& transparen
         MaterialBlend blend = mat ? mat->blend() : MaterialBlend::Transparent;
         if (f.transparent.empty() || f.transparent.back().mesh != mesh ||
             f.transparent.back().texture != tex || f.transparent.back().blend != blend ||
-            f.transparent.back().mirrored != s.mirrored)
-            f.transparent.push_back({mesh, tex, blend, s.mirrored, {}});
+            f.transparent.back().mirrored != s.mirrored) {
+            MeshBatch& b = f.NewBatch(f.transparent);
+            b.mesh = mesh, b.texture = tex, b.blend = blend, b.mirrored = s.mirrored;
+        }
         f.transparent.back().instances.push_back(s.inst);
     }
 }

@@ -5,6 +5,12 @@ namespace engine {
 void FrameData::Clear() {
     hasCamera = false;
     background = Color::black();
+    // A crowd's batches hold thousands of instances: keep their storage instead of growing it anew.
+    for (std::vector<MeshBatch>* list : {&opaque, &transparent})
+        for (MeshBatch& b : *list) {
+            b.instances.clear();
+            spareInstances_.push_back(std::move(b.instances));
+        }
     opaque.clear();
     transparent.clear();
     sky.clear();
@@ -13,6 +19,15 @@ void FrameData::Clear() {
     worldBatches.clear();
     screen.clear();
     screenBatches.clear();
+}
+
+MeshBatch& FrameData::NewBatch(std::vector<MeshBatch>& list) {
+    MeshBatch& b = list.emplace_back();
+    if (!spareInstances_.empty()) {
+        b.instances = std::move(spareInstances_.back());
+        spareInstances_.pop_back();
+    }
+    return b;
 }
 
 void FrameData::Push(std::vector<FlatVertex>& verts, std::vector<FlatBatch>& batches, FlatMode mode,

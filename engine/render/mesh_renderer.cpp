@@ -86,8 +86,12 @@ Bounds MeshRenderer::worldBounds() const {
     const Mesh* m = mesh();
     const Matrix4x4& w = transform()->localToWorldMatrix();
     if (!m) return Bounds(w.MultiplyPoint({}), {});
+    return PlacedBounds(*m, w);
+}
+
+Bounds MeshRenderer::PlacedBounds(const Mesh& m, const Matrix4x4& w) {
     // The box of the mesh's box moved into the world: its centre moves, its extents go through |M|.
-    Vector3 c = w.MultiplyPoint(m->bounds.center), e = m->bounds.extents;
+    Vector3 c = w.MultiplyPoint(m.bounds.center), e = m.bounds.extents;
     Vector3 ext;
     for (int r = 0; r < 3; ++r) {
         float v = std::fabs(w.m[0][r]) * e.x + std::fabs(w.m[1][r]) * e.y + std::fabs(w.m[2][r]) * e.z;

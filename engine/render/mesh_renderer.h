@@ -76,6 +76,8 @@ class MeshRenderer final : public Renderer {
     const Mesh* mesh() const;
 
     Bounds worldBounds() const override;
+    // The box of `mesh` placed by `toWorld` (what worldBounds gives for this renderer's mesh and transform).
+    static Bounds PlacedBounds(const Mesh& mesh, const Matrix4x4& toWorld);
 
     void OnEnable() override;
     void OnDisable() override;

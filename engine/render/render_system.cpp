@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/internal/frame_data.h"
 #include "engine/render/internal/gl_renderer.h"
+#include "engine/render/internal/opaque_order.h"
 #include "engine/render/internal/pass_timer.h"
 #include "engine/render/internal/text_cache.h"
 #include "engine/render/light.h"
@@ -57,7 +58,8 @@ void RenderSystem::Registry<T>::Compact() {
     holes = 0;
 }
 
-RenderSystem::RenderSystem(World& world) : world_(world), frame_(std::make_unique<FrameData>()) {}
+RenderSystem::RenderSystem(World& world)
+    : world_(world), opaque_(std::make_unique<OpaqueOrder>()), frame_(std::make_unique<FrameData>()) {}
 
 RenderSystem::~RenderSystem() {
     SetSurface(nullptr);

@@ -36,6 +36,7 @@ struct FrameData;
 struct UICanvasDraw;
 class GLRenderer;
 class TextCache;
+class OpaqueOrder;
 
 struct RenderSettings {
     Color ambientColor{0.42f, 0.44f, 0.50f, 1};
@@ -148,6 +149,8 @@ private:
     std::weak_ptr<const int> surfaceToken_;  // expires with the surface's context
     std::unique_ptr<GLRenderer> gl_;
     std::unique_ptr<TextCache> text_;
+    std::unique_ptr<OpaqueOrder> opaque_;  // the frame's opaque instances, ordered near to far
+    std::vector<ShadowCaster> casters_;    // the frame's blob shadow casters
     RenderSettings settings_;
     RenderStats stats_;
     Registry<MeshRenderer> renderers_;

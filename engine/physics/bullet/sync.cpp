@@ -62,9 +62,16 @@ void WorldImpl::RefreshShapes(BodySlot& b) {
         Collider& c = *s.collider;
         uint64_t version = s.transform->version();
         if (!c.shapeChanged_ && version == s.seenVersion) continue;
+        s.seenVersion = version;
+        // A solid collider on its body's own object that only moved or turned with it keeps its size and
+        // its pose in the body's frame: nothing to re-read (the common case, every walker every step).
+        Vector3 scale = s.transform->lossyScale();
+        if (!c.shapeChanged_ && s.transform == b.transform && b.rigidbody && !b.trigger &&
+            scale == s.seenScale)
+            continue;
         if (c.shapeChanged_) b.dirty = true;  // material or fields
         c.shapeChanged_ = false;
-        s.seenVersion = version;
+        s.seenScale = scale;
         WorldShape ws = c.worldShape();
         if (!Finite(ws)) {
             Log::Error("[PHYSICS] " + c.name() +

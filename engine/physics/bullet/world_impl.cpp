@@ -227,6 +227,7 @@ void WorldImpl::AttachShape(std::unique_ptr<ShapeSlot> sp) {
     Collider& c = *s.collider;
     s.world = c.worldShape();
     s.seenVersion = s.transform->version();
+    s.seenScale = s.transform->lossyScale();
     c.shapeChanged_ = false;
     if (!s.shape || !ResizeShape(*s.shape, s.world)) s.shape = CreateShape(s.world);
     Rigidbody* rb = FindRigidbody(c);

@@ -68,6 +68,7 @@ struct ShapeSlot {
     WorldShape world;  // as last read (its centre/rotation are stale on moving bodies)
     btTransform local = btTransform::getIdentity();  // pose in the body's frame (Rigidbody bodies)
     uint64_t seenVersion = 0;                        // collider transform version last read
+    Vector3 seenScale{1, 1, 1};                      // its lossy scale when `world` was last read
 };
 
 struct BodySlot {

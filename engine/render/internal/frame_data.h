@@ -75,11 +75,17 @@ struct FrameData {
     std::vector<FlatVertex> screen;  // screen-space canvases: pixels, y up
     std::vector<FlatBatch> screenBatches;
 
+    // Empties the frame for the next one; the batches' instance storage is kept for reuse.
     void Clear();
+    // A new empty batch at the end of `list`, reusing storage a cleared frame kept.
+    MeshBatch& NewBatch(std::vector<MeshBatch>& list);
     // Appends vertices to a list, merging with the previous batch when the state matches.
     static void Push(std::vector<FlatVertex>& verts, std::vector<FlatBatch>& batches, FlatMode mode,
                      FlatBlend blend, const Texture2D* texture, const FlatVertex* v, int n,
                      float vignette = 0);
+
+private:
+    std::vector<std::vector<MeshInstance>> spareInstances_;
 };
 
 }  // namespace engine

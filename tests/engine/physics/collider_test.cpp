@@ -94,6 +94,37 @@ TEST(Collider, ShapeFollowsScaleWithEachAxisClamped) {
     EXPECT_NEAR(hit.distance, 1.0f, 1e-3f);  // the box's top is at 2 x 3 / 2
 }
 
+TEST(Collider, MovingBodyFollowsItsScaleAndItsChildCollidersEveryStep) {
+    engine::World world;
+    GameObject* mover = GameObject::Create("Mover");
+    mover->AddComponent<BoxCollider>();
+    GameObject* arm = GameObject::Create("Arm", mover->transform());
+    arm->transform()->SetLocalPosition({2, 0, 0});
+    arm->AddComponent<SphereCollider>()->SetRadius(0.25f);
+    Body(mover)->SetIsKinematic(true);
+    auto hitDistance = [](Vector3 from) {
+        engine::RaycastHit hit;
+        return engine::Physics::Raycast(from, Vector3::down(), hit, 10) ? hit.distance : -1.0f;
+    };
+    // Walked along X every frame, as a walker is: the box and the arm keep up.
+    for (int f = 1; f <= 10; ++f) {
+        mover->transform()->SetPosition({0.1f * float(f), 0, 0});
+        world.RunFrame(1.0 / 60);
+    }
+    EXPECT_NEAR(hitDistance({1, 4, 0}), 3.5f, 1e-3f);   // the box's top at 0.5
+    EXPECT_NEAR(hitDistance({3, 4, 0}), 3.75f, 1e-3f);  // the arm's top at 0.25
+    // Moved and grown in one frame, and the arm moved on the body: both are read again.
+    mover->transform()->SetPosition({1.5f, 0, 0});
+    mover->transform()->SetLocalScale({3, 3, 3});
+    world.RunFrame(1.0 / 60);
+    EXPECT_NEAR(hitDistance({1.5f, 4, 0}), 2.5f, 1e-3f);   // the box's top at 1.5
+    EXPECT_NEAR(hitDistance({7.5f, 4, 0}), 3.25f, 1e-3f);  // the arm at 1.5 + 3 x 2, radius 0.75
+    arm->transform()->SetLocalPosition({0, 0, 3});
+    world.RunFrame(1.0 / 60);
+    EXPECT_NEAR(hitDistance({1.5f, 4, 9}), 3.25f, 1e-3f);
+    EXPECT_LT(hitDistance({7.5f, 4, 0}), 0);
+}
+
 TEST(Collider, SeveralCollidersUnderOneRigidbodyFormOneBody) {
     engine::World world;
     Floor();

@@ -2,6 +2,7 @@
 // mapping, primitive winding, batching, what a full-screen panel hides.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -264,6 +265,39 @@ TEST(FrameTest, RenderersBatchByMeshAndTextureWithPerInstanceColours) {
     EXPECT_TRUE(f.opaque[2].mirrored);
     ASSERT_EQ(f.transparent.size(), 2u);
     EXPECT_EQ(f.transparent[0].mesh, Mesh::Primitive("Sphere")) << "the far one first";
+}
+
+TEST(FrameTest, ACrowdIsBatchedNearToFarAndKeepsEveryInstance) {
+    World world;
+    MakeCamera("Cam", 0)->transform()->SetPosition({0, 0, -10});
+    Material grey("Grey");
+    constexpr int kCrowd = 800;       // three depth slices of instances
+    for (int i = 0; i < kCrowd; ++i)  // registered far to near
+        MakeRenderer("Part", &grey, i % 2 ? "Cylinder" : "Cube")
+            ->transform()
+            ->SetPosition({0, 0, float(kCrowd - i) * 0.25f});
+    auto z = [](const MeshInstance& inst) { return inst.model[11]; };  // row 2 carries the z translation
+    FrameData f;
+    for (int frame = 0; frame < 2; ++frame) {  // the second frame reuses the first one's storage
+        SCOPED_TRACE(frame);
+        world.GetSystem<RenderSystem>().BuildFrame(f);
+        size_t total = 0;
+        for (const MeshBatch& b : f.opaque) {
+            EXPECT_FALSE(b.instances.empty());
+            total += b.instances.size();
+        }
+        EXPECT_EQ(total, size_t(kCrowd));
+        ASSERT_LE(f.opaque.size(), 6u) << "one batch per mesh in each slice";
+        float nearestLast = 1e9f, farthestFirst = -1e9f;
+        for (const MeshInstance& inst : f.opaque.front().instances)
+            farthestFirst = std::max(farthestFirst, z(inst));
+        for (const MeshInstance& inst : f.opaque.back().instances)
+            nearestLast = std::min(nearestLast, z(inst));
+        EXPECT_LT(farthestFirst, nearestLast) << "the first batch holds near parts, the last far ones";
+        // Within a slice, registration order: far to near here.
+        const std::vector<MeshInstance>& first = f.opaque.front().instances;
+        EXPECT_GT(z(first.front()), z(first.back()));
+    }
 }
 
 TEST(FrameTest, BlobShadowsOnePerModelNoneForFloorsOrHighFliers) {
