@@ -13,7 +13,7 @@ bool GLRenderer::State::UseLit(bool textured, float opaque) {
     if (!p.id) {
         if (failed) return false;
         std::string error;
-        // Every variant is built by the first frame's warm-up (WarmUp), not in the middle of play.
+        // Every variant is built by the warm-up of the first frames (WarmUpStage), not in the middle of play.
         p.id = LinkLitProgram(textured, error);
         if (!p.id) {
             Log::Error("[RENDER] " + error);

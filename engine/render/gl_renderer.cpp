@@ -61,7 +61,8 @@ void GLRenderer::State::BeginFrame(uint32_t framebuffer) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, white);
-    if (!warmed) WarmUp();
+    // Not on the first frame: it builds what it draws, and the start shows it sooner.
+    if (frames > 1 && warmStage < kWarmUpStages) WarmUpStage();
     // Known state for the caches: textures may have been deleted and their names reused since last frame.
     glBindTexture(GL_TEXTURE_2D, texture = white);
     blend = Blend::Unknown;

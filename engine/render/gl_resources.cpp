@@ -81,6 +81,10 @@ GLRenderer::~GLRenderer() {
         if (Texture2D* tex = t.texture.get()) tex->gpuHandle = 0;
     }
     glDeleteTextures(1, &s.white);
+    glDeleteTextures(1, &s.warmTexture);  // a warm-up cut short (0 names are ignored)
+    glDeleteVertexArrays(1, &s.warmMesh.vao);
+    glDeleteBuffers(1, &s.warmMesh.vbo);
+    glDeleteBuffers(1, &s.warmMesh.ibo);
     glDeleteBuffers(1, &s.instanceVbo);
     glDeleteBuffers(1, &s.flatVbo);
     glDeleteVertexArrays(1, &s.flatVao);

@@ -76,7 +76,11 @@ struct GLRenderer::State {
     std::vector<FlatVertex> flatScratch;
     int64_t frames = 0;
     GLuint bound = 0;  // the program in use
-    bool warmed = false;
+    // The shader warm-up (WarmUpStage): stages done, and what its draws use until the last.
+    static constexpr int kWarmUpStages = 7;
+    int warmStage = 0;
+    GLuint warmTexture = 0;
+    GpuMesh warmMesh;
     // The texture bound to unit 0 and the blend function, as this frame last set them. A browser's GL
     // call costs microseconds, not a native call's tens of nanoseconds: a batch sets only what changed.
     enum class Blend { Unknown, Alpha, Additive, Shadow };
@@ -98,7 +102,7 @@ struct GLRenderer::State {
     void DrawBatch(const MeshBatch& b, size_t& instanceOffset, RenderStats& stats);
     void DrawFlat(const std::vector<FlatBatch>& batches, int base, const Matrix16& matrix,
                   RenderStats& stats);
-    void WarmUp();
+    void WarmUpStage();
 
     // Where each list of flat vertices starts in the frame's one flat buffer.
     struct FlatBases {

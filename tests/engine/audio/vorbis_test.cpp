@@ -3,6 +3,7 @@
 // noisy clip.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -86,6 +87,25 @@ TEST(VorbisFiles, CutDamagedOrForeignFilesGiveAnErrorNotAClip) {
     std::string error;
     EXPECT_FALSE(AudioClip::LoadVorbis(dir.path() + "/Missing.ogg", error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST(VorbisFiles, EveryShippedClipOpensWithTheHeaderAndLengthOfItsWholeDecoding) {
+    int clips = 0;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(testing_support::SourceResources() + "/Sounds")) {
+        if (entry.path().extension() != ".ogg") continue;
+        SCOPED_TRACE(entry.path().string());
+        ++clips;
+        std::string error;
+        auto opened = AudioClip::OpenVorbis(entry.path().string(), error);
+        ASSERT_TRUE(opened) << error;
+        auto whole = AudioClip::LoadVorbis(entry.path().string(), error);
+        ASSERT_TRUE(whole) << error;
+        EXPECT_EQ(opened->channels(), whole->channels());
+        EXPECT_EQ(opened->frequency(), whole->frequency());
+        EXPECT_EQ(opened->samples(), whole->samples());
+    }
+    EXPECT_GT(clips, 1);
 }
 
 TEST(VorbisFiles, AnOpenedClipKnowsItsLengthAndDecodesAsTheWholeLoadDoesOnAWorkerOrNot) {
