@@ -154,10 +154,17 @@ protected:
     bool _activated = false;
     bool _isAttacking = false;
     float _delayEnableRb = 0;
+    // Came to rest after being thrown (a punch, a blast): until it finds a way back to its target,
+    // the time it has had none.
+    bool _thrown = false;
+    float _strandedFor = 0;
     std::string _lastState;
 
 private:
     void AllyStep();
+    // A thrown robot that landed where no way leads back to its target (the next island) is counted
+    // out, as a fall off the arena is: otherwise its step could never end.
+    bool CountOutIfStranded();
     void DevKeys();
     void RestRule();
 };

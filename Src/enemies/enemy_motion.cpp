@@ -10,6 +10,7 @@
 #include "enemies/boss.h"
 #include "enemies/enemy.h"
 #include "engine/anim/animator.h"
+#include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/input/input.h"
 #include "engine/nav/nav_mesh_agent.h"
@@ -78,6 +79,7 @@ void Enemy::Targeting(engine::Transform* target) {
     if (!target || !_agent || !_agent->enabled()) return;
     _target = target;
     _agent->SetDestination(target->position());
+    if (CountOutIfStranded()) return;
     float distance = (target->position() - transform()->position()).magnitude();
     if (distance < _range && !_isAttacking) {
         _isAttacking = true;
@@ -180,11 +182,27 @@ void Enemy::RestRule() {
     if (still && _delayEnableRb > 2) {
         EnableRb(false);
         _delayEnableRb = 0;
+        _thrown = true;
+        _strandedFor = 0;
     } else if (still) {
         _delayEnableRb += engine::Time::deltaTime();
     } else {
         _delayEnableRb = 0;
     }
+}
+
+bool Enemy::CountOutIfStranded() {
+    if (!_thrown || _agent->pathPending()) return false;
+    if (!_agent->pathIsPartial()) {
+        if (_agent->hasPath()) _thrown = false;  // a way back: walking on as usual
+        return false;
+    }
+    // A moment's grace: the crowd may still be settling the agent on the mesh after the landing.
+    _strandedFor += engine::Time::deltaTime();
+    if (_strandedFor < 1.0f) return false;
+    engine::Log::Info("[ENEMY] " + name() + " landed where no way leads back: counted out");
+    engine::Destroy(gameObject());
+    return true;
 }
 
 }  // namespace Quovar

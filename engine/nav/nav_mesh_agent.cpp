@@ -62,6 +62,10 @@ bool NavMeshAgent::hasPath() const {
     return mesh_ && hasTarget_ && mesh_->agent(*this).targetState == DT_CROWDAGENT_TARGET_VALID;
 }
 
+bool NavMeshAgent::pathIsPartial() const {
+    return hasPath() && mesh_->agent(*this).partial;
+}
+
 bool NavMeshAgent::pathPending() const {
     if (!mesh_ || !hasTarget_) return false;
     unsigned char s = mesh_->agent(*this).targetState;

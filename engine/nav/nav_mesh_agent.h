@@ -51,6 +51,8 @@ class NavMeshAgent : public Behaviour {
     bool isOnNavMesh() const { return mesh_ != nullptr; }
     bool hasPath() const;
     bool pathPending() const;
+    // A path that ends short of the destination: no way over the mesh reaches it (another island).
+    bool pathIsPartial() const;
     // Moves the agent (and its transform) to the mesh point nearest `position`, keeping its
     // destination. False when disabled or no mesh point is within reach.
     bool Warp(Vector3 position);

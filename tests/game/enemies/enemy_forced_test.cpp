@@ -334,3 +334,45 @@ TEST_F(EnemyForcedTest, TheDevelopmentKeysActOnEveryRobotOnlyWhenSwitchedOn) {
 }
 
 }  // namespace
+
+// A punch strong enough to throw a robot across a gap lands it where no way leads back to the player:
+// it is counted out, so its step can end, while one that lands on its own ground walks back.
+class ThrownAcrossTest : public testing_support::RobotLevelFixture {
+protected:
+    void SetUp() override {
+        LevelDef level;
+        level.steps = {{{{"A", {-3, 0, 12}}, {"B", {3, 0, 12}}}}};
+        // Ground of its own, 20 m past the floor's edge: on the navigation mesh, joined to nothing.
+        level.extraChildren = R"({"name": "Island", "transform": {"position": [40, -0.2, 12],
+            "scale": [10, 0.4, 10]}, "components": [{"type": "BoxCollider"}]})";
+        BuildLevel(level);
+        Play();
+        Seconds(2.1f);  // landed: A and B walk towards the player
+    }
+    // Throws `e` under physics to `to` and lets it come to rest and try to walk.
+    void Throw(Enemy* e, engine::Vector3 to) {
+        e->EnableRb(true);
+        e->transform()->SetPosition(to);
+        e->rb()->SetVelocity({0, 0, 0});
+    }
+};
+
+TEST_F(ThrownAcrossTest, ARobotLandingWhereNoWayLeadsBackIsCountedOutAndOneOnItsOwnGroundWalksOn) {
+    Enemy* a = Robot("A");
+    Enemy* b = Robot("B");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    const engine::Ref<Enemy> stranded(a), home(b);
+    Throw(a, {40, 0.3f, 12});
+    Throw(b, {8, 0.3f, 20});
+    Seconds(2.5f);  // both at rest and handed back to their agents
+    ASSERT_TRUE(stranded);
+    EXPECT_TRUE(b->agent()->enabled());
+    Seconds(2.0f);
+    EXPECT_FALSE(stranded);
+    EXPECT_TRUE(home);
+    ASSERT_NE(map()->currentStep(), nullptr);
+    EXPECT_EQ(map()->currentStep()->enemies.size(), 1u);  // B alone keeps the step going
+    EXPECT_TRUE(b->agent()->hasPath());
+    EXPECT_FALSE(b->agent()->pathIsPartial());
+}
