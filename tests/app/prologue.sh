@@ -2,6 +2,7 @@
 # $zapper is the program, $tmp a fresh folder removed on exit (made writable first, for the tests that
 # lock folders), run_headless the usual run, and trace_states and expect_no_errors read its trace.
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/wait_for_trace.sh"
 zapper=$1
 tmp=$(mktemp -d)
 trap 'chmod -R u+w "$tmp" 2>/dev/null; rm -rf "$tmp"' EXIT

@@ -6,14 +6,10 @@
 . "$(dirname "${BASH_SOURCE[0]}")/prologue.sh"
 source=$2
 
-# Polls (bounded only against a hang) until the trace FILE holds a line matching PATTERN while the run
-# PID goes on.
+# Waits until the trace FILE holds a line matching PATTERN while the run PID goes on.
 until_trace() {
-    for i in $(seq 6000); do
-        grep -q "$2" "$1" 2>/dev/null && return 0
-        kill -0 $3 2>/dev/null || { echo "the run ended before $2"; exit 1; }
-        sleep 0.1  # the poll between reads of the trace: what ends the wait is the line, not a time
-    done
+    wait_for_trace "$1" "$2" 1 $3 && return 0
+    kill -0 $3 2>/dev/null || { echo "the run ended before $2"; exit 1; }
     echo "never saw $2"; kill -KILL $3; exit 1
 }
 

@@ -12,13 +12,11 @@ cat >"$tmp/play.sh" <<SCRIPT
 trace="$tmp/t.jsonl"
 env -u SDL_VIDEODRIVER "$zapper" --resources "$tmp/res" --trace "\$trace" --dump "$tmp/dump.json" --data-dir "$tmp/data" >"$tmp/out.txt" 2>&1 &
 pid=\$!
-# Polls (bounded only against a hang) until the trace holds at least \$2 lines matching \$1.
+. "$(dirname "${BASH_SOURCE[0]}")/wait_for_trace.sh"
+# Waits until the trace holds at least \$2 lines matching \$1.
 until_trace() {
-    for i in \$(seq 3000); do
-        [ "\$(grep -c "\$1" "\$trace" 2>/dev/null)" -ge "\${2:-1}" ] && return 0
-        kill -0 \$pid 2>/dev/null || { echo "the game ended before \$1"; exit 1; }
-        sleep 0.1  # the poll between reads of the trace: what ends the wait is the line, not a time
-    done
+    wait_for_trace "\$trace" "\$1" "\${2:-1}" \$pid && return 0
+    kill -0 \$pid 2>/dev/null || { echo "the game ended before \$1"; exit 1; }
     echo "never saw \$1"; kill \$pid; exit 1
 }
 win=\$(timeout 300 xdotool search --sync --onlyvisible --name Zapper | head -1)
