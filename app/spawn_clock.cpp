@@ -8,11 +8,11 @@ namespace app {
 
 void SpawnClock::OnInstantiated(engine::GameObject& root) {
     births_.emplace_back(engine::Ref<engine::GameObject>(&root), world_.time().time);
-    // Dead trees are dropped now and then, so a long run keeps about what is alive.
-    if (births_.size() > 2 * liveAfterPrune_ + 64) {
-        std::erase_if(births_, [](const auto& b) { return !b.first; });
-        liveAfterPrune_ = births_.size();
-    }
+}
+
+// Once a frame, so a long run keeps only what is alive.
+void SpawnClock::RunPhase(engine::FramePhase) {
+    std::erase_if(births_, [](const auto& b) { return !b.first; });
 }
 
 std::vector<std::pair<engine::GameObject*, double>> SpawnClock::Live() const {

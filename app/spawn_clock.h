@@ -1,6 +1,6 @@
 // SpawnClock: the game time at which each tree was instantiated into the live scene, so the dump can
 // give the age of what a level leaves alive (power objects, effects). Created on request, before the
-// trees it is to time; it takes part in no frame phase.
+// trees it is to time; after each frame's drawing it forgets the trees that are gone.
 #pragma once
 
 #include <optional>
@@ -23,15 +23,13 @@ public:
     // The live trees instantiated since the clock was made, each with its game time of birth.
     std::vector<std::pair<engine::GameObject*, double>> Live() const;
 
-    // In no phase (phases() is 0), so the world never runs it: the clock only listens to instantiation.
-    void RunPhase(engine::FramePhase) override {}
-    unsigned phases() const override { return 0; }
+    void RunPhase(engine::FramePhase) override;  // the render phase: dead trees are dropped
+    unsigned phases() const override { return 1u << unsigned(engine::FramePhase::Render); }
     void OnInstantiated(engine::GameObject& root) override;
 
 private:
     engine::World& world_;
     std::vector<std::pair<engine::Ref<engine::GameObject>, double>> births_;
-    size_t liveAfterPrune_ = 0;
 };
 
 }  // namespace app
