@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/internal/clip_file.h"
 #include "engine/content/asset_loader.h"
 
 namespace engine {
@@ -129,32 +130,17 @@ std::string VorbisShapeProblem(const unsigned char* bytes, size_t size, VorbisSh
     return "the file is cut short or damaged (no whole Ogg page at its end)";
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<char>& bytes, std::string& error) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        error = "cannot open the file";
-        return false;
-    }
-    bytes.resize(size_t(std::max<std::streamoff>(in.tellg(), 0)));
-    in.seekg(0);
-    if (!in.read(bytes.data(), std::streamsize(bytes.size()))) {
-        error = "cannot read the file";
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::unique_ptr<AudioClip> AudioClip::LoadVorbis(const std::string& path, std::string& error) {
     std::vector<char> bytes;
-    if (!ReadWholeFile(path, bytes, error)) return nullptr;
+    if (!audio::ReadClipFile(path, bytes, error)) return nullptr;
     return DecodeVorbis(bytes.data(), bytes.size(), std::filesystem::path(path).stem().string(), error);
 }
 
 std::unique_ptr<AudioClip> AudioClip::OpenVorbis(const std::string& path, std::string& error) {
     std::vector<char> bytes;
-    if (!ReadWholeFile(path, bytes, error)) return nullptr;
+    if (!audio::ReadClipFile(path, bytes, error)) return nullptr;
     if (bytes.empty() || bytes.size() > size_t(INT_MAX)) {
         error = bytes.empty() ? "the file is empty" : "the file is too large";
         return nullptr;
@@ -243,7 +229,7 @@ bool DecodeVorbisSamples(const void* bytes, size_t size, int& channelsOut, int& 
 AudioClip::Decoded AudioClip::DecodePendingVorbis(const PendingSamples& p) {
     Decoded d;
     std::vector<char> bytes;
-    if (!ReadWholeFile(p.path, bytes, d.error)) return d;
+    if (!audio::ReadClipFile(p.path, bytes, d.error)) return d;
     int channels = 0, rate = 0;
     DecodeVorbisSamples(bytes.data(), bytes.size(), channels, rate, d.samples, d.error);
     return d;

@@ -9,22 +9,31 @@
 #include <fstream>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/internal/clip_file.h"
 #include "engine/content/asset_loader.h"
 
 namespace engine {
 
-std::unique_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, std::string& error) {
+namespace audio {
+bool ReadClipFile(const std::string& path, std::vector<char>& bytes, std::string& error) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         error = "cannot open the file";
-        return nullptr;
+        return false;
     }
-    std::vector<char> bytes(size_t(std::max<std::streamoff>(in.tellg(), 0)));
+    bytes.resize(size_t(std::max<std::streamoff>(in.tellg(), 0)));
     in.seekg(0);
     if (!in.read(bytes.data(), std::streamsize(bytes.size()))) {
         error = "cannot read the file";
-        return nullptr;
+        return false;
     }
+    return true;
+}
+}  // namespace audio
+
+std::unique_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, std::string& error) {
+    std::vector<char> bytes;
+    if (!audio::ReadClipFile(path, bytes, error)) return nullptr;
     return DecodeWav(bytes.data(), bytes.size(), std::filesystem::path(path).stem().string(), error);
 }
 
